@@ -1,0 +1,55 @@
+#include "app/CommandLine.h"
+
+#include "app/Application.h"
+#include "app/cli/DefaultsCommand.h"
+#include "app/cli/Terminal.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace pastiva::CommandLine {
+
+namespace {
+
+const char *const usage = "Usage: pastiva [COMMAND]\n"
+                          "\n"
+                          "Without a command, starts the clipboard manager on the current X display.\n"
+                          "\n"
+                          "Commands:\n"
+                          "  defaults read [KEY]        print a setting, or every setting as JSON\n"
+                          "  defaults write KEY VALUE   change a setting (VALUE in the setting's type)\n"
+                          "  defaults delete KEY        return a setting to its default\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help                 show this help\n"
+                          "  --version                  show the version\n";
+
+} // namespace
+
+int run(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    if (arguments.isEmpty())
+        return Application::run(argc, argv);
+
+    const auto command = arguments.first();
+    if (command == u"-h" || command == u"--help") {
+        Terminal::out(QString::fromLatin1(usage));
+        return success;
+    }
+    if (command == u"--version") {
+        Terminal::out(QStringLiteral("pastiva " PASTIVA_VERSION "\n"));
+        return success;
+    }
+    if (command == u"defaults") {
+        QCoreApplication application(argc, argv);
+        return DefaultsCommand::run(arguments.mid(1));
+    }
+    Terminal::error(QStringLiteral("pastiva: unknown command \"%1\"\n%2").arg(command, QString::fromLatin1(usage)));
+    return usageError;
+}
+
+} // namespace pastiva::CommandLine

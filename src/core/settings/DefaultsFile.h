@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <functional>
+
+namespace pastiva {
+
+// What identifies one version of the settings file cheaply: a rename gives a
+// new inode, an edit in place a new size or modification time.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::timespec modified{};
+
+    friend bool operator==(const FileStamp &a, const FileStamp &b)
+    {
+        return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size
+            && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+    }
+};
+
+// The settings file on disk: a JSON object of stored names to values, written
+// atomically (temporary file, then rename) with mode 0600, and changed only
+// under a lock on a separate lock file, so that two processes changing
+// different keys both keep their change.
+class DefaultsFile final {
+public:
+    struct Snapshot {
+        QJsonObject values;
+        FileStamp stamp;
+        bool readable = true; // false: the file is there but is not a JSON object
+    };
+
+    explicit DefaultsFile(QString directory);
+
+    QString path() const { return m_path; }
+    FileStamp stamp() const;
+
+    // Reads the file as it is now. A missing file is an empty object.
+    Snapshot read() const;
+
+    // Reads the file as load() does; a broken file is moved aside (under the
+    // lock) so that it is not lost, and the result is empty.
+    Snapshot load() const;
+
+    // Under the lock: reads the current file (moving a broken one aside),
+    // applies `change` and writes the result. On failure `error` says why and
+    // the file is unchanged.
+    Snapshot update(const std::function<void(QJsonObject &)> &change, QString *error) const;
+
+private:
+    bool ensureDirectory(QString *error) const;
+    Snapshot readUnlocked() const;
+    Snapshot loadUnlocked() const;
+    void moveAside() const;
+    bool write(const QJsonObject &values, FileStamp *stamp, QString *error) const;
+
+    QString m_directory;
+    QString m_path;
+    QString m_lockPath;
+};
+
+} // namespace pastiva

@@ -27,7 +27,8 @@ inline constexpr unsigned int deviceIndependentFlagsMask = 0xffff0000;
 inline EventModifierFlags comparableModifiers(EventModifierFlags flags)
 {
     const auto restricted = EventModifierFlags::fromInt(flags.toInt() & deviceIndependentFlagsMask);
-    return restricted & ~(EventModifierFlags(EventModifier::capsLock) | EventModifier::numericPad | EventModifier::function);
+    return restricted
+        & ~(EventModifierFlags(EventModifier::capsLock) | EventModifier::numericPad | EventModifier::function);
 }
 
 } // namespace pastiva

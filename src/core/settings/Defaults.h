@@ -34,13 +34,8 @@ public:
 
     QString path() const { return m_file.path(); }
 
-    template <typename T>
-    T value(const Key<T> &key) const
-    {
-        return key.decode(m_values.value(key.storedName()));
-    }
-    template <typename T>
-    WriteResult setValue(const Key<T> &key, const T &value)
+    template <typename T> T value(const Key<T> &key) const { return key.decode(m_values.value(key.storedName())); }
+    template <typename T> WriteResult setValue(const Key<T> &key, const T &value)
     {
         return store(key.storedName(), key.encode(value));
     }
@@ -54,16 +49,15 @@ public:
     // Calls `callback` with the key's value after every change of it (and
     // first with the current value when asked to), until `context` is gone.
     template <typename T, typename Callback>
-    QMetaObject::Connection observe(const Key<T> &key, const QObject *context, Callback callback,
-                                    Observe when = Observe::changes)
+    QMetaObject::Connection observe(
+        const Key<T> &key, const QObject *context, Callback callback, Observe when = Observe::changes)
     {
         if (when == Observe::initialAndChanges)
             callback(value(key));
-        return connect(this, &Defaults::valueChanged, context,
-                       [this, &key, callback](const QString &storedName) {
-                           if (storedName == key.storedName())
-                               callback(value(key));
-                       });
+        return connect(this, &Defaults::valueChanged, context, [this, &key, callback](const QString &storedName) {
+            if (storedName == key.storedName())
+                callback(value(key));
+        });
     }
 
     // The cheap freshness check: compares the file's inode, size and

@@ -9,12 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace pastiva {
 
@@ -109,7 +110,7 @@ DefaultsFile::DefaultsFile(QString directory)
 
 FileStamp DefaultsFile::stamp() const
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
         return {};
     return stampOf(info);
@@ -126,7 +127,7 @@ DefaultsFile::Snapshot DefaultsFile::readUnlocked() const
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return snapshot; // no file yet: every key reads as its default
-    struct stat info {};
+    struct stat info { };
     QByteArray data;
     const bool ok = ::fstat(fd, &info) == 0 && readAll(fd, &data);
     ::close(fd);
@@ -173,10 +174,11 @@ void DefaultsFile::moveAside() const
     const auto suffix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const auto aside = m_path + QStringLiteral(".broken-") + suffix;
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) == 0)
-        qCWarning(pastivaLog).noquote() << "The settings file" << m_path << "could not be read; it was moved to" << aside
-                                        << "and the defaults are used";
+        qCWarning(pastivaLog).noquote() << "The settings file" << m_path << "could not be read; it was moved to"
+                                        << aside << "and the defaults are used";
     else
-        qCWarning(pastivaLog).noquote() << systemError(QStringLiteral("Cannot move the unreadable settings file ") + m_path);
+        qCWarning(pastivaLog).noquote() << systemError(
+            QStringLiteral("Cannot move the unreadable settings file ") + m_path);
 }
 
 DefaultsFile::Snapshot DefaultsFile::update(const std::function<void(QJsonObject &)> &change, QString *error) const
@@ -221,7 +223,7 @@ bool DefaultsFile::write(const QJsonObject &values, FileStamp *stamp, QString *e
         return false;
     }
     const auto data = QJsonDocument(values).toJson(QJsonDocument::Indented);
-    struct stat info {};
+    struct stat info { };
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0 && ::fstat(fd, &info) == 0;
     const int savedErrno = errno;
     ::close(fd);

@@ -5,10 +5,14 @@
 namespace pastiva {
 
 // How the matched part of a title is marked.
-enum class HighlightMatch { color, bold, italic, underline, };
+enum class HighlightMatch {
+    color,
+    bold,
+    italic,
+    underline,
+};
 
-template <>
-struct EnumTraits<HighlightMatch> {
+template <> struct EnumTraits<HighlightMatch> {
     static constexpr const char *table = "AppearanceSettings";
     static constexpr std::array<EnumCase<HighlightMatch>, 4> cases{{
         {HighlightMatch::color, "color", "HighlightMatchColor"},

@@ -36,8 +36,7 @@ private:
     const char *m_storedName;
 };
 
-template <typename T>
-class Key final : public KeyBase {
+template <typename T> class Key final : public KeyBase {
 public:
     using Value = T;
     using Codec = ValueCodec<T>;

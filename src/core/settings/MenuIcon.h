@@ -8,8 +8,7 @@ namespace pastiva {
 // the application's icon resources, loaded by that name.
 enum class MenuIcon { pastiva, clipboard, scissors, paperclip };
 
-template <>
-struct EnumTraits<MenuIcon> {
+template <> struct EnumTraits<MenuIcon> {
     static constexpr const char *table = nullptr;
     static constexpr std::array<EnumCase<MenuIcon>, 4> cases{{
         {MenuIcon::pastiva, "pastiva", nullptr},

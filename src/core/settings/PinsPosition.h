@@ -5,10 +5,12 @@
 namespace pastiva {
 
 // Whether pinned items are listed above or below the others.
-enum class PinsPosition { top, bottom, };
+enum class PinsPosition {
+    top,
+    bottom,
+};
 
-template <>
-struct EnumTraits<PinsPosition> {
+template <> struct EnumTraits<PinsPosition> {
     static constexpr const char *table = "AppearanceSettings";
     static constexpr std::array<EnumCase<PinsPosition>, 2> cases{{
         {PinsPosition::top, "top", "PinToTop"},

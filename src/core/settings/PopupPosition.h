@@ -5,10 +5,15 @@
 namespace pastiva {
 
 // Where the popup opens.
-enum class PopupPosition { cursor, statusItem, window, center, lastPosition, };
+enum class PopupPosition {
+    cursor,
+    statusItem,
+    window,
+    center,
+    lastPosition,
+};
 
-template <>
-struct EnumTraits<PopupPosition> {
+template <> struct EnumTraits<PopupPosition> {
     static constexpr const char *table = "AppearanceSettings";
     static constexpr std::array<EnumCase<PopupPosition>, 5> cases{{
         {PopupPosition::cursor, "cursor", "PopupAtCursor"},

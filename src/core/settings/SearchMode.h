@@ -5,10 +5,14 @@
 namespace pastiva {
 
 // The search algorithm (Search::Mode).
-enum class SearchMode { exact, fuzzy, regexp, mixed, };
+enum class SearchMode {
+    exact,
+    fuzzy,
+    regexp,
+    mixed,
+};
 
-template <>
-struct EnumTraits<SearchMode> {
+template <> struct EnumTraits<SearchMode> {
     static constexpr const char *table = "GeneralSettings";
     static constexpr std::array<EnumCase<SearchMode>, 4> cases{{
         {SearchMode::exact, "exact", "Exact"},

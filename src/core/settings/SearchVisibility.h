@@ -5,10 +5,12 @@
 namespace pastiva {
 
 // When the search field is shown.
-enum class SearchVisibility { always, duringSearch, };
+enum class SearchVisibility {
+    always,
+    duringSearch,
+};
 
-template <>
-struct EnumTraits<SearchVisibility> {
+template <> struct EnumTraits<SearchVisibility> {
     static constexpr const char *table = "AppearanceSettings";
     static constexpr std::array<EnumCase<SearchVisibility>, 2> cases{{
         {SearchVisibility::always, "always", "SearchVisibilityAlways"},

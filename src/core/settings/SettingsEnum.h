@@ -11,8 +11,7 @@ namespace pastiva {
 
 // One case of an enumeration stored as a setting: its stored raw value and the
 // key of its display name in the enumeration's translation table.
-template <typename E>
-struct EnumCase {
+template <typename E> struct EnumCase {
     E value;
     const char *rawValue;
     const char *displayKey;
@@ -20,14 +19,15 @@ struct EnumCase {
 
 // Specialised next to each setting enumeration with `table` (the translation
 // context of its display names) and `cases` (all cases, in their listed order).
-template <typename E>
-struct EnumTraits;
+template <typename E> struct EnumTraits;
 
 template <typename E>
-concept SettingEnum = requires { EnumTraits<E>::cases; };
+concept SettingEnum = requires
+{
+    EnumTraits<E>::cases;
+};
 
-template <SettingEnum E>
-constexpr auto allCases()
+template <SettingEnum E> constexpr auto allCases()
 {
     constexpr auto &cases = EnumTraits<E>::cases;
     std::array<E, cases.size()> values{};
@@ -35,8 +35,7 @@ constexpr auto allCases()
     return values;
 }
 
-template <SettingEnum E>
-constexpr const EnumCase<E> &enumCase(E value)
+template <SettingEnum E> constexpr const EnumCase<E> &enumCase(E value)
 {
     for (const auto &c : EnumTraits<E>::cases) {
         if (c.value == value)
@@ -45,14 +44,12 @@ constexpr const EnumCase<E> &enumCase(E value)
     return EnumTraits<E>::cases.front(); // unreachable for a valid enumerator
 }
 
-template <SettingEnum E>
-QString rawValue(E value)
+template <SettingEnum E> QString rawValue(E value)
 {
     return QString::fromLatin1(enumCase(value).rawValue);
 }
 
-template <SettingEnum E>
-std::optional<E> fromRawValue(QStringView raw)
+template <SettingEnum E> std::optional<E> fromRawValue(QStringView raw)
 {
     for (const auto &c : EnumTraits<E>::cases) {
         if (raw == QLatin1StringView(c.rawValue))
@@ -61,8 +58,7 @@ std::optional<E> fromRawValue(QStringView raw)
     return std::nullopt;
 }
 
-template <SettingEnum E>
-QString displayName(E value)
+template <SettingEnum E> QString displayName(E value)
 {
     return QCoreApplication::translate(EnumTraits<E>::table, enumCase(value).displayKey);
 }

@@ -5,10 +5,13 @@
 namespace pastiva {
 
 // The criterion the history is sorted by (Sorter::By).
-enum class SorterBy { lastCopiedAt, firstCopiedAt, numberOfCopies, };
+enum class SorterBy {
+    lastCopiedAt,
+    firstCopiedAt,
+    numberOfCopies,
+};
 
-template <>
-struct EnumTraits<SorterBy> {
+template <> struct EnumTraits<SorterBy> {
     static constexpr const char *table = "StorageSettings";
     static constexpr std::array<EnumCase<SorterBy>, 3> cases{{
         {SorterBy::lastCopiedAt, "lastCopiedAt", "LastCopiedAt"},

@@ -22,8 +22,7 @@ namespace pastiva {
 // How a setting's type is stored in the settings file, read back, and taken
 // from the command line. decode() answers nothing for a value it cannot read,
 // and the store then falls back to the key's default.
-template <typename T>
-struct ValueCodec;
+template <typename T> struct ValueCodec;
 
 namespace detail {
 
@@ -62,8 +61,7 @@ inline QJsonValue encodePair(double first, double second)
     return QString::fromUtf8(QJsonDocument(QJsonArray{first, second}).toJson(QJsonDocument::Compact));
 }
 
-template <typename T>
-std::optional<T> parseAsJson(const QString &text)
+template <typename T> std::optional<T> parseAsJson(const QString &text)
 {
     const auto json = parseJson(text);
     return json ? ValueCodec<T>::decode(*json) : std::nullopt;
@@ -71,10 +69,12 @@ std::optional<T> parseAsJson(const QString &text)
 
 } // namespace detail
 
-template <>
-struct ValueCodec<bool> {
+template <> struct ValueCodec<bool> {
     static QString typeName() { return QStringLiteral("boolean (true or false)"); }
-    static std::optional<bool> decode(const QJsonValue &v) { return v.isBool() ? std::optional(v.toBool()) : std::nullopt; }
+    static std::optional<bool> decode(const QJsonValue &v)
+    {
+        return v.isBool() ? std::optional(v.toBool()) : std::nullopt;
+    }
     static QJsonValue encode(bool v) { return v; }
     static std::optional<bool> parse(const QString &text)
     {
@@ -86,8 +86,7 @@ struct ValueCodec<bool> {
     }
 };
 
-template <>
-struct ValueCodec<int> {
+template <> struct ValueCodec<int> {
     static QString typeName() { return QStringLiteral("integer"); }
     static std::optional<int> decode(const QJsonValue &v)
     {
@@ -107,10 +106,12 @@ struct ValueCodec<int> {
     }
 };
 
-template <>
-struct ValueCodec<double> {
+template <> struct ValueCodec<double> {
     static QString typeName() { return QStringLiteral("number"); }
-    static std::optional<double> decode(const QJsonValue &v) { return v.isDouble() ? std::optional(v.toDouble()) : std::nullopt; }
+    static std::optional<double> decode(const QJsonValue &v)
+    {
+        return v.isDouble() ? std::optional(v.toDouble()) : std::nullopt;
+    }
     static QJsonValue encode(double v) { return v; }
     static std::optional<double> parse(const QString &text)
     {
@@ -120,8 +121,7 @@ struct ValueCodec<double> {
     }
 };
 
-template <SettingEnum E>
-struct ValueCodec<E> {
+template <SettingEnum E> struct ValueCodec<E> {
     static QString typeName()
     {
         QStringList names;
@@ -129,13 +129,15 @@ struct ValueCodec<E> {
             names << QString::fromLatin1(c.rawValue);
         return QStringLiteral("one of ") + names.join(QStringLiteral(", "));
     }
-    static std::optional<E> decode(const QJsonValue &v) { return v.isString() ? fromRawValue<E>(v.toString()) : std::nullopt; }
+    static std::optional<E> decode(const QJsonValue &v)
+    {
+        return v.isString() ? fromRawValue<E>(v.toString()) : std::nullopt;
+    }
     static QJsonValue encode(E v) { return rawValue(v); }
     static std::optional<E> parse(const QString &text) { return fromRawValue<E>(text); }
 };
 
-template <>
-struct ValueCodec<QStringList> {
+template <> struct ValueCodec<QStringList> {
     static QString typeName() { return QStringLiteral("JSON list of strings"); }
     static std::optional<QStringList> decode(const QJsonValue &v)
     {
@@ -153,8 +155,7 @@ struct ValueCodec<QStringList> {
     static std::optional<QStringList> parse(const QString &text) { return detail::parseAsJson<QStringList>(text); }
 };
 
-template <>
-struct ValueCodec<QSet<QString>> {
+template <> struct ValueCodec<QSet<QString>> {
     static QString typeName() { return QStringLiteral("JSON list of strings"); }
     static std::optional<QSet<QString>> decode(const QJsonValue &v)
     {
@@ -171,8 +172,7 @@ struct ValueCodec<QSet<QString>> {
     static std::optional<QSet<QString>> parse(const QString &text) { return detail::parseAsJson<QSet<QString>>(text); }
 };
 
-template <>
-struct ValueCodec<QMap<QString, bool>> {
+template <> struct ValueCodec<QMap<QString, bool>> {
     static QString typeName() { return QStringLiteral("JSON object of booleans"); }
     static std::optional<QMap<QString, bool>> decode(const QJsonValue &v)
     {
@@ -194,11 +194,13 @@ struct ValueCodec<QMap<QString, bool>> {
             object.insert(it.key(), it.value());
         return object;
     }
-    static std::optional<QMap<QString, bool>> parse(const QString &text) { return detail::parseAsJson<QMap<QString, bool>>(text); }
+    static std::optional<QMap<QString, bool>> parse(const QString &text)
+    {
+        return detail::parseAsJson<QMap<QString, bool>>(text);
+    }
 };
 
-template <>
-struct ValueCodec<QSizeF> {
+template <> struct ValueCodec<QSizeF> {
     static QString typeName() { return QStringLiteral("size as JSON [width, height]"); }
     static std::optional<QSizeF> decode(const QJsonValue &v)
     {
@@ -209,8 +211,7 @@ struct ValueCodec<QSizeF> {
     static std::optional<QSizeF> parse(const QString &text) { return decode(text); }
 };
 
-template <>
-struct ValueCodec<QPointF> {
+template <> struct ValueCodec<QPointF> {
     static QString typeName() { return QStringLiteral("point as JSON [x, y]"); }
     static std::optional<QPointF> decode(const QJsonValue &v)
     {
@@ -223,8 +224,7 @@ struct ValueCodec<QPointF> {
 
 // A named shortcut: {"keyCode": n, "modifiers": n}, or null when the user
 // removed it.
-template <>
-struct ValueCodec<std::optional<HotkeyShortcut>> {
+template <> struct ValueCodec<std::optional<HotkeyShortcut>> {
     using Value = std::optional<HotkeyShortcut>;
     static QString typeName() { return QStringLiteral("JSON {\"keyCode\": n, \"modifiers\": n} or null"); }
     static std::optional<Value> decode(const QJsonValue &v)
@@ -238,15 +238,15 @@ struct ValueCodec<std::optional<HotkeyShortcut>> {
         const auto modifiers = ValueCodec<int>::decode(object.value(u"modifiers"));
         if (!keyCode || !modifiers || *keyCode < 0 || *modifiers < 0)
             return std::nullopt;
-        return Value(HotkeyShortcut{static_cast<unsigned int>(*keyCode),
-                                    EventModifierFlags::fromInt(static_cast<unsigned int>(*modifiers))});
+        return Value(HotkeyShortcut{
+            static_cast<unsigned int>(*keyCode), EventModifierFlags::fromInt(static_cast<unsigned int>(*modifiers))});
     }
     static QJsonValue encode(const Value &v)
     {
         if (!v)
             return QJsonValue::Null;
         return QJsonObject{{QStringLiteral("keyCode"), static_cast<qint64>(v->keyCode)},
-                           {QStringLiteral("modifiers"), static_cast<qint64>(v->modifiers.toInt())}};
+            {QStringLiteral("modifiers"), static_cast<qint64>(v->modifiers.toInt())}};
     }
     static std::optional<Value> parse(const QString &text) { return detail::parseAsJson<Value>(text); }
 };

@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
-QJsonValue defaultOf(const Key<T> &key)
+template <typename T> QJsonValue defaultOf(const Key<T> &key)
 {
     return key.encode(key.defaultValue());
 }
@@ -52,11 +51,11 @@ TEST(SettingsTable, EncodesValuesAsStored)
     EXPECT_EQ(defaultOf(Keys::popupPosition), QJsonValue(u"cursor"_s));
     EXPECT_EQ(defaultOf(Keys::size), QJsonValue(200));
     EXPECT_EQ(Keys::migrations.encode({{u"2024-07-01-version-2"_s, true}}),
-              QJsonValue(QJsonObject{{u"2024-07-01-version-2"_s, true}}));
+        QJsonValue(QJsonObject{{u"2024-07-01-version-2"_s, true}}));
     // A set is written sorted, so rewriting it does not reorder the file.
     EXPECT_EQ(Keys::enabledPasteboardTypes.encode({u"b"_s, u"a"_s}), QJsonValue(QJsonArray{u"a"_s, u"b"_s}));
     EXPECT_EQ(Keys::pinShortcut.encode(Keys::pinShortcut.defaultValue()),
-              QJsonValue(QJsonObject{{u"keyCode"_s, 33}, {u"modifiers"_s, 0x80000}}));
+        QJsonValue(QJsonObject{{u"keyCode"_s, 33}, {u"modifiers"_s, 0x80000}}));
 }
 
 TEST(SettingsTable, UndecodableValuesReadAsTheDefault)
@@ -87,8 +86,7 @@ TEST(SettingsTable, ShortcutsDefaultAsOnLinux)
     EXPECT_EQ(Keys::find(u"nonsense"_s), nullptr);
 }
 
-template <typename E>
-QStringList rawValues()
+template <typename E> QStringList rawValues()
 {
     QStringList values;
     for (auto value : allCases<E>())
@@ -99,7 +97,7 @@ QStringList rawValues()
 TEST(SettingEnums, ListCasesInOrderWithRawValues)
 {
     EXPECT_EQ(rawValues<PopupPosition>(),
-              (QStringList{u"cursor"_s, u"statusItem"_s, u"window"_s, u"center"_s, u"lastPosition"_s}));
+        (QStringList{u"cursor"_s, u"statusItem"_s, u"window"_s, u"center"_s, u"lastPosition"_s}));
     EXPECT_EQ(rawValues<PinsPosition>(), (QStringList{u"top"_s, u"bottom"_s}));
     EXPECT_EQ(rawValues<SearchVisibility>(), (QStringList{u"always"_s, u"duringSearch"_s}));
     EXPECT_EQ(rawValues<SorterBy>(), (QStringList{u"lastCopiedAt"_s, u"firstCopiedAt"_s, u"numberOfCopies"_s}));
@@ -112,8 +110,7 @@ TEST(SettingEnums, ListCasesInOrderWithRawValues)
     EXPECT_EQ(imageName(MenuIcon::pastiva), u"StatusBarMenuImage");
 }
 
-template <typename E>
-void expectShippedTexts(const QTranslator &translator)
+template <typename E> void expectShippedTexts(const QTranslator &translator)
 {
     for (auto value : allCases<E>()) {
         EXPECT_FALSE(translator.translate(EnumTraits<E>::table, enumCase(value).displayKey).isEmpty())
@@ -177,14 +174,12 @@ TEST_P(HistoryItemActionTable, MapsBothWays)
     EXPECT_EQ(historyItemAction(shift, settings), HistoryItemAction::none);
     // Caps Lock and the keypad flag do not change what a chord means.
     EXPECT_EQ(historyItemAction(c.copy | EventModifier::capsLock | EventModifier::numericPad, settings),
-              HistoryItemAction::copy);
+        HistoryItemAction::copy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, HistoryItemActionTable,
-                         testing::Values(ActionCase{false, false, cmd, opt, opt | shift},
-                                         ActionCase{false, true, cmd, opt | shift, opt},
-                                         ActionCase{true, false, opt, cmd, cmd | shift},
-                                         ActionCase{true, true, opt, cmd | shift, cmd}));
+    testing::Values(ActionCase{false, false, cmd, opt, opt | shift}, ActionCase{false, true, cmd, opt | shift, opt},
+        ActionCase{true, false, opt, cmd, cmd | shift}, ActionCase{true, true, opt, cmd | shift, cmd}));
 
 TEST(HistoryItemAction, SetsOutsideTheCurrentColumnGiveNone)
 {

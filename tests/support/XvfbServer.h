@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace pastiva::test {
+
+// A private X server for end-to-end tests: Xvfb on a display number it picks
+// itself (-displayfd), with DISPLAY pointing at it while the object lives.
+// Optionally with a window manager (openbox), for focus and stacking.
+class XvfbServer final {
+public:
+    enum class WindowManager { none, openbox };
+
+    explicit XvfbServer(WindowManager windowManager = WindowManager::none);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+
+    bool isRunning() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+    QString error() const { return m_error; }
+
+    // Ends the server now, as at the end of a session.
+    void kill();
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_display;
+    QString m_error;
+    QByteArray m_savedDisplay;
+};
+
+} // namespace pastiva::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/keys/EventModifierFlags.h"
+#include "platform/EventModifierFlags.h"
 
 namespace pastiva {
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/FrontApplication.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace pastiva {
+
+// One type of a pasteboard item, with its data; no data when the owner could
+// not produce it.
+struct PasteboardEntry {
+    QString type;
+    std::optional<QByteArray> data;
+
+    friend bool operator==(const PasteboardEntry &, const PasteboardEntry &) = default;
+};
+
+// Types are identifiers as the history stores them ("public.utf8-plain-text",
+// "public.file-url", ...), in the order offered.
+struct PasteboardItem {
+    QList<PasteboardEntry> entries;
+
+    QStringList types() const;
+    const PasteboardEntry *entry(const QString &type) const;
+
+    friend bool operator==(const PasteboardItem &, const PasteboardItem &) = default;
+};
+
+// Everything one clipboard change offered, read whole at the time of the change.
+struct PasteboardSnapshot {
+    qint64 changeCount = 0;
+    QList<PasteboardItem> items;
+    std::optional<ApplicationInfo> frontApplication; // at the time of the change
+
+    QStringList types() const; // of every item, each once
+};
+
+// The system clipboard as a queue of finished snapshots: every change becomes
+// one snapshot, so changes between two polls are all seen, in order.
+// Main thread only.
+class Pasteboard : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The newest change's sequence number (0 before any change).
+    virtual qint64 changeCount() const = 0;
+    // The oldest snapshot not yet taken, if any.
+    virtual std::optional<PasteboardSnapshot> takeSnapshot() = 0;
+
+    // Replaces the clipboard's contents with `items` as our own write. The write
+    // is queued as the next snapshot at once, so a poll right after it sees it.
+    virtual void write(const QList<PasteboardItem> &items) = 0;
+    // Empties the clipboard (a change that is queued like a write).
+    virtual void clear() = 0;
+
+signals:
+    // A snapshot was queued.
+    void changed();
+};
+
+} // namespace pastiva

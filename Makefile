@@ -27,7 +27,7 @@ test: build-test check-format
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 format: deps
-	git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format -i
+	git ls-files -z -co --exclude-standard '*.h' '*.cpp' | xargs -0 clang-format -i
 
 check-format: deps
 	git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror

@@ -1,0 +1,106 @@
+#include "support/TemporaryHome.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CommandRun {
+    int status;
+    QString out;
+    QString error;
+};
+
+class DefaultsCommand : public testing::Test {
+protected:
+    CommandRun pastiva(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(PASTIVA_EXECUTABLE), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+    }
+    QByteArray settingsFile() const
+    {
+        QFile file(m_home.configHome() + u"/Pastiva/defaults.json"_s);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    pastiva::test::TemporaryHome m_home;
+};
+
+TEST_F(DefaultsCommand, ReadsWritesAndDeletesInTheKeysType)
+{
+    struct Case {
+        QString key, value, readBack;
+    };
+    const Case cases[] = {
+        {u"ignoreEvents"_s, u"true"_s, u"true"_s},
+        {u"historySize"_s, u"50"_s, u"50"_s},
+        {u"size"_s, u"60"_s, u"60"_s},
+        {u"clipboardCheckInterval"_s, u"0.25"_s, u"0.25"_s},
+        {u"popupPosition"_s, u"center"_s, u"center"_s},
+        {u"windowSize"_s, u"[500, 700]"_s, u"[500,700]"_s},
+        {u"ignoredApps"_s, uR"(["org.keepassxc.KeePassXC"])"_s, uR"(["org.keepassxc.KeePassXC"])"_s},
+        {u"migrations"_s, uR"({"2024-07-01-version-2": true})"_s, uR"({"2024-07-01-version-2":true})"_s},
+        {u"pin"_s, uR"({"keyCode": 32, "modifiers": 524288})"_s, uR"({"keyCode":32,"modifiers":524288})"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const auto write = pastiva({u"defaults"_s, u"write"_s, c.key, c.value});
+        EXPECT_EQ(write.status, 0) << write.error.toStdString();
+        EXPECT_EQ(pastiva({u"defaults"_s, u"read"_s, c.key}).out, c.readBack + u'\n');
+    }
+    EXPECT_TRUE(pastiva({u"defaults"_s, u"read"_s}).out.contains(uR"("historySize": 60)"_s));
+
+    EXPECT_EQ(pastiva({u"defaults"_s, u"delete"_s, u"historySize"_s}).status, 0);
+    EXPECT_EQ(pastiva({u"defaults"_s, u"read"_s, u"historySize"_s}).out, u"200\n"_s);
+    EXPECT_FALSE(settingsFile().contains("historySize"));
+}
+
+TEST_F(DefaultsCommand, RefusesUnknownKeysAndWrongTypesWithoutWriting)
+{
+    ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"showFooter"_s, u"false"_s}).status, 0);
+    const auto before = settingsFile();
+
+    const QStringList refused[] = {
+        {u"write"_s, u"noSuchKey"_s, u"1"_s},
+        {u"write"_s, u"ignoreEvents"_s, u"yes"_s},
+        {u"write"_s, u"historySize"_s, u"2.5"_s},
+        {u"write"_s, u"popupPosition"_s, u"nowhere"_s},
+        {u"write"_s, u"windowSize"_s, u"[1]"_s},
+        {u"write"_s, u"ignoredApps"_s, u"[1, 2]"_s},
+        {u"delete"_s, u"noSuchKey"_s},
+        {u"read"_s, u"noSuchKey"_s},
+    };
+    for (const auto &arguments : refused) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const auto run = pastiva(QStringList{u"defaults"_s} + arguments);
+        EXPECT_NE(run.status, 0);
+        EXPECT_FALSE(run.error.isEmpty());
+    }
+    EXPECT_TRUE(pastiva({u"defaults"_s, u"write"_s, u"ignoreEvents"_s, u"yes"_s})
+                    .error.contains(u"expected boolean (true or false)"_s));
+    EXPECT_EQ(settingsFile(), before);
+    EXPECT_EQ(pastiva({u"defaults"_s, u"frobnicate"_s}).status, 2);
+}
+
+TEST(PastivaCommand, SaysWhyItCannotStartWithoutADisplay)
+{
+    QProcess process;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PASTIVA_EXECUTABLE), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 4);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(u"DISPLAY is not set"_s));
+}
+
+} // namespace

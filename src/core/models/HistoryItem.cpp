@@ -1,0 +1,280 @@
+#include "core/models/HistoryItem.h"
+
+#include "core/models/PasteboardType.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/ModelContext.h"
+#include "core/text/Graphemes.h"
+#include "core/text/HtmlText.h"
+#include "core/text/RtfReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace pastiva {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList &imageTypes()
+{
+    static const QStringList types{
+        PasteboardType::tiff(), PasteboardType::png(), PasteboardType::jpeg(), PasteboardType::heic()};
+    return types;
+}
+
+std::optional<QString> decodeUtf8(const QByteArray &bytes)
+{
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Each space of the first match of `pattern` becomes a middle dot, so that
+// leading and trailing spaces stay visible in a one-line title.
+void markSpaces(QString &text, const QRegularExpression &pattern)
+{
+    const auto match = pattern.match(text);
+    if (match.hasMatch())
+        text.replace(match.capturedStart(), match.capturedLength(), QString(match.capturedLength(), u'·'));
+}
+
+} // namespace
+
+HistoryItem::HistoryItem(Token)
+    : m_firstCopiedAt(QDateTime::currentDateTimeUtc())
+    , m_lastCopiedAt(m_firstCopiedAt)
+{
+}
+
+std::shared_ptr<HistoryItem> HistoryItem::create(Contents contents)
+{
+    auto item = std::make_shared<HistoryItem>(Token{});
+    item->m_contents = std::move(contents);
+    return item;
+}
+
+const QStringList &HistoryItem::transientTypes()
+{
+    static const QStringList types{PasteboardType::modified(), PasteboardType::fromPastiva(),
+        PasteboardType::linkPresentationMetadata(), PasteboardType::customPasteboardData(), PasteboardType::source()};
+    return types;
+}
+
+void HistoryItem::changed()
+{
+    if (m_context)
+        m_context->itemChanged(this);
+}
+
+void HistoryItem::setApplication(std::optional<QString> application)
+{
+    if (m_application != application) {
+        m_application = std::move(application);
+        changed();
+    }
+}
+
+void HistoryItem::setFirstCopiedAt(const QDateTime &time)
+{
+    if (m_firstCopiedAt != time) {
+        m_firstCopiedAt = time;
+        changed();
+    }
+}
+
+void HistoryItem::setLastCopiedAt(const QDateTime &time)
+{
+    if (m_lastCopiedAt != time) {
+        m_lastCopiedAt = time;
+        changed();
+    }
+}
+
+void HistoryItem::setNumberOfCopies(int count)
+{
+    if (m_numberOfCopies != count) {
+        m_numberOfCopies = count;
+        changed();
+    }
+}
+
+void HistoryItem::setPin(std::optional<QString> pin)
+{
+    if (m_pin != pin) {
+        m_pin = std::move(pin);
+        changed();
+    }
+}
+
+void HistoryItem::setTitle(const QString &title)
+{
+    if (m_title != title) {
+        m_title = title;
+        changed();
+    }
+}
+
+void HistoryItem::setContents(Contents contents)
+{
+    m_contents = std::move(contents);
+    m_contentsChanged = true;
+    changed();
+}
+
+std::optional<QByteArray> HistoryItem::contentData(const QStringList &types) const
+{
+    for (const auto &content : m_contents) {
+        if (types.contains(content.type()))
+            return content.value();
+    }
+    return std::nullopt;
+}
+
+QList<QByteArray> HistoryItem::allContentData(const QStringList &types) const
+{
+    QList<QByteArray> values;
+    for (const auto &content : m_contents) {
+        if (!types.contains(content.type()))
+            continue;
+        if (auto value = content.value())
+            values << std::move(*value);
+    }
+    return values;
+}
+
+bool HistoryItem::universalClipboardText() const
+{
+    return contentData({PasteboardType::universalClipboard()}).has_value()
+        && contentData({PasteboardType::html(), PasteboardType::tiff(), PasteboardType::png(), PasteboardType::jpeg(),
+                           PasteboardType::rtf(), PasteboardType::string(), PasteboardType::heic()})
+               .has_value();
+}
+
+bool HistoryItem::universalClipboardImage() const
+{
+    if (!contentData({PasteboardType::universalClipboard()}).has_value())
+        return false;
+    const auto urls = fileURLs();
+    return !urls.isEmpty() && QFileInfo(urls.first().path()).suffix() == u"jpeg";
+}
+
+QList<QUrl> HistoryItem::fileURLs() const
+{
+    if (universalClipboardText())
+        return {};
+    QList<QUrl> urls;
+    for (const auto &bytes : allContentData({PasteboardType::fileURL()})) {
+        const auto text = decodeUtf8(bytes);
+        if (!text)
+            continue;
+        const QUrl url(*text, QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative())
+            urls << url;
+    }
+    return urls;
+}
+
+QImage HistoryItem::image() const
+{
+    if (const auto bytes = contentData(imageTypes()))
+        return QImage::fromData(*bytes);
+    if (universalClipboardImage()) {
+        QFile file(fileURLs().first().toLocalFile());
+        if (file.open(QIODevice::ReadOnly))
+            return QImage::fromData(file.readAll());
+    }
+    return {};
+}
+
+std::optional<QString> HistoryItem::rtf() const
+{
+    const auto bytes = contentData({PasteboardType::rtf()});
+    return bytes ? RtfReader::plainText(*bytes) : std::nullopt;
+}
+
+std::optional<QString> HistoryItem::html() const
+{
+    const auto bytes = contentData({PasteboardType::html()});
+    return bytes ? HtmlText::plainText(*bytes) : std::nullopt;
+}
+
+std::optional<qint64> HistoryItem::modified() const
+{
+    const auto bytes = contentData({PasteboardType::modified()});
+    if (!bytes)
+        return std::nullopt;
+    static const QRegularExpression decimal(u"\\A[+-]?[0-9]+\\z"_s);
+    const auto text = decodeUtf8(*bytes);
+    if (!text || !decimal.match(*text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+QString HistoryItem::previewableText() const
+{
+    QStringList paths;
+    for (const auto &url : fileURLs()) {
+        if (auto path = decodeUtf8(QByteArray::fromPercentEncoding(url.toEncoded())))
+            paths << *path;
+    }
+    if (auto text = paths.join(u'\n'); !text.isEmpty())
+        return text;
+    if (const auto bytes = contentData({PasteboardType::string()})) {
+        if (auto text = QString::fromUtf8(*bytes); !text.isEmpty())
+            return text;
+    }
+    if (auto text = rtf(); text && !text->isEmpty())
+        return *text;
+    if (auto text = html(); text && !text->isEmpty())
+        return *text;
+    return m_title;
+}
+
+bool HistoryItem::supersedes(const HistoryItem &other) const
+{
+    const auto &transient = transientTypes();
+    for (const auto &theirs : other.m_contents) {
+        if (transient.contains(theirs.type()))
+            continue;
+        const bool held = std::any_of(m_contents.begin(), m_contents.end(),
+            [&](const HistoryItemContent &ours) { return ours.type() == theirs.type() && ours.hasSameValue(theirs); });
+        if (!held)
+            return false;
+    }
+    return true;
+}
+
+QString HistoryItem::generateTitle()
+{
+    if (auto picture = image(); !picture.isNull()) {
+        if (m_context)
+            m_context->recognizeText(shared_from_this(), std::move(picture));
+        return {};
+    }
+    const auto &defaults = m_context ? m_context->defaults() : Defaults::shared();
+    return titleFromText(previewableText(), defaults.value(Keys::showSpecialSymbols));
+}
+
+QString HistoryItem::titleFromText(const QString &text, bool showSpecialSymbols)
+{
+    QString title = Graphemes::shortened(text, 1000);
+    if (!showSpecialSymbols)
+        return title.trimmed();
+    static const QRegularExpression leading(u"^ +"_s);
+    static const QRegularExpression trailing(u" +$"_s);
+    markSpaces(title, leading);
+    markSpaces(title, trailing);
+    title.replace(u'\n', u"⏎"_s);
+    title.replace(u'\t', u"⇥"_s);
+    return title;
+}
+
+} // namespace pastiva

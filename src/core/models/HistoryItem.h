@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/models/HistoryItemContent.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pastiva {
+
+class ModelContext;
+
+// One copy: every pasteboard type it had, when it was first and last copied,
+// how often, from which application, its title and its optional pin letter.
+// Shared: the store, the history and background work may all hold one.
+class HistoryItem final : public std::enable_shared_from_this<HistoryItem> {
+public:
+    using Contents = std::vector<HistoryItemContent>;
+
+    // Both copy times now, one copy, no title, application or pin.
+    static std::shared_ptr<HistoryItem> create(Contents contents = {});
+
+    qint64 id() const { return m_id; } // 0 until first saved
+    bool isDeleted() const { return m_deleted; }
+
+    const std::optional<QString> &application() const { return m_application; }
+    void setApplication(std::optional<QString> application);
+    const QDateTime &firstCopiedAt() const { return m_firstCopiedAt; }
+    void setFirstCopiedAt(const QDateTime &time);
+    const QDateTime &lastCopiedAt() const { return m_lastCopiedAt; }
+    void setLastCopiedAt(const QDateTime &time);
+    int numberOfCopies() const { return m_numberOfCopies; }
+    void setNumberOfCopies(int count);
+    const std::optional<QString> &pin() const { return m_pin; }
+    void setPin(std::optional<QString> pin);
+    const QString &title() const { return m_title; }
+    void setTitle(const QString &title);
+    const Contents &contents() const { return m_contents; }
+    void setContents(Contents contents);
+
+    // Derived views, computed from the contents on every call.
+    std::optional<QByteArray> contentData(const QStringList &types) const;
+    QList<QByteArray> allContentData(const QStringList &types) const;
+    QList<QUrl> fileURLs() const;
+    QImage image() const;
+    std::optional<QString> rtf() const; // plain text of the RTF content
+    std::optional<QString> html() const; // plain text of the HTML content
+    std::optional<qint64> modified() const;
+    QString previewableText() const;
+
+    // Whether this item already holds every non-transient content of `other`
+    // byte for byte (this one may hold more).
+    bool supersedes(const HistoryItem &other) const;
+
+    // The title for the current contents and settings. For an image it is
+    // empty, and text recognition is started to fill it in later.
+    QString generateTitle();
+    // The title rule for a text, without recognition.
+    static QString titleFromText(const QString &text, bool showSpecialSymbols);
+
+    // The pasteboard types left out when comparing two copies.
+    static const QStringList &transientTypes();
+
+private:
+    friend class ModelContext;
+    struct Token { };
+
+public:
+    explicit HistoryItem(Token);
+
+private:
+    bool universalClipboardText() const;
+    bool universalClipboardImage() const;
+    void changed();
+
+    qint64 m_id = 0;
+    std::optional<QString> m_application;
+    QDateTime m_firstCopiedAt;
+    QDateTime m_lastCopiedAt;
+    int m_numberOfCopies = 1;
+    std::optional<QString> m_pin;
+    QString m_title;
+    Contents m_contents;
+
+    ModelContext *m_context = nullptr;
+    bool m_deleted = false;
+    bool m_contentsChanged = false;
+};
+
+using HistoryItemPtr = std::shared_ptr<HistoryItem>;
+
+} // namespace pastiva

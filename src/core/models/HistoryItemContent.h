@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pastiva {
+
+class SqliteDatabase;
+
+// One pasteboard type of a copy: its identifier and raw bytes. Large bytes
+// of a stored content stay in the database until someone asks for them, so a
+// long history of screenshots does not live in memory.
+class HistoryItemContent final {
+public:
+    explicit HistoryItemContent(QString type, std::optional<QByteArray> value = std::nullopt);
+
+    const QString &type() const { return m_type; }
+    // The bytes, read from the database when they are not in memory; none for
+    // a content without bytes (or when reading fails).
+    std::optional<QByteArray> value() const;
+    bool hasValue() const { return m_hasValue; }
+    qsizetype byteCount() const { return m_byteCount; }
+
+    // Equal type is the caller's business; this compares bytes, absent with
+    // absent counting as equal, sizes first so that most differences cost nothing.
+    bool hasSameValue(const HistoryItemContent &other) const;
+
+    qint64 id() const { return m_id; }
+
+private:
+    friend class ModelContext;
+
+    // A stored content whose bytes are read later.
+    static HistoryItemContent stored(qint64 id, QString type, bool hasValue, qsizetype byteCount,
+        std::optional<QByteArray> residentValue, std::shared_ptr<SqliteDatabase> database);
+    void evictValue(std::shared_ptr<SqliteDatabase> database);
+
+    qint64 m_id = 0; // row id once saved
+    QString m_type;
+    std::optional<QByteArray> m_value; // in memory, when resident
+    bool m_resident = true;
+    bool m_hasValue = false;
+    qsizetype m_byteCount = 0;
+    std::shared_ptr<SqliteDatabase> m_database; // where non-resident bytes are read from
+};
+
+} // namespace pastiva

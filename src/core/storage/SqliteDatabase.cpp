@@ -1,0 +1,131 @@
+#include "core/storage/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pastiva {
+
+namespace {
+
+// Table and column names are what outside tools see; keep them stable.
+const char *const schema = R"(
+CREATE TABLE IF NOT EXISTS HistoryItem (
+    id INTEGER PRIMARY KEY,
+    application TEXT NULL,
+    firstCopiedAt REAL NOT NULL,
+    lastCopiedAt REAL NOT NULL,
+    numberOfCopies INTEGER NOT NULL,
+    pin TEXT NULL,
+    title TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS HistoryItemContent (
+    id INTEGER PRIMARY KEY,
+    type TEXT NOT NULL,
+    value BLOB NULL,
+    item INTEGER NULL REFERENCES HistoryItem(id) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS HistoryItemContentByItem ON HistoryItemContent(item);
+)";
+
+bool createPrivately(const QString &path, QString *error)
+{
+    const auto directory = QFileInfo(path).absolutePath();
+    const auto parent = QFileInfo(directory).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        *error = QStringLiteral("Cannot create the directory %1").arg(parent);
+        return false;
+    }
+    const auto encodedDirectory = QFile::encodeName(directory);
+    if (::mkdir(encodedDirectory.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("Cannot create the directory %1: %2")
+                     .arg(directory, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    // O_EXCL: an existing file is opened as it is, never truncated.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EEXIST) {
+        *error = QStringLiteral("Cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, QString *error)
+{
+    if (!createPrivately(path, error))
+        return nullptr;
+    sqlite3 *handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr) != SQLITE_OK) {
+        *error = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("out of memory");
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(handle));
+    if (!database->prepareSchema(error))
+        return nullptr;
+    return database;
+}
+
+SqliteDatabase::SqliteDatabase(sqlite3 *database)
+    : m_database(database)
+{
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close_v2(m_database);
+}
+
+bool SqliteDatabase::prepareSchema(QString *error)
+{
+    // Read before writing anything: a file that is not a database fails here
+    // and stays untouched.
+    return execute("PRAGMA schema_version;", error)
+        // WAL with a full sync: a copy reported saved survives a crash at any moment.
+        && execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error)
+        && execute("PRAGMA busy_timeout = 5000;", error) && execute(schema, error);
+}
+
+bool SqliteDatabase::execute(const char *sql, QString *error)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_database, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_database));
+    sqlite3_free(message);
+    return false;
+}
+
+qint64 SqliteDatabase::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_database);
+}
+
+QString SqliteDatabase::errorMessage() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_database));
+}
+
+std::optional<QByteArray> SqliteDatabase::contentValue(qint64 contentId)
+{
+    SqliteStatement statement(m_database, "SELECT value FROM HistoryItemContent WHERE id = ?1");
+    statement.bind(1, contentId);
+    return statement.next() ? statement.blob(0) : std::nullopt;
+}
+
+} // namespace pastiva

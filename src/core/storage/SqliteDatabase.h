@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/storage/SqliteStatement.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+
+namespace pastiva {
+
+// The history's SQLite file, opened for reading and writing with its schema
+// in place. Never repairs or rewrites a file it cannot read.
+class SqliteDatabase final {
+public:
+    // Creates the file (0600) and its directory (0700) when missing. On failure
+    // answers null with the reason in `error`, leaving any existing file as it was.
+    static std::shared_ptr<SqliteDatabase> open(const QString &path, QString *error);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    sqlite3 *handle() const { return m_database; }
+    bool execute(const char *sql, QString *error = nullptr);
+    qint64 lastInsertId() const;
+    QString errorMessage() const;
+
+    // The bytes of one content, read when they are needed.
+    std::optional<QByteArray> contentValue(qint64 contentId);
+
+private:
+    explicit SqliteDatabase(sqlite3 *database);
+    bool prepareSchema(QString *error);
+
+    sqlite3 *m_database;
+};
+
+} // namespace pastiva

@@ -1,0 +1,69 @@
+#include "core/storage/Storage.h"
+
+#include "core/settings/Defaults.h"
+#include "core/storage/SqliteDatabase.h"
+#include "core/storage/TextRecognitionQueue.h"
+
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pastiva {
+
+namespace {
+const TextRecognizer *sharedRecognizer = nullptr;
+}
+
+Storage::Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition)
+    : m_url(std::move(url))
+    , m_recognition(std::move(recognition))
+{
+}
+
+Storage::~Storage()
+{
+    // Recognitions still running finish before the context goes.
+    m_recognition->waitForDone();
+    m_context.reset();
+}
+
+std::unique_ptr<Storage> Storage::open(
+    const QString &url, const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
+{
+    auto database = SqliteDatabase::open(url, error);
+    if (!database)
+        return nullptr;
+    std::unique_ptr<Storage> storage(new Storage(url, std::make_unique<TextRecognitionQueue>(recognizer)));
+    storage->m_context = std::make_unique<ModelContext>(std::move(database), defaults, storage->m_recognition.get());
+    if (!storage->m_context->load(error))
+        return nullptr;
+    return storage;
+}
+
+void Storage::setSharedTextRecognizer(const TextRecognizer *recognizer)
+{
+    sharedRecognizer = recognizer;
+}
+
+Storage &Storage::shared()
+{
+    static Storage *const instance = [] {
+        QString error;
+        auto storage = open(standardUrl(), Defaults::shared(), sharedRecognizer, &error);
+        if (!storage) {
+            std::fprintf(stderr, "Cannot load database: %s.\n", error.toLocal8Bit().constData());
+            std::exit(1);
+        }
+        return storage.release(); // lives for the whole process
+    }();
+    return *instance;
+}
+
+QString Storage::standardUrl()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Dunmarra/Storage.sqlite");
+}
+
+} // namespace pastiva

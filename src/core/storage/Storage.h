@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/storage/ModelContext.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace pastiva {
+
+class Defaults;
+class TextRecognizer;
+class TextRecognitionQueue;
+
+// The one database of the history and its main context. The file is
+// $XDG_DATA_HOME/Dunmarra/Storage.sqlite; a file already there is used as it is.
+class Storage final {
+public:
+    // Opens (creating when missing) the database at `url` and reads its records.
+    static std::unique_ptr<Storage> open(
+        const QString &url, const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
+    ~Storage();
+    Storage(const Storage &) = delete;
+    Storage &operator=(const Storage &) = delete;
+
+    // The user's store, opened on first use. A database that cannot be opened
+    // ends the program: nothing works without it.
+    static Storage &shared();
+    // The recognizer the shared store uses for images; set before first use.
+    static void setSharedTextRecognizer(const TextRecognizer *recognizer);
+    static QString standardUrl();
+
+    QString url() const { return m_url; }
+    ModelContext &mainContext() { return *m_context; }
+    TextRecognitionQueue &textRecognition() { return *m_recognition; }
+
+private:
+    Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition);
+
+    QString m_url;
+    std::unique_ptr<TextRecognitionQueue> m_recognition;
+    std::unique_ptr<ModelContext> m_context;
+};
+
+} // namespace pastiva

@@ -1,0 +1,166 @@
+#include "core/models/HistoryItem.h"
+
+#include "core/models/PasteboardType.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+HistoryItemContent content(const QString &type, std::optional<QByteArray> value)
+{
+    return HistoryItemContent(type, std::move(value));
+}
+
+HistoryItemPtr item(HistoryItem::Contents contents)
+{
+    return HistoryItem::create(std::move(contents));
+}
+
+QByteArray png(int width = 4, int height = 3)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(HistoryItem, StartsAsOneCopyMadeNow)
+{
+    const auto before = QDateTime::currentDateTimeUtc();
+    const auto copy = item({content(PasteboardType::string(), "a")});
+    EXPECT_EQ(copy->numberOfCopies(), 1);
+    EXPECT_EQ(copy->firstCopiedAt(), copy->lastCopiedAt());
+    EXPECT_GE(copy->firstCopiedAt(), before);
+    EXPECT_TRUE(copy->title().isEmpty());
+    EXPECT_FALSE(copy->pin() || copy->application());
+}
+
+TEST(HistoryItem, SupersedesWhatItHoldsByteForByte)
+{
+    const auto text = item({content(PasteboardType::string(), "a")});
+    const auto textAndRtf
+        = item({content(PasteboardType::string(), "a"), content(PasteboardType::rtf(), "{\\rtf1 a}")});
+    EXPECT_TRUE(textAndRtf->supersedes(*text));
+    EXPECT_FALSE(text->supersedes(*textAndRtf));
+    EXPECT_FALSE(item({content(PasteboardType::string(), "b")})->supersedes(*text));
+    EXPECT_FALSE(item({content(PasteboardType::html(), "a")})->supersedes(*text));
+
+    // Marker types do not make two copies different.
+    const auto written = item({content(PasteboardType::string(), "a"), content(PasteboardType::fromPastiva(), ""),
+        content(PasteboardType::source(), "org.gnome.TextEditor")});
+    EXPECT_TRUE(text->supersedes(*written));
+    EXPECT_TRUE(written->supersedes(*text));
+
+    const auto onlyTransient = item({content(PasteboardType::modified(), "3")});
+    EXPECT_TRUE(item({})->supersedes(*onlyTransient));
+    EXPECT_TRUE(text->supersedes(*onlyTransient));
+
+    // Absent bytes match absent bytes, not empty ones.
+    const auto absent = item({content(PasteboardType::string(), std::nullopt)});
+    EXPECT_TRUE(item({content(PasteboardType::string(), std::nullopt)})->supersedes(*absent));
+    EXPECT_FALSE(item({content(PasteboardType::string(), "")})->supersedes(*absent));
+}
+
+TEST(HistoryItem, LooksUpContentInListOrder)
+{
+    const auto copy = item({content(u"x"_s, std::nullopt), content(u"x"_s, "second"), content(u"y"_s, "y")});
+    EXPECT_EQ(copy->contentData({u"x"_s}), std::nullopt); // the first match decides, even without bytes
+    EXPECT_EQ(copy->contentData({u"y"_s, u"x"_s}), std::nullopt);
+    EXPECT_EQ(copy->contentData({u"y"_s}), QByteArray("y"));
+    EXPECT_EQ(copy->allContentData({u"x"_s, u"y"_s}), (QList<QByteArray>{"second", "y"}));
+}
+
+TEST(HistoryItem, ReadsModifiedAsASignedDecimal)
+{
+    const std::pair<std::optional<QByteArray>, std::optional<qint64>> cases[] = {
+        {"42", 42},
+        {"+7", 7},
+        {"-13", -13},
+        {" 1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto &[bytes, expected] : cases) {
+        EXPECT_EQ(item({content(PasteboardType::modified(), bytes)})->modified(), expected)
+            << (bytes ? bytes->toStdString() : "(none)");
+    }
+    EXPECT_EQ(item({})->modified(), std::nullopt);
+}
+
+TEST(HistoryItem, PreviewableTextFallsThroughOnlyOnEmptyText)
+{
+    EXPECT_EQ(
+        item({content(PasteboardType::fileURL(), "file:///tmp/a%20b.txt"),
+                 content(PasteboardType::fileURL(), "not a url"), content(PasteboardType::fileURL(), "file:///tmp/c"),
+                 content(PasteboardType::string(), "a b.txt")})
+            ->previewableText(),
+        u"file:///tmp/a b.txt\nfile:///tmp/c"_s);
+    EXPECT_EQ(item({content(PasteboardType::string(), "   ")})->previewableText(), u"   "_s);
+    EXPECT_EQ(item({content(PasteboardType::string(), ""), content(PasteboardType::html(), "<b>bold</b>")})
+                  ->previewableText(),
+        u"bold"_s);
+    auto titled = item({content(PasteboardType::png(), png())});
+    titled->setTitle(u"recognised"_s);
+    EXPECT_EQ(titled->previewableText(), u"recognised"_s);
+}
+
+TEST(HistoryItem, DecodesImagesAndFileUrls)
+{
+    EXPECT_EQ(item({content(PasteboardType::string(), "x"), content(PasteboardType::png(), png(5, 2))})->image().size(),
+        QSize(5, 2));
+    EXPECT_TRUE(item({content(PasteboardType::png(), "garbage")})->image().isNull());
+
+    // A shared-clipboard copy that arrived as a file: the image is read from it.
+    QTemporaryDir directory;
+    const auto path = directory.path() + u"/photo.jpeg"_s;
+    QImage(7, 3, QImage::Format_RGB32).save(path, "JPEG");
+    const auto remote = item({content(PasteboardType::universalClipboard(), "1"),
+        content(PasteboardType::fileURL(), QUrl::fromLocalFile(path).toEncoded())});
+    EXPECT_EQ(remote->image().size(), QSize(7, 3));
+
+    // Remote text keeps its text and has no file references.
+    const auto remoteText = item({content(PasteboardType::universalClipboard(), "1"),
+        content(PasteboardType::fileURL(), "file:///tmp/x"), content(PasteboardType::string(), "hello")});
+    EXPECT_TRUE(remoteText->fileURLs().isEmpty());
+    EXPECT_EQ(remoteText->previewableText(), u"hello"_s);
+}
+
+TEST(HistoryItemTitle, FollowsTheTitleRules)
+{
+    struct Case {
+        QString text;
+        bool symbols;
+        QString title;
+    };
+    const Case cases[] = {
+        {u"  a b  "_s, true, u"··a b··"_s},
+        {u"  a b  "_s, false, u"a b"_s},
+        {u"x\ty\nz"_s, true, u"x⇥y⏎z"_s},
+        {u"\n x \n"_s, false, u"x"_s},
+        {u"   "_s, true, u"···"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HistoryItem::titleFromText(c.text, c.symbols), c.title) << c.text.toStdString();
+
+    EXPECT_EQ(HistoryItem::titleFromText(QString(1500, u'a'), true).size(), 1001);
+    EXPECT_EQ(HistoryItem::titleFromText(QString(1000, u'a'), true).size(), 1000);
+    // The cut counts what the user sees as characters: a family emoji is one.
+    QString families;
+    for (int i = 0; i < 1500; ++i)
+        families += u"👨‍👩‍👧"_s;
+    EXPECT_EQ(HistoryItem::titleFromText(families, true), families.left(1001 * u"👨‍👩‍👧"_s.size()));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "core/storage/Storage.h"
+
+#include "core/models/PasteboardType.h"
+#include "core/settings/Defaults.h"
+#include "core/storage/SqliteDatabase.h"
+#include "core/storage/TextRecognitionQueue.h"
+#include "platform/TextRecognizer.h"
+#include "support/TemporaryHome.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ScriptedRecognizer final : public TextRecognizer {
+public:
+    TextRecognition recognize(const QImage &) const override { return m_result; }
+    TextRecognition m_result;
+};
+
+class StorageTest : public testing::Test {
+protected:
+    QString url() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
+
+    std::unique_ptr<Storage> open()
+    {
+        QString error;
+        auto storage = Storage::open(url(), m_defaults, &m_recognizer, &error);
+        EXPECT_TRUE(storage) << error.toStdString();
+        return storage;
+    }
+
+    // What an outside tool reading the file sees.
+    qint64 countRows(const char *table)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(url()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        qint64 count = -1;
+        {
+            SqliteStatement statement(db, (QByteArray("SELECT count(*) FROM ") + table).constData());
+            if (statement.next())
+                count = statement.integer(0);
+        }
+        sqlite3_close(db);
+        return count;
+    }
+
+    static HistoryItemPtr textItem(const QByteArray &text)
+    {
+        return HistoryItem::create({HistoryItemContent(PasteboardType::string(), text)});
+    }
+
+    test::TemporaryHome m_home;
+    Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
+    ScriptedRecognizer m_recognizer;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info { };
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+TEST_F(StorageTest, CreatesAPrivateDatabaseAndReadsItBack)
+{
+    EXPECT_EQ(Storage::standardUrl(), url());
+    {
+        auto storage = open();
+        auto &context = storage->mainContext();
+        auto copy = textItem("hello");
+        copy->setApplication(u"org.gnome.TextEditor"_s);
+        copy->setTitle(u"hello"_s);
+        copy->setPin(u"b"_s);
+        copy->setNumberOfCopies(3);
+        context.insert(copy);
+        auto empty = HistoryItem::create({HistoryItemContent(u"x-custom"_s, std::nullopt)});
+        context.insert(empty);
+        EXPECT_EQ(context.fetch().size(), 2); // seen before any save
+        ASSERT_TRUE(context.save());
+    }
+    EXPECT_EQ(modeOf(url()), 0600u);
+    EXPECT_EQ(modeOf(m_home.dataHome() + u"/Dunmarra"_s), 0700u);
+    EXPECT_EQ(countRows("HistoryItem"), 2);
+
+    auto storage = open();
+    const auto items = storage->mainContext().fetch();
+    ASSERT_EQ(items.size(), 2);
+    const auto &copy = items[0];
+    EXPECT_EQ(copy->application(), u"org.gnome.TextEditor"_s);
+    EXPECT_EQ(copy->title(), u"hello"_s);
+    EXPECT_EQ(copy->pin(), u"b"_s);
+    EXPECT_EQ(copy->numberOfCopies(), 3);
+    EXPECT_EQ(copy->contentData({PasteboardType::string()}), QByteArray("hello"));
+    EXPECT_FALSE(items[1]->contents().front().hasValue());
+    EXPECT_EQ(storage->mainContext().fetch([](const HistoryItem &item) { return item.pin().has_value(); }).size(), 1);
+}
+
+TEST_F(StorageTest, DeletesCascadeAndUnsavedChangesAreSavedByThemselves)
+{
+    {
+        auto storage = open();
+        auto &context = storage->mainContext();
+        for (const char *text : {"a", "b", "c"})
+            context.insert(textItem(text));
+        ASSERT_TRUE(context.save());
+
+        const auto items = context.fetch();
+        context.remove(items[0]);
+        items[1]->setPin(u"k"_s); // nobody saves these explicitly
+        items[2]->setTitle(u"edited"_s);
+        EXPECT_EQ(context.count(), 2);
+        EXPECT_EQ(context.contentCount(), 2);
+        QCoreApplication::processEvents(); // the store saves on its own
+        EXPECT_FALSE(context.hasChanges());
+    }
+    EXPECT_EQ(countRows("HistoryItem"), 2);
+    EXPECT_EQ(countRows("HistoryItemContent"), 2);
+    auto storage = open();
+    const auto items = storage->mainContext().fetch();
+    EXPECT_EQ(items[0]->pin(), u"k"_s);
+    EXPECT_EQ(items[1]->title(), u"edited"_s);
+
+    storage->mainContext().removeAll();
+    ASSERT_TRUE(storage->mainContext().save());
+    EXPECT_EQ(countRows("HistoryItemContent"), 0);
+}
+
+TEST_F(StorageTest, KeepsLargeBytesInTheFileUntilUsed)
+{
+    const QByteArray large(ModelContext::residentValueLimit * 4, 'x');
+    {
+        auto storage = open();
+        storage->mainContext().insert(HistoryItem::create(
+            {HistoryItemContent(PasteboardType::png(), large), HistoryItemContent(PasteboardType::string(), "s")}));
+        ASSERT_TRUE(storage->mainContext().save());
+    }
+    auto storage = open();
+    auto copy = storage->mainContext().fetch().front();
+    const auto &image = copy->contents().front();
+    EXPECT_EQ(image.byteCount(), large.size());
+    EXPECT_EQ(image.value(), large);
+    EXPECT_TRUE(copy->supersedes(*HistoryItem::create({HistoryItemContent(PasteboardType::png(), large)})));
+
+    // Rewriting the contents keeps bytes that were still in the file.
+    auto contents = copy->contents();
+    contents.emplace_back(u"x-extra"_s, QByteArray("e"));
+    copy->setContents(contents);
+    ASSERT_TRUE(storage->mainContext().save());
+    auto reopened = open();
+    EXPECT_EQ(reopened->mainContext().fetch().front()->contentData({PasteboardType::png()}), large);
+}
+
+TEST_F(StorageTest, RecognisedTextBecomesTheImageTitle)
+{
+    m_recognizer.m_result.lines = QStringList{u"Hello"_s, u"Pastiva"_s};
+    auto storage = open();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto copy = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
+    storage->mainContext().insert(copy);
+    EXPECT_EQ(copy->generateTitle(), QString()); // filled in later, off the main thread
+    storage->textRecognition().waitForDone();
+    EXPECT_EQ(copy->title(), u"Hello\nPastiva"_s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(storage->mainContext().hasChanges()); // and stored
+}
+
+// The start-up path, as the program runs it, in another process.
+class StorageProcess : public StorageTest {
+protected:
+    QProcess *start(const QStringList &arguments = {})
+    {
+        auto *process = new QProcess;
+        process->start(QStringLiteral(PASTIVA_TEST_HELPERS "/storage_writer"), arguments);
+        m_processes.emplace_back(process);
+        return process;
+    }
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+TEST_F(StorageProcess, ASavedCopySurvivesTheProcessBeingKilled)
+{
+    auto *writer = start({u"25"_s});
+    ASSERT_TRUE(writer->waitForReadyRead(30000));
+    EXPECT_EQ(writer->readLine(), "saved\n");
+    writer->kill();
+    writer->waitForFinished();
+    EXPECT_EQ(countRows("HistoryItem"), 25);
+    EXPECT_EQ(countRows("HistoryItemContent"), 25);
+}
+
+TEST_F(StorageProcess, AFileThatIsNoDatabaseStopsTheStartAndIsLeftAlone)
+{
+    QDir().mkpath(m_home.dataHome() + u"/Dunmarra"_s);
+    const QByteArray garbage(8192, 'g');
+    {
+        QFile file(url());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    auto *writer = start();
+    ASSERT_TRUE(writer->waitForFinished(30000));
+    EXPECT_EQ(writer->exitCode(), 1);
+    EXPECT_EQ(
+        QString::fromLocal8Bit(writer->readAllStandardError()), u"Cannot load database: file is not a database.\n"_s);
+    QFile file(url());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+} // namespace

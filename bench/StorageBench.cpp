@@ -17,7 +17,7 @@ HistoryItemPtr textItem(int i)
 {
     const QByteArray text = "Line " + QByteArray::number(i) + " of some copied text that is typical in length";
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), text),
-                                     HistoryItemContent(PasteboardType::source(), "org.gnome.TextEditor")});
+        HistoryItemContent(PasteboardType::source(), "org.gnome.TextEditor")});
     item->setTitle(QString::fromUtf8(text));
     return item;
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/models/HistoryItem.h"
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace pastiva {
+
+class Defaults;
+class ModelContext;
+
+// Watches the clipboard, decides which changes are copies worth keeping,
+// turns each into one stored HistoryItem and hands it to the new-copy hooks;
+// and writes items back. Main thread only.
+class Clipboard final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Clipboard)
+
+public:
+    using Hook = std::function<void(const HistoryItemPtr &)>;
+
+    Clipboard(Pasteboard &pasteboard, Defaults &defaults, ModelContext &context, QObject *parent = nullptr);
+
+    Pasteboard &pasteboard() const { return m_pasteboard; }
+
+    void onNewCopy(Hook hook);
+    qint64 changeCount() const { return m_changeCount; }
+    void setChangeCount(qint64 count) { m_changeCount = count; }
+
+    // Polls at the `clipboardCheckInterval` setting (read now: call again when
+    // the setting changes). A new snapshot from the backend polls at once.
+    void start();
+    void checkForChangesInPasteboard();
+    // Hands the keyboard back to applications that need it after a write. No
+    // Linux application needs it; kept so writers call it at the same point.
+    void sync() { }
+
+    // Writes `item` back with our own marker and its source application; the
+    // write is captured at once, so the history merges it into the item.
+    void copy(const HistoryItemPtr &item, bool removeFormatting = false);
+    // Reduces contents to plain text (and file references), when there is text.
+    static HistoryItem::Contents clearFormatting(const HistoryItem::Contents &contents);
+
+    // Types the user cannot switch off are never disabled.
+    static const QStringList &supportedTypes();
+    static const QStringList &ignoredTypes();
+    QSet<QString> disabledTypes() const;
+
+signals:
+    // After an item was written back (for the notification).
+    void copied(const HistoryItemPtr &item);
+
+private:
+    void process(const PasteboardSnapshot &snapshot);
+    bool ignoresNextEvent();
+    bool shouldIgnore(const QStringList &types) const;
+    bool shouldIgnore(const QString &bundleIdentifier) const;
+    bool isEmptyString(const PasteboardItem &item) const;
+    bool richText(const PasteboardItem &item) const;
+    bool matchesIgnorePattern(const PasteboardItem &item) const;
+    QStringList keptTypes(const PasteboardItem &item) const;
+
+    Pasteboard &m_pasteboard;
+    Defaults &m_defaults;
+    ModelContext &m_context;
+    std::vector<Hook> m_onNewCopyHooks;
+    qint64 m_changeCount;
+    QTimer m_timer;
+};
+
+} // namespace pastiva

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/history/AttributedTitle.h"
+#include "core/history/CharacterRange.h"
+#include "core/history/KeyShortcut.h"
+#include "core/models/HistoryItem.h"
+
+#include <QImage>
+#include <QObject>
+#include <QUuid>
+
+#include <optional>
+
+namespace pastiva {
+
+// What the views show of one history item, kept in step with the record.
+// Observable: each property's signal fires only when it is set to a different
+// value. Main thread only.
+class HistoryItemDecorator final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HistoryItemDecorator)
+
+public:
+    explicit HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts shortcuts = {}, QObject *parent = nullptr);
+
+    const QUuid &id() const { return m_id; }
+    const HistoryItemPtr &item() const { return m_item; }
+
+    const QString &title() const { return m_title; }
+    void setTitle(const QString &title);
+    const std::optional<AttributedTitle> &attributedTitle() const { return m_attributedTitle; }
+    void setAttributedTitle(std::optional<AttributedTitle> title);
+    bool isVisible() const { return m_isVisible; }
+    void setVisible(bool visible);
+    bool isSelected() const { return m_isSelected; }
+    void setSelected(bool selected);
+    const KeyShortcuts &shortcuts() const { return m_shortcuts; }
+    void setShortcuts(KeyShortcuts shortcuts);
+
+    bool isPinned() const { return m_item->pin().has_value(); }
+    bool isUnpinned() const { return !isPinned(); }
+
+    // Marks the parts of the title that matched `query` in the highlight style.
+    void highlight(const QString &query, const CharacterRanges &ranges);
+
+signals:
+    void titleChanged();
+    void attributedTitleChanged();
+    void visibleChanged();
+    void selectedChanged();
+    void shortcutsChanged();
+
+private:
+    QUuid m_id = QUuid::createUuid();
+    HistoryItemPtr m_item;
+    QString m_title;
+    std::optional<AttributedTitle> m_attributedTitle;
+    bool m_isVisible = true;
+    bool m_isSelected = false;
+    KeyShortcuts m_shortcuts;
+};
+
+} // namespace pastiva

@@ -1,5 +1,8 @@
 #include "core/history/HistoryItemDecorator.h"
 
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+
 namespace pastiva {
 
 HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts shortcuts, QObject *parent)
@@ -8,6 +11,48 @@ HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts sho
     , m_title(m_item->title())
     , m_shortcuts(std::move(shortcuts))
 {
+    m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
+}
+
+HistoryItemDecorator::~HistoryItemDecorator()
+{
+    m_item->unobserve(m_observation);
+    if (m_isSelected)
+        previewThrottler().cancel();
+}
+
+namespace {
+Throttler *injectedPreviewThrottler = nullptr;
+}
+
+Throttler &HistoryItemDecorator::previewThrottler()
+{
+    if (injectedPreviewThrottler)
+        return *injectedPreviewThrottler;
+    static auto *const throttler = new Throttler(Defaults::shared().value(Keys::previewDelay) / 1000.0);
+    return *throttler;
+}
+
+void HistoryItemDecorator::setPreviewThrottler(Throttler *throttler)
+{
+    injectedPreviewThrottler = throttler;
+}
+
+void HistoryItemDecorator::itemChanged(HistoryItem::Field field)
+{
+    // Delivered after the change, on the main thread, once per change.
+    if (field == HistoryItem::Field::title)
+        QMetaObject::invokeMethod(
+            this, [this] { setTitle(m_item->title()); }, Qt::QueuedConnection);
+    else if (field == HistoryItem::Field::pin)
+        QMetaObject::invokeMethod(this, &HistoryItemDecorator::followPin, Qt::QueuedConnection);
+}
+
+void HistoryItemDecorator::followPin()
+{
+    // An unpinned item keeps its shortcuts until the history renumbers.
+    if (const auto &pin = m_item->pin())
+        setShortcuts(KeyShortcut::create(*pin));
 }
 
 void HistoryItemDecorator::setTitle(const QString &title)
@@ -36,9 +81,28 @@ void HistoryItemDecorator::setVisible(bool visible)
 
 void HistoryItemDecorator::setSelected(bool selected)
 {
-    if (m_isSelected != selected) {
-        m_isSelected = selected;
+    const bool changed = m_isSelected != selected;
+    m_isSelected = selected;
+    // On every assignment, not only on changes: selecting again restarts the wait.
+    auto &throttler = previewThrottler();
+    if (selected) {
+        throttler.throttle([this, &throttler] {
+            throttler.setMinimumDelay(0.2);
+            setShowPreview(true);
+        });
+    } else {
+        throttler.cancel();
+        setShowPreview(false);
+    }
+    if (changed)
         emit selectedChanged();
+}
+
+void HistoryItemDecorator::setShowPreview(bool show)
+{
+    if (m_showPreview != show) {
+        m_showPreview = show;
+        emit showPreviewChanged();
     }
 }
 

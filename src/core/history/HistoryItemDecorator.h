@@ -3,6 +3,7 @@
 #include "core/history/AttributedTitle.h"
 #include "core/history/CharacterRange.h"
 #include "core/history/KeyShortcut.h"
+#include "core/history/Throttler.h"
 #include "core/models/HistoryItem.h"
 
 #include <QImage>
@@ -22,6 +23,12 @@ class HistoryItemDecorator final : public QObject {
 
 public:
     explicit HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts shortcuts = {}, QObject *parent = nullptr);
+    ~HistoryItemDecorator() override;
+
+    // Shared by every decorator: a preview appears only once its item has
+    // stayed selected for the delay.
+    static Throttler &previewThrottler();
+    static void setPreviewThrottler(Throttler *throttler); // for tests
 
     const QUuid &id() const { return m_id; }
     const HistoryItemPtr &item() const { return m_item; }
@@ -37,6 +44,9 @@ public:
     const KeyShortcuts &shortcuts() const { return m_shortcuts; }
     void setShortcuts(KeyShortcuts shortcuts);
 
+    bool showPreview() const { return m_showPreview; }
+    void setShowPreview(bool show);
+
     bool isPinned() const { return m_item->pin().has_value(); }
     bool isUnpinned() const { return !isPinned(); }
 
@@ -49,8 +59,12 @@ signals:
     void visibleChanged();
     void selectedChanged();
     void shortcutsChanged();
+    void showPreviewChanged();
 
 private:
+    void itemChanged(HistoryItem::Field field);
+    void followPin();
+
     QUuid m_id = QUuid::createUuid();
     HistoryItemPtr m_item;
     QString m_title;
@@ -58,6 +72,8 @@ private:
     bool m_isVisible = true;
     bool m_isSelected = false;
     KeyShortcuts m_shortcuts;
+    bool m_showPreview = false;
+    int m_observation = 0;
 };
 
 } // namespace pastiva

@@ -3,19 +3,34 @@
 #include "platform/EventModifierFlags.h"
 
 #include <QList>
+#include <QString>
 #include <QUuid>
 
 #include <optional>
 
 namespace pastiva {
 
+struct KeyShortcut;
+using KeyShortcuts = QList<KeyShortcut>;
+
 // One key plus modifiers shown beside an item or a footer action.
 struct KeyShortcut {
     QUuid id = QUuid::createUuid();
     std::optional<int> key; // a Qt::Key, independent of the keyboard layout
     EventModifierFlags modifierFlags = EventModifier::command;
-};
 
-using KeyShortcuts = QList<KeyShortcut>;
+    // The three shortcuts of a pin letter or a position number: Command,
+    // Option, and Option+Shift (Command+Shift when pasting by default).
+    static KeyShortcuts create(const QString &character, bool pasteByDefault);
+    static KeyShortcuts create(const QString &character); // with the current setting
+
+    // The layout-independent key a character names, if any.
+    static std::optional<int> keyFor(const QString &character);
+
+    // Whether this shortcut of `shortcuts` is shown while `pressed` is held:
+    // a lone one always; otherwise the one whose modifiers are held, and the
+    // Command one when no other shortcut matches what is held.
+    bool isVisible(const KeyShortcuts &shortcuts, EventModifierFlags pressed) const;
+};
 
 } // namespace pastiva

@@ -66,17 +66,32 @@ const QStringList &HistoryItem::transientTypes()
     return types;
 }
 
-void HistoryItem::changed()
+void HistoryItem::changed(Field field)
 {
     if (m_context)
         m_context->itemChanged(this);
+    // A copy: an observer may stop observing while it is told.
+    const auto observers = m_observers;
+    for (const auto &[token, observer] : observers)
+        observer(field);
+}
+
+int HistoryItem::observe(Observer observer)
+{
+    m_observers.emplace(++m_nextObserver, std::move(observer));
+    return m_nextObserver;
+}
+
+void HistoryItem::unobserve(int token)
+{
+    m_observers.erase(token);
 }
 
 void HistoryItem::setApplication(std::optional<QString> application)
 {
     if (m_application != application) {
         m_application = std::move(application);
-        changed();
+        changed(Field::application);
     }
 }
 
@@ -84,7 +99,7 @@ void HistoryItem::setFirstCopiedAt(const QDateTime &time)
 {
     if (m_firstCopiedAt != time) {
         m_firstCopiedAt = time;
-        changed();
+        changed(Field::firstCopiedAt);
     }
 }
 
@@ -92,7 +107,7 @@ void HistoryItem::setLastCopiedAt(const QDateTime &time)
 {
     if (m_lastCopiedAt != time) {
         m_lastCopiedAt = time;
-        changed();
+        changed(Field::lastCopiedAt);
     }
 }
 
@@ -100,7 +115,7 @@ void HistoryItem::setNumberOfCopies(int count)
 {
     if (m_numberOfCopies != count) {
         m_numberOfCopies = count;
-        changed();
+        changed(Field::numberOfCopies);
     }
 }
 
@@ -108,7 +123,7 @@ void HistoryItem::setPin(std::optional<QString> pin)
 {
     if (m_pin != pin) {
         m_pin = std::move(pin);
-        changed();
+        changed(Field::pin);
     }
 }
 
@@ -116,7 +131,7 @@ void HistoryItem::setTitle(const QString &title)
 {
     if (m_title != title) {
         m_title = title;
-        changed();
+        changed(Field::title);
     }
 }
 
@@ -124,7 +139,7 @@ void HistoryItem::setContents(Contents contents)
 {
     m_contents = std::move(contents);
     m_contentsChanged = true;
-    changed();
+    changed(Field::contents);
 }
 
 std::optional<QByteArray> HistoryItem::contentData(const QStringList &types) const

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,12 @@ public:
     // The pasteboard types left out when comparing two copies.
     static const QStringList &transientTypes();
 
+    // Observers hear of every change of a stored field, synchronously.
+    enum class Field { application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title, contents };
+    using Observer = std::function<void(Field)>;
+    int observe(Observer observer);
+    void unobserve(int token);
+
 private:
     friend class ModelContext;
     struct Token { };
@@ -78,7 +86,7 @@ public:
 private:
     bool universalClipboardText() const;
     bool universalClipboardImage() const;
-    void changed();
+    void changed(Field field);
 
     qint64 m_id = 0;
     std::optional<QString> m_application;
@@ -92,6 +100,8 @@ private:
     ModelContext *m_context = nullptr;
     bool m_deleted = false;
     bool m_contentsChanged = false;
+    std::map<int, Observer> m_observers;
+    int m_nextObserver = 0;
 };
 
 using HistoryItemPtr = std::shared_ptr<HistoryItem>;

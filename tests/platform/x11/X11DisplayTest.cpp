@@ -1,4 +1,5 @@
 #include "platform/x11/X11Display.h"
+
 #include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,11 @@ namespace pastiva {
 // Loading the engine costs about as much as recognizing a screenful of text,
 // so engines are kept and reused: each call borrows an idle engine, or loads
 // a new one when all are busy, so concurrent calls never share one.
+//
+// Own the recognizer in an object that is destroyed before the process exits,
+// not in a static: the engines hand their dictionaries back to a cache that
+// Tesseract keeps in a static of its own, made at the first load and so
+// destroyed before a static recognizer would be.
 class TesseractTextRecognizer final : public TextRecognizer {
 public:
     // Images larger than this on a side are scaled down first, so that a

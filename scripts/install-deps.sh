@@ -9,13 +9,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev-tools libgl-dev
   libsqlite3-dev libicu-dev
   libtesseract-dev tesseract-ocr-eng
-  libxkbcommon-dev libxkbcommon-x11-dev
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-res0-dev
   libcanberra-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xclip xdotool openbox dbus dbus-x11 dunst sqlite3 xdg-user-dirs
+  xvfb xauth x11-xkb-utils fonts-dejavu-core xclip xdotool openbox dbus dbus-x11 dunst sqlite3 xdg-user-dirs
   qt6-qpa-plugins
 )
 

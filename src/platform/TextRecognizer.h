@@ -1,19 +1,30 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <QStringList>
 
 namespace pastiva {
 
+// The text found in one image: one entry per text line, in reading order,
+// each the engine's best reading of that line. An image without text gives
+// no lines; `error` is set only when recognition could not be performed at
+// all (no recognition data, an unreadable image), and says why in a few
+// words without a closing full stop.
 struct TextRecognition {
     QStringList lines;
-    QString error; // non-empty when recognition could not be performed
+    QString error;
 };
 
-// Recognises the text lines of one image. Called from worker threads.
+// Recognizes the text lines of images.
+//
+// Thread rule: recognize() takes tens to hundreds of milliseconds, so it is
+// called on a worker thread, never on the main thread. It may be called from
+// several threads at once. The recognizer must outlive every call in flight.
 class TextRecognizer {
 public:
     virtual ~TextRecognizer() = default;
+
     virtual TextRecognition recognize(const QImage &image) const = 0;
 };
 

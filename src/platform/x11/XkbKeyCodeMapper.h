@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/KeyCodeMapper.h"
+
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+struct xcb_connection_t;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+namespace pastiva::x11 {
+
+struct KeyMapping;
+
+// The key-code mapper of the X server's core keyboard, read with
+// xkbcommon-x11 on a connection of its own. It follows the server: a new
+// keymap (setxkbmap, a desktop's layout settings) or a switch of the active
+// layout group is picked up from XKB events as they arrive, and
+// layoutChanged() is emitted. The QWERTY answers come from the "us" layout,
+// compiled from the system's XKB data.
+class XkbKeyCodeMapper final : public KeyCodeMapper {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(XkbKeyCodeMapper)
+
+public:
+    // Connects to $DISPLAY; none, with the reason in `error`, when there is
+    // no display or it lacks the XKB extension.
+    static std::unique_ptr<XkbKeyCodeMapper> create(QString *error, QObject *parent = nullptr);
+    ~XkbKeyCodeMapper() override;
+
+    std::optional<Qt::Key> key(unsigned int keyCode) const override;
+    QString character(unsigned int keyCode) const override;
+    std::optional<unsigned int> keyCode(Qt::Key key) const override;
+    std::optional<Qt::Key> qwertyKey(unsigned int keyCode) const override;
+    std::optional<unsigned int> qwertyKeyCode(Qt::Key key) const override;
+    QString layoutName() const override { return m_layoutName; }
+    bool isLatinLayout() const override { return m_latin; }
+
+private:
+    using Table = std::vector<KeyMapping>; // indexed by keycode
+
+    XkbKeyCodeMapper(xcb_connection_t *connection, int32_t deviceId, uint8_t xkbEventBase, QObject *parent);
+    void selectEvents();
+    bool loadKeymap();
+    void buildCurrentTable();
+    void readEvents();
+
+    xcb_connection_t *m_connection;
+    const int32_t m_deviceId;
+    const uint8_t m_xkbEventBase;
+    xkb_context *m_context = nullptr;
+    xkb_keymap *m_keymap = nullptr;
+    xkb_state *m_state = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    Table m_current;
+    Table m_qwerty;
+    QString m_layoutName;
+    bool m_latin = true;
+    unsigned int m_group = 0;
+};
+
+} // namespace pastiva::x11

@@ -1,3 +1,5 @@
+#include "support/TemporaryHome.h"
+
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -8,6 +10,10 @@ int main(int argc, char *argv[])
     // Tests run offscreen with a fixed locale, whatever the machine has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Whatever reaches the shared settings or history lands in a temporary
+    // home, never in the user's own.
+    const pastiva::test::TemporaryHome home;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
     QGuiApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,26 +1,32 @@
 #include "core/history/KeyShortcut.h"
 
+#include "core/history/ModifierDescription.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "platform/KeyCodeMapper.h"
 
 #include <algorithm>
 
 namespace pastiva {
 
-std::optional<int> KeyShortcut::keyFor(const QString &character)
+QString KeyShortcut::description(const KeyCodeMapper &mapper) const
 {
-    if (character.size() != 1)
-        return std::nullopt;
-    const QChar c = character.front().toUpper();
-    // Qt's keys for printable ASCII are their upper-case code points.
-    if (c.unicode() < 0x21 || c.unicode() > 0x7e)
-        return std::nullopt;
-    return c.unicode();
+    if (!key)
+        return {};
+    const auto qtKey = static_cast<Qt::Key>(*key);
+    auto code = mapper.keyCode(qtKey);
+    if (!code)
+        code = mapper.qwertyKeyCode(qtKey);
+    const auto character = code ? mapper.asciiCapableCharacter(*code) : QString();
+    if (character.isEmpty())
+        return {};
+    return modifierDescription(modifierFlags) + character.toUpper();
 }
 
 KeyShortcuts KeyShortcut::create(const QString &character, bool pasteByDefault)
 {
-    const auto key = keyFor(character);
+    const auto qtKey = KeyCodeMapper::keyForCharacter(character);
+    const auto key = qtKey ? std::optional<int>(*qtKey) : std::nullopt;
     const auto third = pasteByDefault ? EventModifierFlags(EventModifier::command) | EventModifier::shift
                                       : EventModifierFlags(EventModifier::option) | EventModifier::shift;
     return {KeyShortcut{QUuid::createUuid(), key, EventModifier::command},

@@ -10,6 +10,8 @@
 
 namespace pastiva {
 
+class KeyCodeMapper;
+
 struct KeyShortcut;
 using KeyShortcuts = QList<KeyShortcut>;
 
@@ -24,8 +26,9 @@ struct KeyShortcut {
     static KeyShortcuts create(const QString &character, bool pasteByDefault);
     static KeyShortcuts create(const QString &character); // with the current setting
 
-    // The layout-independent key a character names, if any.
-    static std::optional<int> keyFor(const QString &character);
+    // The text shown in rows: the modifiers, then the character the key types
+    // on the current (Latin) layout, upper case; empty when it types none.
+    QString description(const KeyCodeMapper &mapper) const;
 
     // Whether this shortcut of `shortcuts` is shown while `pressed` is held:
     // a lone one always; otherwise the one whose modifiers are held, and the

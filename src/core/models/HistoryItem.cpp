@@ -7,9 +7,11 @@
 #include "core/text/Graphemes.h"
 #include "core/text/HtmlText.h"
 #include "core/text/RtfReader.h"
+#include "platform/KeyCodeMapper.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -276,6 +278,36 @@ QString HistoryItem::generateTitle()
     }
     const auto &defaults = m_context ? m_context->defaults() : Defaults::shared();
     return titleFromText(previewableText(), defaults.value(Keys::showSpecialSymbols));
+}
+
+QSet<QString> HistoryItem::supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper)
+{
+    QSet<QString> pins;
+    for (const auto letter : u"bcdefghijklmnoprstuxy"_s)
+        pins.insert(QString(letter));
+    // A pin must not collide with the keys that pin and delete in the popup.
+    for (const auto *shortcut : {&Keys::deleteShortcut, &Keys::pinShortcut}) {
+        const auto stored = defaults.value(*shortcut);
+        if (stored && mapper.key(stored->keyCode))
+            pins.remove(mapper.character(stored->keyCode));
+    }
+    return pins;
+}
+
+QStringList HistoryItem::availablePins(const ModelContext &context, const QSet<QString> &supported)
+{
+    auto available = supported;
+    for (const auto &item : context.fetch([](const HistoryItem &item) { return item.pin().has_value(); }))
+        available.remove(*item->pin());
+    return QStringList(available.begin(), available.end());
+}
+
+QString HistoryItem::randomAvailablePin(const ModelContext &context, const QSet<QString> &supported)
+{
+    const auto available = availablePins(context, supported);
+    if (available.isEmpty())
+        return {};
+    return available.at(QRandomGenerator::global()->bounded(available.size()));
 }
 
 QString HistoryItem::titleFromText(const QString &text, bool showSpecialSymbols)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,6 +18,8 @@
 
 namespace pastiva {
 
+class Defaults;
+class KeyCodeMapper;
 class ModelContext;
 
 // One copy: every pasteboard type it had, when it was first and last copied,
@@ -66,6 +69,14 @@ public:
     QString generateTitle();
     // The title rule for a text, without recognition.
     static QString titleFromText(const QString &text, bool showSpecialSymbols);
+
+    // Pin letters: b-y without a, q, v, w, z, and without the letters the
+    // "delete" and "pin" shortcuts' keys type on the current layout.
+    static QSet<QString> supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper);
+    // The supported letters no stored item holds yet, in no particular order.
+    static QStringList availablePins(const ModelContext &context, const QSet<QString> &supported);
+    // One of them at random, or empty when all are taken.
+    static QString randomAvailablePin(const ModelContext &context, const QSet<QString> &supported);
 
     // The pasteboard types left out when comparing two copies.
     static const QStringList &transientTypes();

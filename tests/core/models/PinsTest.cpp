@@ -1,0 +1,73 @@
+#include "core/models/HistoryItem.h"
+#include "core/models/PasteboardType.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/Storage.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Pins : public testing::Test {
+protected:
+    test::TemporaryHome m_home;
+    Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
+    FakeKeyCodeMapper m_mapper;
+};
+
+TEST_F(Pins, LeaveOutTheLettersOfThePopupShortcuts)
+{
+    // Alt+P pins and Alt+BackSpace deletes: only p goes.
+    auto pins = HistoryItem::supportedPins(m_defaults, m_mapper);
+    EXPECT_EQ(pins.size(), 20);
+    EXPECT_FALSE(pins.contains(u"p"_s));
+    for (const auto letter : u"aqvwz"_s)
+        EXPECT_FALSE(pins.contains(QString(letter)));
+
+    const unsigned keyCodeOfK = 45;
+    ASSERT_TRUE(
+        m_defaults.setValue(Keys::deleteShortcut, OptionalShortcut(HotkeyShortcut{keyCodeOfK, EventModifier::option}))
+            .ok());
+    pins = HistoryItem::supportedPins(m_defaults, m_mapper);
+    EXPECT_EQ(pins.size(), 19);
+    EXPECT_FALSE(pins.contains(u"k"_s));
+
+    // On a German layout the key at the US Y position types z, which is never a pin;
+    // the one at the US Z position types y, which is.
+    m_mapper.setLayout(FakeKeyCodeMapper::german());
+    ASSERT_TRUE(
+        m_defaults.setValue(Keys::pinShortcut, OptionalShortcut(HotkeyShortcut{52, EventModifier::option})).ok());
+    pins = HistoryItem::supportedPins(m_defaults, m_mapper);
+    EXPECT_FALSE(pins.contains(u"y"_s));
+    EXPECT_TRUE(pins.contains(u"p"_s));
+
+    // Removed shortcuts take no letter.
+    ASSERT_TRUE(m_defaults.setValue(Keys::pinShortcut, OptionalShortcut()).ok());
+    ASSERT_TRUE(m_defaults.setValue(Keys::deleteShortcut, OptionalShortcut()).ok());
+    EXPECT_EQ(HistoryItem::supportedPins(m_defaults, m_mapper).size(), 21);
+}
+
+TEST_F(Pins, AreHandedOutUntilNoneIsLeft)
+{
+    QString error;
+    auto storage = Storage::open(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, m_defaults, nullptr, &error);
+    ASSERT_TRUE(storage);
+    auto &context = storage->mainContext();
+    const QSet<QString> supported{u"b"_s, u"c"_s};
+    for (int i = 0; i < 2; ++i) {
+        const auto pin = HistoryItem::randomAvailablePin(context, supported);
+        ASSERT_TRUE(supported.contains(pin));
+        auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), QByteArray::number(i))});
+        item->setPin(pin);
+        context.insert(item);
+    }
+    EXPECT_TRUE(HistoryItem::availablePins(context, supported).isEmpty());
+    EXPECT_EQ(HistoryItem::randomAvailablePin(context, supported), QString());
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "core/models/PasteboardType.h"
+#include "core/settings/Defaults.h"
+#include "core/storage/Storage.h"
+#include "core/storage/TextRecognitionQueue.h"
+#include "platform/tesseract/TesseractTextRecognizer.h"
+#include "support/TemporaryHome.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+TEST(ImageTitle, AnImageOfTextIsTitledWithThatText)
+{
+    test::TemporaryHome home;
+    Defaults defaults(home.configHome() + u"/Pastiva"_s);
+    TesseractTextRecognizer recognizer;
+    QString error;
+    auto storage = Storage::open(home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults, &recognizer, &error);
+    ASSERT_TRUE(storage) << error.toStdString();
+
+    QImage picture(640, 160, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        painter.setFont(QFont(u"DejaVu Sans"_s, 28));
+        painter.drawText(QRect(20, 20, 600, 60), Qt::AlignLeft, u"Clipboard history"_s);
+        painter.drawText(QRect(20, 90, 600, 60), Qt::AlignLeft, u"Second line here"_s);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    auto item = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
+    storage->mainContext().insert(item);
+    item->setTitle(item->generateTitle());
+    EXPECT_EQ(item->title(), QString());
+    storage->textRecognition().waitForDone();
+    EXPECT_TRUE(item->title().contains(u"Clipboard history"_s)) << item->title().toStdString();
+    EXPECT_TRUE(item->title().contains(u"\nSecond line"_s)) << item->title().toStdString();
+}

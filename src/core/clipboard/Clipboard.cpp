@@ -270,3 +270,12 @@ void Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
 }
 
 } // namespace pastiva
+
+namespace pastiva {
+
+void Clipboard::paste()
+{
+    // The keystroke comes with the keyboard backend.
+}
+
+} // namespace pastiva

@@ -44,6 +44,8 @@ public:
     // Writes `item` back with our own marker and its source application; the
     // write is captured at once, so the history merges it into the item.
     void copy(const HistoryItemPtr &item, bool removeFormatting = false);
+    // Makes the application in front paste what is on the clipboard.
+    void paste();
     // Reduces contents to plain text (and file references), when there is text.
     static HistoryItem::Contents clearFormatting(const HistoryItem::Contents &contents);
 

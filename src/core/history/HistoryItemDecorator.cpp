@@ -123,6 +123,12 @@ void HistoryItemDecorator::setShortcuts(KeyShortcuts shortcuts)
         emit shortcutsChanged();
 }
 
+void HistoryItemDecorator::releaseImages()
+{
+    m_previewImage = QImage();
+    m_thumbnailImage = QImage();
+}
+
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)
 {
     // Filled in with the search.

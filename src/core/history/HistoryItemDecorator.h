@@ -50,6 +50,11 @@ public:
     bool isPinned() const { return m_item->pin().has_value(); }
     bool isUnpinned() const { return !isPinned(); }
 
+    const QImage &previewImage() const { return m_previewImage; }
+    const QImage &thumbnailImage() const { return m_thumbnailImage; }
+    // Drops the scaled images when the history lets the decorator go.
+    void releaseImages();
+
     // Marks the parts of the title that matched `query` in the highlight style.
     void highlight(const QString &query, const CharacterRanges &ranges);
 
@@ -73,6 +78,8 @@ private:
     bool m_isSelected = false;
     KeyShortcuts m_shortcuts;
     bool m_showPreview = false;
+    QImage m_previewImage;
+    QImage m_thumbnailImage;
     int m_observation = 0;
 };
 

@@ -1,0 +1,428 @@
+#include "core/history/History.h"
+
+#include "core/clipboard/Clipboard.h"
+#include "core/logging/Logging.h"
+#include "core/models/PasteboardType.h"
+#include "core/navigation/AppState.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/HistoryItemAction.h"
+#include "core/settings/Keys.h"
+#include "core/storage/ModelContext.h"
+#include "platform/KeyCodeMapper.h"
+
+#include <algorithm>
+
+namespace pastiva {
+
+namespace {
+
+bool isPinned(const DecoratorPtr &decorator)
+{
+    return decorator->isPinned();
+}
+
+qsizetype indexOfItem(const Decorators &decorators, const HistoryItemPtr &item)
+{
+    for (qsizetype i = 0; i < decorators.size(); ++i) {
+        if (decorators[i]->item() == item)
+            return i;
+    }
+    return -1;
+}
+
+QList<HistoryItemPtr> itemsOf(const Decorators &decorators)
+{
+    QList<HistoryItemPtr> items;
+    items.reserve(decorators.size());
+    for (const auto &decorator : decorators)
+        items << decorator->item();
+    return items;
+}
+
+DecoratorPtr makeDecorator(const HistoryItemPtr &item, KeyShortcuts shortcuts = {})
+{
+    return std::make_shared<HistoryItemDecorator>(item, std::move(shortcuts));
+}
+
+} // namespace
+
+History::History(const Dependencies &dependencies, AppState &appState, QObject *parent)
+    : QObject(parent)
+    , m_context(dependencies.context)
+    , m_clipboard(dependencies.clipboard)
+    , m_defaults(dependencies.defaults)
+    , m_keyCodeMapper(dependencies.keyCodeMapper)
+    , m_notifier(dependencies.notifier)
+    , m_appState(appState)
+    , m_search(dependencies.defaults)
+    , m_sorter(dependencies.defaults)
+    , m_throttler(0.2, dependencies.scheduler)
+{
+    followSettings();
+}
+
+void History::followSettings()
+{
+    m_defaults.observe(Keys::pasteByDefault, this, [this](bool) { updateShortcuts(); });
+    m_defaults.observe(Keys::sortBy, this, [this](SorterBy) { load(); });
+    m_defaults.observe(Keys::pinTo, this, [this](PinsPosition) { load(); });
+    m_defaults.observe(Keys::showSpecialSymbols, this, [this](bool) {
+        for (const auto &decorator : m_items) {
+            const auto title = decorator->item()->generateTitle();
+            decorator->item()->setTitle(title);
+            decorator->setTitle(title);
+        }
+    });
+}
+
+bool History::load(QString *)
+{
+    const auto sorted = m_sorter.sort(m_context.fetch(), m_defaults.value(Keys::sortBy));
+    Decorators all;
+    all.reserve(sorted.size());
+    for (const auto &item : sorted)
+        all << makeDecorator(item);
+    m_all = std::move(all);
+    setItems(m_all);
+    updateShortcuts();
+    m_appState.popup().requestResize();
+    return true;
+}
+
+int History::sizeLimit() const
+{
+    // A stored size below one would never let the trimming loop end.
+    return std::max(1, m_defaults.value(Keys::size));
+}
+
+DecoratorPtr History::add(const HistoryItemPtr &item)
+{
+    for (;;) {
+        const auto unpinned = std::count_if(m_all.begin(), m_all.end(), [](const auto &d) { return !isPinned(d); });
+        if (unpinned < sizeLimit())
+            break;
+        const auto last = std::find_if(m_all.rbegin(), m_all.rend(), [](const auto &d) { return !isPinned(d); });
+        deleteItem(*last);
+    }
+
+    qsizetype replacedIndex = -1;
+    DecoratorPtr replaced;
+    if (const auto similar = findSimilarItem(item)) {
+        if (!isModified(item))
+            item->setContents(similar->contents());
+        item->setFirstCopiedAt(similar->firstCopiedAt());
+        item->setNumberOfCopies(item->numberOfCopies() + similar->numberOfCopies());
+        item->setPin(similar->pin());
+        item->setTitle(similar->title());
+        // A copy we wrote ourselves keeps our application as its source.
+        if (!item->contentData({PasteboardType::fromPastiva()}))
+            item->setApplication(similar->application());
+        m_context.remove(similar);
+        replacedIndex = indexOfItem(m_all, similar);
+        if (replacedIndex >= 0)
+            replaced = m_all.takeAt(replacedIndex);
+        removeFromSessionLog([&](const HistoryItem &logged) { return &logged == similar.get(); });
+    }
+    m_sessionLog.insert(m_clipboard.changeCount(), item);
+
+    const auto &pin = item->pin();
+    auto decorator = makeDecorator(item, pin ? KeyShortcut::create(*pin) : KeyShortcuts());
+    if (pin && replacedIndex >= 0) {
+        // A pinned item keeps its place, and the shown list its order, with the
+        // new decorator where the old one was (rather than a decorator of a
+        // deleted record).
+        m_all.insert(replacedIndex, decorator);
+        const auto shown = m_items.indexOf(replaced);
+        if (shown >= 0) {
+            m_items.replace(shown, decorator);
+            emit itemsChanged();
+        }
+        return decorator;
+    }
+    const auto sorted = m_sorter.sort(QList<HistoryItemPtr>{item} + itemsOf(m_all), m_defaults.value(Keys::sortBy));
+    m_all.insert(sorted.indexOf(item), decorator);
+    setItems(m_all);
+    updateUnpinnedShortcuts();
+    m_appState.popup().requestResize();
+    return decorator;
+}
+
+HistoryItemPtr History::findSimilarItem(const HistoryItemPtr &item) const
+{
+    // Lengths are compared before bytes (in supersedes), so this pass reads
+    // stored bytes only for real candidates.
+    for (const auto &candidate : m_context.fetch()) {
+        if (candidate != item && candidate->supersedes(*item))
+            return candidate;
+    }
+    return isModified(item);
+}
+
+HistoryItemPtr History::isModified(const HistoryItemPtr &item) const
+{
+    const auto count = item->modified();
+    return count ? m_sessionLog.value(*count) : nullptr;
+}
+
+void History::deleteItem(const DecoratorPtr &decorator)
+{
+    if (!decorator)
+        return;
+    withLogging(QStringLiteral("Removing history item"), [&] {
+        m_context.remove(decorator->item());
+        m_context.save();
+    });
+    cleanup(decorator);
+    m_all.removeAll(decorator);
+    if (m_items.removeAll(decorator) > 0)
+        emit itemsChanged();
+    if (m_selectedItem == decorator)
+        setSelectedItem(nullptr);
+    const auto *deleted = decorator->item().get();
+    removeFromSessionLog([deleted](const HistoryItem &logged) { return &logged == deleted; });
+    updateUnpinnedShortcuts();
+    m_appState.popup().requestResize();
+}
+
+void History::clear()
+{
+    withLogging(QStringLiteral("Clearing history"), [&] {
+        Decorators kept;
+        for (const auto &decorator : m_all) {
+            if (isPinned(decorator))
+                kept << decorator;
+            else
+                cleanup(decorator);
+        }
+        m_all = kept;
+        setItems(m_all);
+        if (m_selectedItem && !m_selectedItem->isPinned())
+            setSelectedItem(nullptr);
+        removeFromSessionLog([](const HistoryItem &logged) { return !logged.pin(); });
+        m_context.removeAll([](const HistoryItem &item) { return !item.pin(); });
+        m_context.processPendingChanges();
+        m_context.save();
+    });
+    clearSystemClipboardIfAsked();
+    m_appState.popup().close();
+    m_appState.popup().requestResize();
+}
+
+void History::clearAll()
+{
+    withLogging(QStringLiteral("Clearing all history"), [&] {
+        for (const auto &decorator : m_all)
+            cleanup(decorator);
+        m_all.clear();
+        setItems(m_all);
+        setSelectedItem(nullptr);
+        m_sessionLog.clear();
+        m_context.removeAll();
+        m_context.processPendingChanges();
+        m_context.save();
+    });
+    clearSystemClipboardIfAsked();
+    m_appState.popup().close();
+    m_appState.popup().requestResize();
+}
+
+void History::clearSystemClipboardIfAsked()
+{
+    if (m_defaults.value(Keys::clearSystemClipboard))
+        m_clipboard.pasteboard().clear();
+}
+
+void History::select(const DecoratorPtr &decorator, EventModifierFlags modifiers)
+{
+    if (!decorator)
+        return;
+    const auto &item = decorator->item();
+    const auto flags = comparableModifiers(modifiers);
+    if (flags != EventModifierFlags()) {
+        const auto action = historyItemAction(flags, HistoryItemActionSettings::current(m_defaults));
+        if (action == HistoryItemAction::none)
+            return;
+        m_appState.popup().close();
+        m_clipboard.copy(item, action == HistoryItemAction::pasteWithoutFormatting);
+        if (action != HistoryItemAction::copy)
+            m_clipboard.paste();
+    } else {
+        m_appState.popup().close();
+        m_clipboard.copy(item, m_defaults.value(Keys::removeFormattingByDefault));
+        if (m_defaults.value(Keys::pasteByDefault))
+            m_clipboard.paste();
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { setSearchQuery(QString()); }, Qt::QueuedConnection);
+}
+
+void History::togglePin(const DecoratorPtr &decorator)
+{
+    if (!decorator)
+        return;
+    const auto &item = decorator->item();
+    if (item->pin()) {
+        item->setPin(std::nullopt);
+    } else {
+        const auto pin
+            = HistoryItem::randomAvailablePin(m_context, HistoryItem::supportedPins(m_defaults, m_keyCodeMapper));
+        // With every letter taken there is nothing to pin to: an empty pin would
+        // make an item that looks pinned but answers to no key.
+        if (pin.isEmpty())
+            return;
+        item->setPin(pin);
+    }
+    const auto sorted = m_sorter.sort(itemsOf(m_all), m_defaults.value(Keys::sortBy));
+    const auto from = m_all.indexOf(decorator);
+    const auto to = sorted.indexOf(item);
+    if (from >= 0 && to >= 0)
+        m_all.move(from, to);
+    setItems(m_all);
+    setSearchQuery(QString());
+    updateUnpinnedShortcuts();
+    if (!item->pin())
+        m_appState.setScrollTarget(decorator->id());
+}
+
+void History::updateShortcuts()
+{
+    for (const auto &decorator : pinnedItems()) {
+        if (const auto &pin = decorator->item()->pin())
+            decorator->setShortcuts(KeyShortcut::create(*pin, m_defaults.value(Keys::pasteByDefault)));
+    }
+    updateUnpinnedShortcuts();
+}
+
+void History::updateUnpinnedShortcuts()
+{
+    Decorators visible;
+    for (const auto &decorator : unpinnedItems()) {
+        if (decorator->isVisible())
+            visible << decorator;
+    }
+    const bool pasteByDefault = m_defaults.value(Keys::pasteByDefault);
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        // The tenth item answers to 0, the key after 9 on the number row.
+        const auto position = i + 1;
+        visible[i]->setShortcuts(
+            position <= 10 ? KeyShortcut::create(QString::number(position % 10), pasteByDefault) : KeyShortcuts());
+    }
+}
+
+DecoratorPtr History::pressedShortcutItem(const std::optional<KeyEvent> &event) const
+{
+    if (!event)
+        return nullptr;
+    const auto action = historyItemAction(event->modifierFlags, HistoryItemActionSettings::current(m_defaults));
+    if (action == HistoryItemAction::none)
+        return nullptr; // a key without a copy or paste modifier is typing
+    const auto mapped = m_keyCodeMapper.key(event->keyCode);
+    const auto key = mapped ? std::optional<int>(*mapped) : std::nullopt;
+    for (const auto &decorator : m_items) {
+        for (const auto &shortcut : decorator->shortcuts()) {
+            if (shortcut.key == key)
+                return decorator;
+        }
+    }
+    return nullptr;
+}
+
+Decorators History::pinnedItems() const
+{
+    Decorators pinned;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(pinned), isPinned);
+    return pinned;
+}
+
+Decorators History::unpinnedItems() const
+{
+    Decorators unpinned;
+    std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(unpinned),
+        [](const DecoratorPtr &decorator) { return !isPinned(decorator); });
+    return unpinned;
+}
+
+void History::setSelectedItem(const DecoratorPtr &decorator)
+{
+    if (m_selectedItem == decorator)
+        return;
+    if (m_selectedItem)
+        m_selectedItem->setSelected(false);
+    m_selectedItem = decorator;
+    if (m_selectedItem)
+        m_selectedItem->setSelected(true);
+    emit selectedItemChanged();
+}
+
+void History::setSearchQuery(const QString &query)
+{
+    if (m_searchQuery != query) {
+        m_searchQuery = query;
+        emit searchQueryChanged();
+    }
+    m_throttler.throttle([this] { runSearch(); });
+}
+
+void History::runSearch()
+{
+    updateItems(m_search.search(m_searchQuery, m_all));
+    updateUnpinnedShortcuts();
+    if (!m_searchQuery.isEmpty()) {
+        m_appState.highlightFirst();
+    } else {
+        const auto unpinned = unpinnedItems();
+        m_appState.setSelection(unpinned.isEmpty() ? std::nullopt : std::optional(unpinned.first()->id()));
+    }
+    m_appState.popup().setNeedsResize(true);
+}
+
+void History::updateItems(const QList<Search::SearchResult> &results)
+{
+    Decorators found;
+    found.reserve(results.size());
+    for (const auto &result : results) {
+        result.object->highlight(m_searchQuery, result.ranges);
+        found << result.object;
+    }
+    setItems(std::move(found));
+}
+
+void History::setItems(Decorators items)
+{
+    if (m_items != items) {
+        m_items = std::move(items);
+        emit itemsChanged();
+    }
+}
+
+void History::cleanup(const DecoratorPtr &decorator)
+{
+    decorator->releaseImages();
+}
+
+void History::removeFromSessionLog(const std::function<bool(const HistoryItem &)> &predicate)
+{
+    for (auto it = m_sessionLog.begin(); it != m_sessionLog.end();) {
+        if (predicate(*it.value()))
+            it = m_sessionLog.erase(it);
+        else
+            ++it;
+    }
+}
+
+void History::withLogging(const QString &message, const std::function<void()> &block) const
+{
+    const bool logging = pastivaLog().isInfoEnabled();
+    if (logging)
+        qCInfo(pastivaLog).noquote() << message + QStringLiteral(" Before: ") + dataCounts();
+    block();
+    if (logging)
+        qCInfo(pastivaLog).noquote() << message + QStringLiteral(" After: ") + dataCounts();
+}
+
+QString History::dataCounts() const
+{
+    return QStringLiteral("HistoryItem=%1 HistoryItemContent=%2").arg(m_context.count()).arg(m_context.contentCount());
+}
+
+} // namespace pastiva

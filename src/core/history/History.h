@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/history/HistoryItemDecorator.h"
+#include "core/history/Sorter.h"
+#include "core/history/Throttler.h"
+#include "core/navigation/KeyEvent.h"
+#include "core/search/Search.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+namespace pastiva {
+
+class AppState;
+class Clipboard;
+class Defaults;
+class KeyCodeMapper;
+class ModelContext;
+class Notifier;
+
+// The history in memory: one decorator per stored item in display order, and
+// every operation that changes it. Main thread only.
+class History final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(History)
+
+public:
+    struct Dependencies {
+        ModelContext &context;
+        Clipboard &clipboard;
+        Defaults &defaults;
+        const KeyCodeMapper &keyCodeMapper;
+        Notifier *notifier = nullptr;
+        Scheduler &scheduler = Scheduler::main();
+    };
+
+    History(const Dependencies &dependencies, AppState &appState, QObject *parent = nullptr);
+
+    // Reads every record from the store into `all` and `items`.
+    bool load(QString *error = nullptr);
+    // A copy just captured (already stored and titled): merged into an earlier
+    // copy of the same content, or added in its sorted place.
+    DecoratorPtr add(const HistoryItemPtr &item);
+    void deleteItem(const DecoratorPtr &decorator);
+    // Removes every unpinned item; clearAll() removes pinned ones too.
+    void clear();
+    void clearAll();
+    // Writes the item back and, as the held modifiers and settings say, pastes it.
+    // `modifiers` are those of the event that chose it; none for automation.
+    void select(const DecoratorPtr &decorator, EventModifierFlags modifiers = {});
+
+    void togglePin(const DecoratorPtr &decorator);
+    void updateShortcuts();
+    void updateUnpinnedShortcuts();
+    // The item whose shortcut the key event presses, if any.
+    DecoratorPtr pressedShortcutItem(const std::optional<KeyEvent> &event) const;
+
+    const Decorators &items() const { return m_items; }
+    const Decorators &all() const { return m_all; }
+    Decorators pinnedItems() const;
+    Decorators unpinnedItems() const;
+    const DecoratorPtr &selectedItem() const { return m_selectedItem; }
+    void setSelectedItem(const DecoratorPtr &decorator);
+    const QString &searchQuery() const { return m_searchQuery; }
+    // Every assignment runs the search after 0.2 s of quiet.
+    void setSearchQuery(const QString &query);
+
+    const Sorter &sorter() const { return m_sorter; }
+
+signals:
+    void itemsChanged();
+    void selectedItemChanged();
+    void searchQueryChanged();
+
+private:
+    HistoryItemPtr findSimilarItem(const HistoryItemPtr &item) const;
+    HistoryItemPtr isModified(const HistoryItemPtr &item) const;
+    void runSearch();
+    void updateItems(const QList<Search::SearchResult> &results);
+    void setItems(Decorators items);
+    static void cleanup(const DecoratorPtr &decorator);
+    void withLogging(const QString &message, const std::function<void()> &block) const;
+    QString dataCounts() const;
+    void removeFromSessionLog(const std::function<bool(const HistoryItem &)> &predicate);
+    void clearSystemClipboardIfAsked();
+    int sizeLimit() const;
+    void followSettings();
+
+    ModelContext &m_context;
+    Clipboard &m_clipboard;
+    Defaults &m_defaults;
+    const KeyCodeMapper &m_keyCodeMapper;
+    Notifier *m_notifier;
+    AppState &m_appState;
+
+    Decorators m_items;
+    DecoratorPtr m_selectedItem;
+    QString m_searchQuery;
+    Search m_search;
+    Sorter m_sorter;
+    Throttler m_throttler;
+    QHash<qint64, HistoryItemPtr> m_sessionLog;
+    Decorators m_all;
+};
+
+} // namespace pastiva

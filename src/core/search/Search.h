@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/history/CharacterRange.h"
+#include "core/history/HistoryItemDecorator.h"
+#include "core/settings/SearchMode.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pastiva {
+
+class Defaults;
+
+using DecoratorPtr = std::shared_ptr<HistoryItemDecorator>;
+using Decorators = QList<DecoratorPtr>;
+
+// Turns a query and the list of decorators into the matching ones, each with
+// the character ranges of its title that matched, in the mode the user chose.
+class Search final {
+public:
+    using Mode = SearchMode;
+
+    struct SearchResult {
+        std::optional<double> score; // fuzzy matches only; 0 is best
+        DecoratorPtr object;
+        CharacterRanges ranges;
+
+        friend bool operator==(const SearchResult &a, const SearchResult &b)
+        {
+            return a.score == b.score && a.object->id() == b.object->id() && a.ranges == b.ranges;
+        }
+    };
+
+    explicit Search(const Defaults &defaults);
+
+    QList<SearchResult> search(const QString &string, const Decorators &within) const;
+
+private:
+    const Defaults &m_defaults;
+};
+
+} // namespace pastiva

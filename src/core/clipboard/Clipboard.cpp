@@ -132,6 +132,7 @@ void Clipboard::process(const PasteboardSnapshot &snapshot)
 
     auto item = HistoryItem::create(std::move(contents));
     m_context.insert(item);
+    m_pasteboard.markRecorded(snapshot.changeCount);
     QString error;
     if (!m_context.save(&error))
         qCWarning(pastivaLog).noquote() << "Cannot save a new copy:" << error;

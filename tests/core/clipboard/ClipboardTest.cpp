@@ -1,0 +1,250 @@
+#include "core/clipboard/Clipboard.h"
+
+#include "core/models/PasteboardType.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/Storage.h"
+#include "platform/fake/FakePasteboard.h"
+#include "support/TemporaryHome.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PasteboardEntry entry(const QString &type, std::optional<QByteArray> data = QByteArray("x"))
+{
+    return {type, std::move(data)};
+}
+
+PasteboardItem text(const QByteArray &value)
+{
+    return {{entry(PasteboardType::string(), value)}};
+}
+
+class ClipboardTest : public testing::Test {
+protected:
+    ClipboardTest()
+    {
+        QString error;
+        m_storage = Storage::open(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, m_defaults, nullptr, &error);
+        m_clipboard = std::make_unique<Clipboard>(m_pasteboard, m_defaults, m_storage->mainContext());
+        m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_captured << item; });
+    }
+
+    // Another program copies; the monitor polls.
+    void copy(const QList<PasteboardItem> &items, const QString &application = {})
+    {
+        m_pasteboard.simulateCopy(
+            items, application.isEmpty() ? std::nullopt : std::optional(ApplicationInfo{application, {}, {}}));
+        m_clipboard->checkForChangesInPasteboard();
+    }
+    QStringList capturedTypes(qsizetype index = -1) const
+    {
+        const auto &item = m_captured.at(index < 0 ? m_captured.size() - 1 : index);
+        QStringList types;
+        for (const auto &content : item->contents())
+            types << content.type();
+        return types;
+    }
+    template <typename T> void set(const Key<T> &key, const T &value)
+    {
+        ASSERT_TRUE(m_defaults.setValue(key, value).ok());
+    }
+
+    test::TemporaryHome m_home;
+    Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
+    std::unique_ptr<Storage> m_storage;
+    FakePasteboard m_pasteboard;
+    std::unique_ptr<Clipboard> m_clipboard;
+    QList<HistoryItemPtr> m_captured;
+};
+
+TEST_F(ClipboardTest, RecordsEachChangeOnceInOrder)
+{
+    copy({text("first")});
+    m_clipboard->checkForChangesInPasteboard();
+    ASSERT_EQ(m_captured.size(), 1);
+    EXPECT_EQ(m_captured[0]->title(), u"first"_s);
+    EXPECT_EQ(m_storage->mainContext().count(), 1);
+    EXPECT_EQ(m_pasteboard.recordedChangeCounts(), QList<qint64>{1});
+
+    // Two copies between polls are both recorded, in order.
+    m_pasteboard.simulateCopy({text("second")});
+    m_pasteboard.simulateCopy({text("third")}, ApplicationInfo{u"org.gnome.TextEditor"_s, {}, {}});
+    m_clipboard->checkForChangesInPasteboard();
+    ASSERT_EQ(m_captured.size(), 3);
+    EXPECT_EQ(m_captured[1]->title(), u"second"_s);
+    EXPECT_EQ(m_captured[2]->title(), u"third"_s);
+    EXPECT_EQ(m_captured[2]->application(), u"org.gnome.TextEditor"_s);
+    EXPECT_EQ(m_clipboard->changeCount(), 3);
+}
+
+TEST_F(ClipboardTest, WhatWasThereAtStartIsNotACopy)
+{
+    FakePasteboard pasteboard;
+    pasteboard.simulateCopy({text("before start")});
+    Clipboard clipboard(pasteboard, m_defaults, m_storage->mainContext());
+    int captured = 0;
+    clipboard.onNewCopy([&](const HistoryItemPtr &) { ++captured; });
+    clipboard.checkForChangesInPasteboard();
+    pasteboard.simulateCopy({text("after")});
+    clipboard.checkForChangesInPasteboard();
+    EXPECT_EQ(captured, 1);
+}
+
+TEST_F(ClipboardTest, IgnoringEventsSkipsOneOrEveryChange)
+{
+    set(Keys::ignoreEvents, true);
+    set(Keys::ignoreOnlyNextEvent, true);
+    copy({text("skipped")});
+    EXPECT_TRUE(m_captured.isEmpty());
+    EXPECT_FALSE(m_defaults.value(Keys::ignoreEvents));
+    EXPECT_FALSE(m_defaults.value(Keys::ignoreOnlyNextEvent));
+    copy({text("recorded")});
+    EXPECT_EQ(m_captured.size(), 1);
+
+    set(Keys::ignoreEvents, true);
+    copy({text("a")});
+    copy({text("b")});
+    EXPECT_EQ(m_captured.size(), 1);
+    EXPECT_TRUE(m_defaults.value(Keys::ignoreEvents));
+
+    // An outside tool switching capture back on just before a copy is seen.
+    ASSERT_TRUE(Defaults(m_home.configHome() + u"/Pastiva"_s).setValue(Keys::ignoreEvents, false).ok());
+    copy({text("c")});
+    EXPECT_EQ(m_captured.size(), 2);
+    // And switching it off.
+    ASSERT_TRUE(Defaults(m_home.configHome() + u"/Pastiva"_s).setValue(Keys::ignoreEvents, true).ok());
+    copy({text("password")});
+    EXPECT_EQ(m_captured.size(), 2);
+}
+
+TEST_F(ClipboardTest, SkipsCopiesByTypeAndApplication)
+{
+    struct Case {
+        const char *name;
+        QList<PasteboardItem> items;
+        QString application;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"concealed", {{{entry(PasteboardType::string()), entry(PasteboardType::concealed())}}}, {}, false},
+        {"transient", {{{entry(PasteboardType::string()), entry(PasteboardType::transient())}}}, {}, false},
+        {"user-ignored type", {{{entry(PasteboardType::string()), entry(u"com.agilebits.onepassword"_s)}}}, {}, false},
+        {"no kept type", {{{entry(u"x-special/other"_s)}}}, {}, false},
+        {"blank text", {text(" \n\t ")}, {}, false},
+        {"blank text with rich text",
+            {{{entry(PasteboardType::string(), " "), entry(PasteboardType::html(), "<b>x</b>")}}}, {}, true},
+        {"no front application", {text("x")}, {}, true},
+        {"listed application", {text("x")}, u"org.keepassxc.KeePassXC"_s, false},
+        {"other application", {text("x")}, u"firefox"_s, true},
+    };
+    set(Keys::ignoredApps, QStringList{u"org.keepassxc.KeePassXC"_s});
+    for (const auto &c : cases) {
+        const auto before = m_captured.size();
+        copy(c.items, c.application);
+        EXPECT_EQ(m_captured.size() > before, c.recorded) << c.name;
+    }
+
+    // Only the listed applications, when the list is inverted.
+    set(Keys::ignoreAllAppsExceptListed, true);
+    set(Keys::ignoredApps, QStringList{});
+    const auto before = m_captured.size();
+    copy({text("x")}, u"firefox"_s);
+    EXPECT_EQ(m_captured.size(), before);
+    copy({text("x")});
+    EXPECT_EQ(m_captured.size(), before + 1);
+}
+
+TEST_F(ClipboardTest, KeepsOnlyEnabledAndMeaningfulTypes)
+{
+    set(Keys::enabledPasteboardTypes, StringSet{});
+    copy({text("nothing is kept")});
+    EXPECT_TRUE(m_captured.isEmpty());
+
+    set(Keys::enabledPasteboardTypes,
+        StringSet{PasteboardType::string(), PasteboardType::rtf(), PasteboardType::html()});
+    copy({{{entry(PasteboardType::png())}}});
+    EXPECT_TRUE(m_captured.isEmpty());
+    copy({{{entry(PasteboardType::fileURL(), "file:///tmp/a.txt")}}, text("a.txt")});
+    ASSERT_EQ(m_captured.size(), 1);
+    EXPECT_EQ(capturedTypes(), QStringList{PasteboardType::string()});
+
+    set(Keys::enabledPasteboardTypes, Keys::enabledPasteboardTypes.defaultValue());
+    copy({{{entry(PasteboardType::string()), entry(u"dyn.ah62d4rv4gu8y"_s), entry(u"com.microsoft.ole.source.1"_s),
+        entry(PasteboardType::microsoftLinkSource()), entry(PasteboardType::microsoftObjectLink()),
+        entry(u"application/pdf"_s), entry(PasteboardType::source(), "libreoffice"), entry(u"text/x-custom"_s)}}});
+    EXPECT_EQ(capturedTypes(), (QStringList{PasteboardType::string(), PasteboardType::source(), u"text/x-custom"_s}));
+}
+
+TEST_F(ClipboardTest, IgnorePatternsSkipMatchingText)
+{
+    set(Keys::ignoreRegexp, QStringList{u"(unclosed"_s, u"secret"_s});
+    copy({text("my secret")});
+    EXPECT_EQ(m_captured.size(), 1); // an invalid pattern ends the checks
+
+    set(Keys::ignoreRegexp, QStringList{u"^\\d{6}$"_s, u"secret"_s});
+    copy({text("123456")});
+    copy({text("top secret")});
+    // Only the matching item of a copy is dropped: its file reference stays.
+    copy({text("secret"), {{entry(PasteboardType::fileURL(), "file:///tmp/f")}}});
+    ASSERT_EQ(m_captured.size(), 2);
+    EXPECT_EQ(capturedTypes(), QStringList{PasteboardType::fileURL()});
+
+    // A pattern that runs out of time protects the secret rather than the copy.
+    set(Keys::ignoreRegexp, QStringList{u"(a+)+$"_s});
+    copy({text(QByteArray(4000, 'a') + '!')});
+    EXPECT_EQ(m_captured.size(), 2);
+}
+
+TEST_F(ClipboardTest, WritesItemsBackWithMarkersAndCapturesTheWrite)
+{
+    copy({{{entry(PasteboardType::string(), "plain"), entry(PasteboardType::rtf(), "{\\rtf1 plain}"),
+             entry(PasteboardType::html(), "<p>plain</p>")}}},
+        u"org.gnome.TextEditor"_s);
+    const auto item = m_captured.last();
+
+    m_clipboard->copy(item, true);
+    ASSERT_EQ(m_pasteboard.writes().size(), 1);
+    const auto written = m_pasteboard.writes().last();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].types(),
+        (QStringList{PasteboardType::string(), PasteboardType::fromPastiva(), PasteboardType::source()}));
+    EXPECT_EQ(written[0].entry(PasteboardType::fromPastiva())->data, QByteArray(""));
+    EXPECT_EQ(written[0].entry(PasteboardType::source())->data, QByteArray("org.gnome.TextEditor"));
+
+    QCoreApplication::processEvents(); // the write is captured at once
+    EXPECT_EQ(m_captured.size(), 2);
+
+    // Without text nothing is removed; files become items of their own.
+    const auto files = HistoryItem::create({HistoryItemContent(PasteboardType::fileURL(), "file:///a"),
+        HistoryItemContent(PasteboardType::fileURL(), "file:///b"), HistoryItemContent(PasteboardType::png(), "png")});
+    m_clipboard->copy(files, true);
+    const auto fileWrite = m_pasteboard.writes().last();
+    ASSERT_EQ(fileWrite.size(), 3);
+    EXPECT_EQ(fileWrite[0].types(),
+        (QStringList{PasteboardType::png(), PasteboardType::fromPastiva(), PasteboardType::source()}));
+    EXPECT_EQ(fileWrite[1].entry(PasteboardType::fileURL())->data, QByteArray("file:///a"));
+    EXPECT_EQ(fileWrite[2].entry(PasteboardType::fileURL())->data, QByteArray("file:///b"));
+}
+
+TEST(ClipboardFormatting, KeepsTextAndFilesOnly)
+{
+    const HistoryItem::Contents withText{HistoryItemContent(PasteboardType::fileURL(), "file:///a"),
+        HistoryItemContent(PasteboardType::rtf(), "r"), HistoryItemContent(PasteboardType::string(), "a"),
+        HistoryItemContent(PasteboardType::fileURL(), "file:///b")};
+    QStringList types;
+    for (const auto &content : Clipboard::clearFormatting(withText))
+        types << content.type();
+    EXPECT_EQ(types, (QStringList{PasteboardType::string(), PasteboardType::fileURL(), PasteboardType::fileURL()}));
+    const HistoryItem::Contents image{
+        HistoryItemContent(PasteboardType::png(), "p"), HistoryItemContent(PasteboardType::tiff(), "t")};
+    EXPECT_EQ(Clipboard::clearFormatting(image).size(), 2u);
+}
+
+} // namespace

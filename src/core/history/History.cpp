@@ -164,7 +164,7 @@ HistoryItemPtr History::isModified(const HistoryItemPtr &item) const
     return count ? m_sessionLog.value(*count) : nullptr;
 }
 
-void History::deleteItem(const DecoratorPtr &decorator)
+void History::deleteItem(DecoratorPtr decorator)
 {
     if (!decorator)
         return;

@@ -43,7 +43,7 @@ public:
     // A copy just captured (already stored and titled): merged into an earlier
     // copy of the same content, or added in its sorted place.
     DecoratorPtr add(const HistoryItemPtr &item);
-    void deleteItem(const DecoratorPtr &decorator);
+    void deleteItem(DecoratorPtr decorator); // by value: callers may pass an element of the lists
     // Removes every unpinned item; clearAll() removes pinned ones too.
     void clear();
     void clearAll();

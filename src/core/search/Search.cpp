@@ -2,6 +2,7 @@
 
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "core/text/Graphemes.h"
 
 namespace pastiva {
 
@@ -18,7 +19,17 @@ QList<Search::SearchResult> Search::search(const QString &string, const Decorato
             results.append({std::nullopt, decorator, {}});
         return results;
     }
-    // The modes come with the search itself.
+    // Literal, case-insensitive, first occurrence only. The other modes come
+    // with the fuzzy matcher.
+    for (const auto &decorator : within) {
+        const auto &title = decorator->title();
+        const auto at = title.indexOf(string, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        const auto start = Graphemes::count(QStringView(title).left(at));
+        const auto length = Graphemes::count(QStringView(title).mid(at, string.size()));
+        results.append({std::nullopt, decorator, {CharacterRange{start, start + length}}});
+    }
     Q_UNUSED(m_defaults);
     return results;
 }

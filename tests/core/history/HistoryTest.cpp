@@ -1,0 +1,269 @@
+#include "core/history/History.h"
+
+#include "core/clipboard/Clipboard.h"
+#include "core/models/PasteboardType.h"
+#include "core/navigation/AppState.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/Storage.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakePasteboard.h"
+#include "support/FakeScheduler.h"
+#include "support/TemporaryHome.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+PasteboardItem item(std::initializer_list<std::pair<QString, QByteArray>> entries)
+{
+    PasteboardItem result;
+    for (const auto &[type, data] : entries)
+        result.entries.append({type, data});
+    return result;
+}
+
+// The history as the program wires it: copies made by other programs go
+// through the capture into History::add.
+class HistoryTest : public testing::Test {
+protected:
+    HistoryTest()
+    {
+        QString error;
+        m_storage = Storage::open(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults(), nullptr, &error);
+        m_clipboard = std::make_unique<Clipboard>(m_pasteboard, defaults(), m_storage->mainContext());
+        m_appState = std::make_unique<AppState>(
+            History::Dependencies{m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, nullptr, m_clock});
+        m_clipboard->onNewCopy([this](const HistoryItemPtr &copied) { history().add(copied); });
+        history().load();
+    }
+    ~HistoryTest() override
+    {
+        for (const auto *key : Keys::settings())
+            (void)defaults().reset(*key);
+    }
+
+    static Defaults &defaults() { return Defaults::shared(); }
+    History &history() { return m_appState->history(); }
+
+    void copy(const QByteArray &text) { copy({item({{PasteboardType::string(), text}})}); }
+    void copy(const QList<PasteboardItem> &items)
+    {
+        m_pasteboard.simulateCopy(items);
+        m_clipboard->checkForChangesInPasteboard();
+    }
+    QStringList titles(const Decorators &decorators) const
+    {
+        QStringList titles;
+        for (const auto &decorator : decorators)
+            titles << decorator->title();
+        return titles;
+    }
+    QStringList shortcutTexts(const Decorators &decorators) const
+    {
+        QStringList texts;
+        for (const auto &decorator : decorators)
+            texts << (decorator->shortcuts().isEmpty() ? u"-"_s : decorator->shortcuts()[1].description(m_mapper));
+        return texts;
+    }
+    DecoratorPtr byTitle(const QString &title)
+    {
+        for (const auto &decorator : history().all()) {
+            if (decorator->title() == title)
+                return decorator;
+        }
+        return nullptr;
+    }
+    void pin(const QString &title)
+    {
+        history().togglePin(byTitle(title));
+        m_clock.advance(1s);
+        QCoreApplication::processEvents(); // the decorator follows its new pin
+    }
+
+    test::TemporaryHome m_home;
+    std::unique_ptr<Storage> m_storage;
+    FakePasteboard m_pasteboard;
+    FakeKeyCodeMapper m_mapper;
+    test::FakeScheduler m_clock;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<AppState> m_appState;
+};
+
+TEST_F(HistoryTest, KeepsItsSizeWithoutCountingPins)
+{
+    ASSERT_TRUE(defaults().setValue(Keys::size, 3).ok());
+    for (const char *text : {"a", "b", "c"})
+        copy(text);
+    copy("d");
+    EXPECT_EQ(titles(history().all()), (QStringList{u"d"_s, u"c"_s, u"b"_s}));
+    EXPECT_EQ(m_storage->mainContext().count(), 3);
+
+    pin(u"b"_s);
+    pin(u"c"_s);
+    copy("e");
+    copy("f");
+    EXPECT_EQ(history().all().size(), 5);
+    EXPECT_EQ(history().pinnedItems().size(), 2);
+    EXPECT_EQ(titles(history().unpinnedItems()), (QStringList{u"f"_s, u"e"_s, u"d"_s}));
+
+    ASSERT_TRUE(defaults().setValue(Keys::size, 0).ok()); // read as one
+    copy("g");
+    EXPECT_EQ(titles(history().unpinnedItems()), QStringList{u"g"_s});
+}
+
+TEST_F(HistoryTest, MergesACopyIntoTheEarlierOneThatHoldsIt)
+{
+    copy({item({{PasteboardType::string(), "same"}, {PasteboardType::rtf(), "{\\rtf1 same}"}})});
+    const auto earlier = history().all().first()->item();
+    const auto firstCopiedAt = earlier->firstCopiedAt();
+    copy("other");
+    copy("same"); // text only: held by the earlier text+RTF copy
+    ASSERT_EQ(history().all().size(), 2);
+    const auto merged = history().all().first()->item();
+    EXPECT_NE(merged, earlier);
+    EXPECT_TRUE(earlier->isDeleted());
+    EXPECT_EQ(merged->numberOfCopies(), 2);
+    EXPECT_EQ(merged->firstCopiedAt(), firstCopiedAt);
+    EXPECT_EQ(merged->contentData({PasteboardType::rtf()}), QByteArray("{\\rtf1 same}"));
+
+    // The earlier one must hold everything: text+HTML is a new copy.
+    copy({item({{PasteboardType::string(), "other"}, {PasteboardType::html(), "<b>other</b>"}})});
+    EXPECT_EQ(history().all().size(), 3);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_storage->mainContext().count(), 3);
+    EXPECT_FALSE(m_storage->mainContext().hasChanges()); // the merge was saved without a caller saving
+}
+
+TEST_F(HistoryTest, APinnedItemCopiedAgainKeepsItsPlaceAndPin)
+{
+    for (const char *text : {"a", "b", "c"})
+        copy(text);
+    pin(u"a"_s);
+    const auto pinLetter = byTitle(u"a"_s)->item()->pin();
+    ASSERT_TRUE(pinLetter);
+    EXPECT_EQ(titles(history().items()), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+    QSignalSpy reassigned(&history(), &History::itemsChanged);
+
+    copy("a");
+    EXPECT_EQ(titles(history().all()), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+    EXPECT_EQ(history().all().first()->item()->pin(), pinLetter);
+    EXPECT_EQ(history().all().first()->item()->numberOfCopies(), 2);
+    EXPECT_EQ(history().items().first(), history().all().first());
+    EXPECT_EQ(titles(history().items()), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+}
+
+TEST_F(HistoryTest, ChoosingAnItemWritesItBackAndCountsAsACopy)
+{
+    copy("chosen");
+    copy("newer");
+    const auto chosen = byTitle(u"chosen"_s);
+    history().select(chosen, EventModifierFlags(EventModifier::command) | EventModifier::option);
+    EXPECT_TRUE(m_pasteboard.writes().isEmpty()); // a set that names no action does nothing
+
+    history().setSearchQuery(u"cho"_s);
+    history().select(chosen);
+    ASSERT_EQ(m_pasteboard.writes().size(), 1);
+    QCoreApplication::processEvents();
+    m_clock.advance(1s);
+    EXPECT_EQ(history().searchQuery(), QString());
+    EXPECT_EQ(titles(history().all()), (QStringList{u"chosen"_s, u"newer"_s}));
+    EXPECT_EQ(history().all().first()->item()->numberOfCopies(), 2);
+}
+
+TEST_F(HistoryTest, SearchesOnceForABurstOfTyping)
+{
+    copy("abc");
+    copy("abx");
+    QSignalSpy shown(&history(), &History::itemsChanged);
+    history().setSearchQuery(u"a"_s);
+    m_clock.advance(100ms);
+    history().setSearchQuery(u"ab"_s);
+    m_clock.advance(100ms);
+    history().setSearchQuery(u"abc"_s);
+    m_clock.advance(199ms);
+    EXPECT_EQ(shown.count(), 0);
+    m_clock.advance(1ms);
+    EXPECT_EQ(shown.count(), 1); // one search, for the last query
+    EXPECT_EQ(titles(history().items()), QStringList{u"abc"_s});
+    EXPECT_EQ(m_appState->selection(), history().items().first()->id());
+
+    history().setSearchQuery(QString());
+    m_clock.advance(200ms);
+    EXPECT_EQ(titles(history().items()), (QStringList{u"abx"_s, u"abc"_s}));
+    EXPECT_EQ(m_appState->selection(), history().items().first()->id());
+}
+
+TEST_F(HistoryTest, ClearsUnpinnedItemsAndTheClipboardWhenAsked)
+{
+    for (const char *text : {"a", "b", "c"})
+        copy(text);
+    pin(u"b"_s);
+    history().clear();
+    EXPECT_EQ(titles(history().all()), QStringList{u"b"_s});
+    EXPECT_EQ(m_storage->mainContext().count(), 1);
+    EXPECT_EQ(m_pasteboard.clearCount(), 0);
+
+    ASSERT_TRUE(defaults().setValue(Keys::clearSystemClipboard, true).ok());
+    copy("d");
+    history().clearAll();
+    EXPECT_TRUE(history().all().isEmpty());
+    EXPECT_EQ(m_storage->mainContext().count(), 0);
+    EXPECT_EQ(m_pasteboard.clearCount(), 1);
+}
+
+TEST_F(HistoryTest, NumbersTheShownUnpinnedItemsAndFindsPressedShortcuts)
+{
+    for (int i = 12; i >= 1; --i)
+        copy(QByteArray::number(i));
+    EXPECT_EQ(shortcutTexts(history().items()),
+        (QStringList{u"Alt+1"_s, u"Alt+2"_s, u"Alt+3"_s, u"Alt+4"_s, u"Alt+5"_s, u"Alt+6"_s, u"Alt+7"_s, u"Alt+8"_s,
+            u"Alt+9"_s, u"Alt+0"_s, u"-"_s, u"-"_s}));
+
+    const auto option = EventModifierFlags(EventModifier::option);
+    const unsigned keyCodeOf2 = 11, keyCodeOfK = 45;
+    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_2, keyCodeOf2, option}), history().items()[1]);
+    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_2, keyCodeOf2, {}}), nullptr); // typing
+    EXPECT_EQ(history().pressedShortcutItem(std::nullopt), nullptr);
+
+    // A pin answers to its letter with any action modifier.
+    const auto pinned = byTitle(u"5"_s);
+    pinned->item()->setPin(u"k"_s);
+    history().updateShortcuts();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_K, keyCodeOfK, EventModifier::command}), pinned);
+
+    // A search renumbers what it shows.
+    history().setSearchQuery(u"1"_s);
+    m_clock.advance(1s);
+    EXPECT_EQ(titles(history().items()), (QStringList{u"1"_s, u"10"_s, u"11"_s, u"12"_s}));
+    EXPECT_EQ(shortcutTexts(history().items()), (QStringList{u"Alt+1"_s, u"Alt+2"_s, u"Alt+3"_s, u"Alt+4"_s}));
+}
+
+TEST_F(HistoryTest, PinningMovesAnItemIntoThePinnedBlockAndBack)
+{
+    for (const char *text : {"a", "b", "c"})
+        copy(text);
+    pin(u"a"_s);
+    EXPECT_EQ(titles(history().items()), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+    EXPECT_EQ(shortcutTexts(history().items()),
+        (QStringList{u"Alt+"_s + byTitle(u"a"_s)->item()->pin()->toUpper(), u"Alt+1"_s, u"Alt+2"_s}));
+    ASSERT_TRUE(defaults().setValue(Keys::pinTo, PinsPosition::bottom).ok());
+    EXPECT_EQ(titles(history().items()), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
+
+    const auto a = byTitle(u"a"_s);
+    history().togglePin(a);
+    EXPECT_EQ(titles(history().items()), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
+    EXPECT_EQ(m_appState->scrollTarget(), a->id());
+    EXPECT_FALSE(a->item()->pin());
+}
+
+} // namespace

@@ -66,6 +66,10 @@ void History::followSettings()
     m_defaults.observe(Keys::pasteByDefault, this, [this](bool) { updateShortcuts(); });
     m_defaults.observe(Keys::sortBy, this, [this](SorterBy) { load(); });
     m_defaults.observe(Keys::pinTo, this, [this](PinsPosition) { load(); });
+    m_defaults.observe(Keys::imageMaxHeight, this, [this](int) {
+        for (const auto &decorator : m_items)
+            decorator->sizeImages();
+    });
     m_defaults.observe(Keys::showSpecialSymbols, this, [this](bool) {
         for (const auto &decorator : m_items) {
             const auto title = decorator->item()->generateTitle();

@@ -1,7 +1,9 @@
 #include "core/history/HistoryItemDecorator.h"
 
+#include "core/extensions/ImageResizing.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "core/text/Graphemes.h"
 
 namespace pastiva {
 
@@ -12,6 +14,14 @@ HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts sho
     , m_shortcuts(std::move(shortcuts))
 {
     m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
+    // Scaling waits for the event loop, so loading a long history stays quick.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_imageTaskCancelled)
+                sizeImages();
+        },
+        Qt::QueuedConnection);
 }
 
 HistoryItemDecorator::~HistoryItemDecorator()
@@ -123,10 +133,45 @@ void HistoryItemDecorator::setShortcuts(KeyShortcuts shortcuts)
         emit shortcutsChanged();
 }
 
+namespace {
+QSizeF sharedPreviewImageSize(2048, 1536);
+}
+
+QSizeF HistoryItemDecorator::previewImageSize()
+{
+    return sharedPreviewImageSize;
+}
+
+void HistoryItemDecorator::setPreviewImageSize(const QSizeF &size)
+{
+    sharedPreviewImageSize = size;
+}
+
+QSizeF HistoryItemDecorator::thumbnailImageSize()
+{
+    return QSizeF(340, Defaults::shared().value(Keys::imageMaxHeight));
+}
+
+void HistoryItemDecorator::sizeImages()
+{
+    const auto image = m_item->image();
+    if (image.isNull())
+        return;
+    m_previewImage = resized(image, previewImageSize());
+    m_thumbnailImage = resized(image, thumbnailImageSize());
+    emit imagesChanged();
+}
+
 void HistoryItemDecorator::releaseImages()
 {
+    m_imageTaskCancelled = true;
     m_previewImage = QImage();
     m_thumbnailImage = QImage();
+}
+
+QString HistoryItemDecorator::text() const
+{
+    return Graphemes::shortened(m_item->previewableText(), 10000);
 }
 
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)

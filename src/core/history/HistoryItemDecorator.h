@@ -52,8 +52,20 @@ public:
 
     const QImage &previewImage() const { return m_previewImage; }
     const QImage &thumbnailImage() const { return m_thumbnailImage; }
-    // Drops the scaled images when the history lets the decorator go.
+    // Scales the item's image for the preview and the row (again when the
+    // row's image height changes); started once, soon after creation.
+    void sizeImages();
+    // Stops a pending scaling and drops the scaled images, when the history
+    // lets the decorator go.
     void releaseImages();
+
+    // The screen the popup opens on decides the preview's size.
+    static QSizeF previewImageSize();
+    static void setPreviewImageSize(const QSizeF &size);
+    static QSizeF thumbnailImageSize();
+
+    // The previewable text, cut to 10001 characters for the views.
+    QString text() const;
 
     // Marks the parts of the title that matched `query` in the highlight style.
     void highlight(const QString &query, const CharacterRanges &ranges);
@@ -65,6 +77,7 @@ signals:
     void selectedChanged();
     void shortcutsChanged();
     void showPreviewChanged();
+    void imagesChanged();
 
 private:
     void itemChanged(HistoryItem::Field field);
@@ -80,6 +93,7 @@ private:
     bool m_showPreview = false;
     QImage m_previewImage;
     QImage m_thumbnailImage;
+    bool m_imageTaskCancelled = false;
     int m_observation = 0;
 };
 

@@ -1,8 +1,25 @@
 #pragma once
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+// HTML as applications put it on the clipboard: UTF-8, or UTF-16 in either
+// byte order with or without a byte-order mark (browsers do both), or the
+// character set a <meta> tag names.
 namespace pastiva::HtmlText {
+
+// The HTML source as text. In order: a byte-order mark; the zero bytes of
+// UTF-16 markup; a <meta charset> in the first 1024 bytes; UTF-8. None when
+// the bytes are not valid in the encoding found. Trailing NUL characters (some
+// clients send a terminator) are dropped.
+std::optional<QString> decode(const QByteArray &html);
+
+// The text a reader sees, through QTextDocument: block ends as line feeds,
+// non-breaking spaces as spaces, images and other embedded objects left out.
+// Nothing the HTML refers to (style sheets, images) is loaded. None when the
+// bytes cannot be decoded.
 std::optional<QString> plainText(const QByteArray &html);
-}
+
+} // namespace pastiva::HtmlText

@@ -143,8 +143,7 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
         }
         return decorator;
     }
-    const auto sorted = m_sorter.sort(QList<HistoryItemPtr>{item} + itemsOf(m_all), m_defaults.value(Keys::sortBy));
-    m_all.insert(sorted.indexOf(item), decorator);
+    m_all.insert(m_sorter.insertionIndex(itemsOf(m_all), *item, m_defaults.value(Keys::sortBy)), decorator);
     setItems(m_all);
     updateUnpinnedShortcuts();
     m_appState.popup().requestResize();

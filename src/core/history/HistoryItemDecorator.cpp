@@ -14,14 +14,17 @@ HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts sho
     , m_shortcuts(std::move(shortcuts))
 {
     m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
-    // Scaling waits for the event loop, so loading a long history stays quick.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_imageTaskCancelled)
-                sizeImages();
-        },
-        Qt::QueuedConnection);
+    // Scaling waits for the event loop, so loading a long history stays quick;
+    // only items with an image post anything (a posted event costs its
+    // object's destruction a walk of the event queue).
+    if (m_item->hasImageContent())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_imageTaskCancelled)
+                    sizeImages();
+            },
+            Qt::QueuedConnection);
 }
 
 HistoryItemDecorator::~HistoryItemDecorator()

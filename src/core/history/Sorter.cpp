@@ -16,8 +16,10 @@ QList<HistoryItemPtr> Sorter::sort(QList<HistoryItemPtr> items, By by) const
 {
     std::stable_sort(items.begin(), items.end(),
         [by](const HistoryItemPtr &a, const HistoryItemPtr &b) { return bySortingAlgorithm(*a, *b, by); });
+    // Read once per sort: the setting cannot change while the sort runs.
+    const auto pinTo = m_defaults.value(Keys::pinTo);
     std::stable_sort(items.begin(), items.end(),
-        [this](const HistoryItemPtr &a, const HistoryItemPtr &b) { return byPinned(*a, *b); });
+        [pinTo](const HistoryItemPtr &a, const HistoryItemPtr &b) { return byPinned(*a, *b, pinTo); });
     return items;
 }
 
@@ -34,10 +36,22 @@ bool Sorter::bySortingAlgorithm(const HistoryItem &a, const HistoryItem &b, By b
     return false;
 }
 
-bool Sorter::byPinned(const HistoryItem &a, const HistoryItem &b) const
+bool Sorter::byPinned(const HistoryItem &a, const HistoryItem &b, PinsPosition pinTo)
 {
-    const bool pinsOnTop = m_defaults.value(Keys::pinTo) == PinsPosition::top;
-    return pinsOnTop ? a.pin() && !b.pin() : !a.pin() && b.pin();
+    return pinTo == PinsPosition::top ? a.pin() && !b.pin() : !a.pin() && b.pin();
+}
+
+qsizetype Sorter::insertionIndex(const QList<HistoryItemPtr> &sorted, const HistoryItem &item, By by) const
+{
+    // Where a stable sort of [item] + sorted puts the item: after exactly the
+    // elements that go strictly before it.
+    const auto pinTo = m_defaults.value(Keys::pinTo);
+    qsizetype before = 0;
+    for (const auto &other : sorted) {
+        if (byPinned(*other, item, pinTo) || (!byPinned(item, *other, pinTo) && bySortingAlgorithm(*other, item, by)))
+            ++before;
+    }
+    return before;
 }
 
 } // namespace pastiva

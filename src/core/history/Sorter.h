@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/HistoryItem.h"
+#include "core/settings/PinsPosition.h"
 #include "core/settings/SorterBy.h"
 
 #include <QList>
@@ -19,10 +20,13 @@ public:
     explicit Sorter(const Defaults &defaults);
 
     QList<HistoryItemPtr> sort(QList<HistoryItemPtr> items, By by) const;
+    // The index `item` would get in sort([item] + sorted), for a `sorted` list
+    // already in this order; in linear time.
+    qsizetype insertionIndex(const QList<HistoryItemPtr> &sorted, const HistoryItem &item, By by) const;
 
 private:
     static bool bySortingAlgorithm(const HistoryItem &a, const HistoryItem &b, By by);
-    bool byPinned(const HistoryItem &a, const HistoryItem &b) const;
+    static bool byPinned(const HistoryItem &a, const HistoryItem &b, PinsPosition pinTo);
 
     const Defaults &m_defaults;
 };

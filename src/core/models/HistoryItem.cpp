@@ -197,6 +197,13 @@ QList<QUrl> HistoryItem::fileURLs() const
     return urls;
 }
 
+bool HistoryItem::hasImageContent() const
+{
+    return std::any_of(m_contents.begin(), m_contents.end(), [](const HistoryItemContent &content) {
+        return imageTypes().contains(content.type());
+    }) || universalClipboardImage();
+}
+
 QImage HistoryItem::image() const
 {
     if (const auto bytes = contentData(imageTypes()))

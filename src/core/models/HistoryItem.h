@@ -55,6 +55,8 @@ public:
     QList<QByteArray> allContentData(const QStringList &types) const;
     QList<QUrl> fileURLs() const;
     QImage image() const;
+    // Whether a content has an image type, without decoding anything.
+    bool hasImageContent() const;
     std::optional<QString> rtf() const; // plain text of the RTF content
     std::optional<QString> html() const; // plain text of the HTML content
     std::optional<qint64> modified() const;

@@ -1,0 +1,108 @@
+// Adding a captured copy to histories of growing size (with and without a
+// merge into an earlier copy), and loading a long history.
+#include "core/clipboard/Clipboard.h"
+#include "core/models/PasteboardType.h"
+#include "core/navigation/AppState.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/Storage.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakePasteboard.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pastiva;
+
+HistoryItemPtr textItem(const QByteArray &text)
+{
+    auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), text),
+        HistoryItemContent(PasteboardType::source(), "org.gnome.TextEditor")});
+    item->setTitle(QString::fromUtf8(text));
+    return item;
+}
+
+QByteArray line(int i)
+{
+    return "Line " + QByteArray::number(i) + " of some copied text that is typical in length";
+}
+
+struct Fixture {
+    QTemporaryDir directory;
+    Defaults defaults{directory.path() + QStringLiteral("/config")};
+    std::unique_ptr<Storage> storage;
+    FakePasteboard pasteboard;
+    FakeKeyCodeMapper mapper;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<AppState> appState;
+
+    explicit Fixture(int count)
+    {
+        (void)defaults.setValue(Keys::size, count + 1000000);
+        QString error;
+        const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+        {
+            auto filling = Storage::open(url, defaults, nullptr, &error);
+            for (int i = 0; i < count; ++i)
+                filling->mainContext().insert(textItem(line(i)));
+            filling->mainContext().save();
+        }
+        storage = Storage::open(url, defaults, nullptr, &error);
+        clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
+        appState = std::make_unique<AppState>(
+            History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, Scheduler::main()});
+        appState->history().load();
+    }
+};
+
+void add(benchmark::State &state, bool merge)
+{
+    Fixture fixture(static_cast<int>(state.range(0)));
+    auto &context = fixture.storage->mainContext();
+    int i = 0;
+    for (auto _ : state) {
+        // A merge re-copies an item already there; otherwise a new text.
+        auto item = textItem(merge ? line(i % static_cast<int>(state.range(0))) : "new " + QByteArray::number(i));
+        ++i;
+        context.insert(item);
+        const auto decorator = fixture.appState->history().add(item);
+        // Keep the history at its size: the removal is not what is measured.
+        state.PauseTiming();
+        if (!merge)
+            fixture.appState->history().deleteItem(decorator);
+        state.ResumeTiming();
+    }
+}
+
+void addNew(benchmark::State &state)
+{
+    add(state, false);
+}
+void addMerging(benchmark::State &state)
+{
+    add(state, true);
+}
+BENCHMARK(addNew)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(addMerging)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void load(benchmark::State &state)
+{
+    Fixture fixture(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        fixture.appState->history().load();
+}
+BENCHMARK(load)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

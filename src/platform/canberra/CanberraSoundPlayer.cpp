@@ -6,6 +6,12 @@
 
 namespace pastiva::canberra {
 
+namespace {
+// Long enough to keep the log quiet, short enough that a sound server
+// started after us (at login) is soon used.
+constexpr auto retryDelay = std::chrono::minutes(1);
+} // namespace
+
 CanberraSoundPlayer::CanberraSoundPlayer()
 {
     if (ca_context_create(&m_context) != CA_SUCCESS) {
@@ -29,15 +35,16 @@ QString CanberraSoundPlayer::fileName(Sound sound) const
 
 void CanberraSoundPlayer::play(Sound sound)
 {
-    const QString file = fileName(sound);
-    if (m_context == nullptr || file.isEmpty()) {
-        m_lastResult = CA_ERROR_NOTAVAILABLE;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_failedAt && now - *m_failedAt < retryDelay)
         return;
-    }
-    // The first play connects to the sound server; without one every play
-    // fails at once, which is all "nothing happens" needs.
+    const QString file = fileName(sound);
+    if (m_context == nullptr || file.isEmpty())
+        return;
+    ++m_attempts;
     m_lastResult = ca_context_play(m_context, 0, CA_PROP_MEDIA_FILENAME, QFile::encodeName(file).constData(),
         CA_PROP_EVENT_DESCRIPTION, sound == Sound::knock ? "Item copied back" : "Item added to the history", nullptr);
+    m_failedAt = m_lastResult == CA_SUCCESS ? std::nullopt : std::optional(now);
 }
 
 } // namespace pastiva::canberra

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/SoundPlayer.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace pastiva {
+
+struct Notification {
+    QString summary;
+    QString body;
+    QString iconName; // a themed icon name; empty for the server's default
+    std::optional<Sound> sound; // played once the server has taken the notification
+
+    friend bool operator==(const Notification &, const Notification &) = default;
+};
+
+// The desktop's notification service. Both calls return at once; their
+// callbacks run later, on the thread that made the call (the main thread).
+class NotificationService {
+public:
+    // Whether notifications can be shown now.
+    using AuthorizationCallback = std::function<void(bool authorized)>;
+    // Called once per notification: no error when the server took it, else the
+    // reason, in words for the log.
+    using DeliveryCallback = std::function<void(const std::optional<QString> &error)>;
+
+    virtual ~NotificationService() = default;
+
+    // Authorised means a notification server is there and answers. Without one
+    // the answer is simply no; that is no error.
+    virtual void requestAuthorization(AuthorizationCallback callback) = 0;
+
+    // Shows `notification` and then plays its sound, unless delivery failed.
+    virtual void post(const Notification &notification, DeliveryCallback callback) = 0;
+};
+
+} // namespace pastiva

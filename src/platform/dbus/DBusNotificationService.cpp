@@ -1,0 +1,100 @@
+#include "platform/dbus/DBusNotificationService.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+using namespace Qt::StringLiterals;
+
+namespace pastiva::dbus {
+
+namespace {
+
+const auto service = u"org.freedesktop.Notifications"_s;
+const auto path = u"/org/freedesktop/Notifications"_s;
+const auto interface = u"org.freedesktop.Notifications"_s;
+
+QString describe(const QDBusMessage &reply)
+{
+    return reply.errorName() + u": "_s + reply.errorMessage();
+}
+
+} // namespace
+
+DBusNotificationService::DBusNotificationService(SoundPlayer &sounds, QDBusConnection bus)
+    : m_sounds(sounds)
+    , m_bus(std::move(bus))
+{
+}
+
+void DBusNotificationService::call(const QString &method, const QVariantList &arguments, ReplyCallback callback)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+    message.setArguments(arguments);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), &m_calls);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [callback = std::move(callback)](QDBusPendingCallWatcher *finished) {
+            finished->deleteLater();
+            callback(finished->reply());
+        });
+}
+
+void DBusNotificationService::askCapabilities(ReplyCallback callback)
+{
+    call(u"GetCapabilities"_s, {}, [this, callback = std::move(callback)](const QDBusMessage &reply) {
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            m_capabilities = reply.arguments().constFirst().toStringList();
+        else
+            m_capabilities.reset();
+        callback(reply);
+    });
+}
+
+void DBusNotificationService::requestAuthorization(AuthorizationCallback callback)
+{
+    askCapabilities(
+        [this, callback = std::move(callback)](const QDBusMessage &) { callback(m_capabilities.has_value()); });
+}
+
+void DBusNotificationService::post(const Notification &notification, DeliveryCallback callback)
+{
+    if (m_capabilities) {
+        notify(notification, *m_capabilities, std::move(callback));
+        return;
+    }
+    askCapabilities([this, notification, callback = std::move(callback)](const QDBusMessage &reply) {
+        if (m_capabilities)
+            notify(notification, *m_capabilities, callback);
+        else
+            callback(describe(reply));
+    });
+}
+
+void DBusNotificationService::notify(
+    const Notification &notification, const QStringList &capabilities, DeliveryCallback callback)
+{
+    // Lets desktops apply their per-application notification settings.
+    QVariantMap hints{{u"desktop-entry"_s, u"com.norvell.Pastiva"_s}};
+    std::optional<Sound> ourSound = notification.sound;
+    if (notification.sound && capabilities.contains("sound"_L1)) {
+        const QString file = m_sounds.fileName(*notification.sound);
+        if (!file.isEmpty()) {
+            hints.insert(u"sound-file"_s, file);
+            ourSound.reset();
+        }
+    }
+    const QVariantList arguments{
+        u"Pastiva"_s, 0u, notification.iconName, notification.summary, notification.body, QStringList(), hints, -1};
+    call(u"Notify"_s, arguments, [this, ourSound, callback = std::move(callback)](const QDBusMessage &reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            m_capabilities.reset(); // the server may have gone or changed: ask again next time
+            callback(describe(reply));
+            return;
+        }
+        if (ourSound)
+            m_sounds.play(*ourSound);
+        callback(std::nullopt);
+    });
+}
+
+} // namespace pastiva::dbus

@@ -1,0 +1,41 @@
+#include "platform/fake/FakeNotificationService.h"
+
+#include <QMetaObject>
+
+using namespace Qt::StringLiterals;
+
+namespace pastiva {
+
+FakeNotificationService::FakeNotificationService(SoundPlayer *sounds)
+    : m_sounds(sounds)
+{
+}
+
+void FakeNotificationService::requestAuthorization(AuthorizationCallback callback)
+{
+    ++m_authorizationRequests;
+    QMetaObject::invokeMethod(
+        &m_context, [callback = std::move(callback), available = m_available] { callback(available); },
+        Qt::QueuedConnection);
+}
+
+void FakeNotificationService::post(const Notification &notification, DeliveryCallback callback)
+{
+    std::optional<QString> error = m_nextError;
+    m_nextError.reset();
+    if (!m_available)
+        error = u"org.freedesktop.DBus.Error.ServiceUnknown: no notification server"_s;
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, notification, error, callback = std::move(callback)] {
+            if (!error) {
+                m_delivered.append(notification);
+                if (m_sounds && notification.sound)
+                    m_sounds->play(*notification.sound);
+            }
+            callback(error);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace pastiva

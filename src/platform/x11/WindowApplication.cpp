@@ -1,0 +1,53 @@
+#include "platform/x11/WindowApplication.h"
+
+#include "platform/freedesktop/DesktopEntries.h"
+#include "platform/x11/WindowConnection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pastiva::x11 {
+
+namespace {
+
+QString text(const QByteArray &bytes)
+{
+    QByteArray value = bytes;
+    while (value.endsWith('\0'))
+        value.chop(1);
+    return QString::fromUtf8(value).trimmed();
+}
+
+} // namespace
+
+std::optional<WindowHints> WindowHints::read(const WindowConnection &connection, xcb_window_t window)
+{
+    const auto windowClass = connection.property(window, XCB_ATOM_WM_CLASS);
+    if (!windowClass)
+        return std::nullopt;
+    WindowHints hints;
+    // "instance\0class\0"
+    const QList<QByteArray> parts = windowClass->split('\0');
+    hints.instance = text(parts.value(0));
+    hints.className = text(parts.value(1));
+    for (const char *name : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
+        hints.applicationId = text(connection.property(window, connection.atom(name)).value_or(QByteArray()));
+        if (!hints.applicationId.isEmpty())
+            break;
+    }
+    return hints;
+}
+
+WindowApplication WindowApplication::resolve(const WindowHints &hints, const freedesktop::DesktopEntries &entries)
+{
+    if (!hints.applicationId.isEmpty()) {
+        QString identifier = hints.applicationId;
+        if (identifier.endsWith(".desktop"_L1))
+            identifier.chop(8);
+        return {identifier, entries.entry(identifier)};
+    }
+    if (auto entry = entries.entryForWindowClass(hints.instance, hints.className))
+        return {entry->id, std::move(entry)};
+    return {hints.className.isEmpty() ? hints.instance : hints.className, std::nullopt};
+}
+
+} // namespace pastiva::x11

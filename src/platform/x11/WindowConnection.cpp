@@ -1,0 +1,100 @@
+#include "platform/x11/WindowConnection.h"
+
+#include <QList>
+
+#include <cstring>
+
+namespace pastiva::x11 {
+
+WindowConnection::WindowConnection()
+{
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return;
+    }
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(connection);
+        return;
+    }
+    m_connection = connection;
+    m_root = screens.data->root;
+}
+
+WindowConnection::~WindowConnection()
+{
+    if (m_connection != nullptr)
+        xcb_disconnect(m_connection);
+}
+
+xcb_atom_t WindowConnection::atom(const char *name) const
+{
+    QMutexLocker locker(&m_atomsMutex);
+    const QByteArray key(name);
+    if (const auto it = m_atoms.constFind(key); it != m_atoms.cend())
+        return *it;
+    const auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name);
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    if (!reply)
+        return XCB_ATOM_NONE;
+    m_atoms.insert(key, reply->atom);
+    return reply->atom;
+}
+
+XcbReply<xcb_get_property_reply_t> WindowConnection::getProperty(xcb_window_t window, xcb_atom_t property) const
+{
+    if (window == XCB_NONE || property == XCB_ATOM_NONE)
+        return nullptr;
+    // Window properties we read are small; 64 KiB covers a long class name.
+    const auto cookie = xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384);
+    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(m_connection, cookie, nullptr));
+}
+
+std::optional<QByteArray> WindowConnection::property(xcb_window_t window, xcb_atom_t property) const
+{
+    const auto reply = getProperty(window, property);
+    if (!reply)
+        return std::nullopt;
+    const int length = xcb_get_property_value_length(reply.get());
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+}
+
+QList<quint32> WindowConnection::propertyList32(xcb_window_t window, xcb_atom_t property) const
+{
+    const auto reply = getProperty(window, property);
+    if (!reply || reply->format != 32)
+        return {};
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    QList<quint32> values(count);
+    std::memcpy(values.data(), xcb_get_property_value(reply.get()), size_t(count) * 4);
+    return values;
+}
+
+std::optional<quint32> WindowConnection::property32(xcb_window_t window, xcb_atom_t property) const
+{
+    const auto values = propertyList32(window, property);
+    if (values.isEmpty())
+        return std::nullopt;
+    return values.first();
+}
+
+bool WindowConnection::windowExists(xcb_window_t window) const
+{
+    if (window == XCB_NONE)
+        return false;
+    const auto cookie = xcb_get_window_attributes(m_connection, window);
+    return XcbReply<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes_reply(m_connection, cookie, nullptr))
+        != nullptr;
+}
+
+void WindowConnection::sync() const
+{
+    const auto cookie = xcb_get_input_focus(m_connection);
+    XcbReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(m_connection, cookie, nullptr));
+}
+
+} // namespace pastiva::x11

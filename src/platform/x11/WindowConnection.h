@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace pastiva::x11 {
+
+struct FreeDeleter {
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+// xcb hands out replies and events that the caller frees with free().
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// A connection of our own to the X display named by $DISPLAY, for reading
+// window properties and the window manager's state. libxcb is thread-safe, and
+// so is this: it may be shared between threads.
+class WindowConnection final {
+public:
+    WindowConnection();
+    ~WindowConnection();
+    WindowConnection(const WindowConnection &) = delete;
+    WindowConnection &operator=(const WindowConnection &) = delete;
+
+    bool isValid() const { return m_connection != nullptr; }
+    xcb_connection_t *get() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+
+    // The atom of `name`, interned once.
+    xcb_atom_t atom(const char *name) const;
+
+    // The bytes of a property of any type (an empty array when it is not set);
+    // none when the window does not exist.
+    std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property) const;
+    // The first 32-bit item of a property (CARDINAL, WINDOW, ATOM), if set.
+    std::optional<quint32> property32(xcb_window_t window, xcb_atom_t property) const;
+    // Every 32-bit item of a property.
+    QList<quint32> propertyList32(xcb_window_t window, xcb_atom_t property) const;
+
+    bool windowExists(xcb_window_t window) const;
+
+    // Waits until the server has handled every request sent so far.
+    void sync() const;
+
+private:
+    XcbReply<xcb_get_property_reply_t> getProperty(xcb_window_t window, xcb_atom_t property) const;
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    mutable QMutex m_atomsMutex;
+    mutable QHash<QByteArray, xcb_atom_t> m_atoms;
+};
+
+} // namespace pastiva::x11

@@ -1,0 +1,251 @@
+#include "platform/dbus/DBusNotificationService.h"
+
+#include "platform/fake/FakeSoundPlayer.h"
+#include "platform/x11/HelperWindow.h"
+#include "support/XvfbServer.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace pastiva::test {
+
+// A notification server of our own on the private bus, to see what we send and
+// to answer as other servers do.
+class RecordingServer final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList capabilities;
+    bool refuse = false;
+    QList<QVariantMap> hints;
+
+public slots:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &, const QStringList &,
+        const QVariantMap &notificationHints, int)
+    {
+        if (refuse) {
+            sendErrorReply(QStringLiteral("org.example.Error.Full"), QStringLiteral("too many notifications"));
+            return 0;
+        }
+        hints << notificationHints;
+        return uint(hints.size());
+    }
+};
+
+} // namespace pastiva::test
+
+namespace {
+
+const auto notifications = u"org.freedesktop.Notifications"_s;
+
+// A daemon the test starts must not outlive a test that crashed.
+void endWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+// A session bus of the test's own, whose configuration names no service
+// directories: nothing of the machine can be started on it.
+class PrivateBus final {
+public:
+    PrivateBus()
+    {
+        const QString config = m_directory.filePath(u"bus.conf"_s);
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=)"
+            + QFile::encodeName(m_directory.path()) + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)");
+        file.close();
+        endWithTheTest(m_daemon);
+        m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
+        m_daemon.setStandardErrorFile(QProcess::nullDevice()); // it cannot raise its descriptor limit here
+        m_daemon.start(u"dbus-daemon"_s, {u"--config-file="_s + config, u"--print-address"_s, u"--nofork"_s});
+        if (m_daemon.waitForReadyRead(10000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        for (const auto &name : m_connections)
+            QDBusConnection::disconnectFromBus(name);
+        m_daemon.terminate();
+        m_daemon.waitForFinished(5000);
+    }
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+
+    QString address() const { return m_address; }
+
+    QDBusConnection connect()
+    {
+        static int count = 0;
+        const QString name = u"private-bus-%1"_s.arg(++count);
+        m_connections << name;
+        return QDBusConnection::connectToBus(m_address, name);
+    }
+
+private:
+    QTemporaryDir m_directory;
+    QProcess m_daemon;
+    QString m_address;
+    QStringList m_connections;
+};
+
+// What the service answered, once it has.
+struct Answers {
+    std::optional<bool> authorized;
+    QList<std::optional<QString>> deliveries;
+
+    NotificationService::AuthorizationCallback authorization()
+    {
+        return [this](bool answer) { authorized = answer; };
+    }
+    NotificationService::DeliveryCallback delivery()
+    {
+        return [this](const std::optional<QString> &error) { deliveries << error; };
+    }
+};
+
+class NotificationTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start"; }
+
+    PrivateBus m_bus;
+    FakeSoundPlayer m_sounds;
+    Answers m_answers;
+};
+
+TEST_F(NotificationTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
+{
+    test::XvfbServer display;
+    ASSERT_TRUE(display.isRunning()) << display.error().toStdString();
+    QTemporaryDir directory;
+    QFile config(directory.filePath(u"dunstrc"_s));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[global]\n    timeout = 0\n"); // shown until closed, however slow the test
+    config.close();
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
+    QProcess dunst;
+    endWithTheTest(dunst);
+    dunst.setProcessEnvironment(environment);
+    dunst.setProcessChannelMode(QProcess::ForwardedChannels);
+    dunst.start(u"dunst"_s, {u"-config"_s, config.fileName()});
+    QDBusConnection bus = m_bus.connect();
+    ASSERT_TRUE(test::waitFor([&] { return bus.interface()->isServiceRegistered(notifications).value(); }));
+
+    dbus::DBusNotificationService service(m_sounds, bus);
+    service.requestAuthorization(m_answers.authorization());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.authorized.has_value(); }));
+    EXPECT_EQ(m_answers.authorized, true);
+
+    service.post({u"Pastiva"_s, u"first copy"_s, u"edit-paste"_s, Sound::write}, m_answers.delivery());
+    service.post({u"Pastiva"_s, u"second copy"_s, {}, Sound::knock}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 2; }));
+    EXPECT_EQ(m_answers.deliveries, (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
+    EXPECT_EQ(m_sounds.played(), (QList<Sound>{Sound::write, Sound::knock})) << "dunst plays no sounds itself";
+
+    // What dunst shows, read back through its own tool.
+    const auto dunstctl = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(u"dunstctl"_s, arguments);
+        process.waitForFinished(10000);
+        return process.readAllStandardOutput().trimmed();
+    };
+    EXPECT_TRUE(test::waitFor([&] { return dunstctl({u"count"_s, u"displayed"_s}) == "2"; }));
+    dunstctl({u"close-all"_s});
+    QJsonArray history;
+    EXPECT_TRUE(test::waitFor([&] {
+        history = QJsonDocument::fromJson(dunstctl({u"history"_s}))[u"data"_s][0].toArray();
+        return history.size() == 2;
+    }));
+    QStringList bodies;
+    for (const auto &entry : std::as_const(history)) {
+        EXPECT_EQ(entry[u"appname"_s][u"data"_s].toString(), u"Pastiva");
+        EXPECT_EQ(entry[u"summary"_s][u"data"_s].toString(), u"Pastiva");
+        bodies << entry[u"body"_s][u"data"_s].toString();
+    }
+    bodies.sort();
+    EXPECT_EQ(bodies, QStringList({u"first copy"_s, u"second copy"_s}));
+
+    dunst.terminate();
+    dunst.waitForFinished(5000);
+}
+
+TEST_F(NotificationTest, GivesTheSoundToAServerThatPlaysSoundsAndReportsRefusals)
+{
+    test::RecordingServer server;
+    server.capabilities = {u"body"_s, u"sound"_s};
+    QDBusConnection serverBus = m_bus.connect();
+    ASSERT_TRUE(
+        serverBus.registerObject(u"/org/freedesktop/Notifications"_s, &server, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serverBus.registerService(notifications));
+
+    dbus::DBusNotificationService service(m_sounds, m_bus.connect());
+    service.post({u"Pastiva"_s, u"text"_s, {}, Sound::knock}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 1; }));
+    EXPECT_EQ(m_answers.deliveries[0], std::nullopt);
+    ASSERT_EQ(server.hints.size(), 1);
+    EXPECT_EQ(server.hints[0].value(u"sound-file"_s), m_sounds.fileName(Sound::knock));
+    EXPECT_EQ(server.hints[0].value(u"desktop-entry"_s), u"com.norvell.Pastiva"_s);
+    EXPECT_TRUE(m_sounds.played().isEmpty()) << "the server plays it";
+
+    server.refuse = true;
+    service.post({u"Pastiva"_s, u"text"_s, {}, Sound::write}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 2; }));
+    EXPECT_EQ(m_answers.deliveries[1], u"org.example.Error.Full: too many notifications"_s);
+
+    server.refuse = false;
+    server.capabilities = {u"body"_s}; // another server took over: ours plays the sound now
+    service.post({u"Pastiva"_s, u"text"_s, {}, Sound::write}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 3; }));
+    EXPECT_FALSE(server.hints.last().contains(u"sound-file"_s));
+    EXPECT_EQ(m_sounds.played(), QList<Sound>{Sound::write});
+}
+
+TEST_F(NotificationTest, WithoutAServerAnswersNotAuthorisedAndPostsNothing)
+{
+    dbus::DBusNotificationService service(m_sounds, m_bus.connect());
+    service.requestAuthorization(m_answers.authorization());
+    service.post({u"Pastiva"_s, u"text"_s, {}, Sound::write}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.authorized && m_answers.deliveries.size() == 1; }));
+    EXPECT_EQ(m_answers.authorized, false);
+    ASSERT_TRUE(m_answers.deliveries[0]);
+    EXPECT_TRUE(m_answers.deliveries[0]->startsWith(u"org.freedesktop.DBus.Error.ServiceUnknown"_s))
+        << m_answers.deliveries[0]->toStdString();
+    EXPECT_TRUE(m_sounds.played().isEmpty());
+}
+
+} // namespace
+
+#include "DBusNotificationServiceTest.moc"

@@ -1,0 +1,134 @@
+#include "platform/x11/X11FrontApplication.h"
+
+#include "platform/freedesktop/DesktopEntries.h"
+#include "platform/x11/HelperWindow.h"
+#include "platform/x11/X11WindowFocus.h"
+#include "support/TemporaryHome.h"
+#include "support/XvfbServer.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Desktop entries in a temporary XDG_DATA_HOME only, and a display with a
+// window manager that publishes the active window.
+class X11FrontApplicationTest : public testing::Test {
+protected:
+    X11FrontApplicationTest()
+        : m_savedDataDirs(qgetenv("XDG_DATA_DIRS"))
+    {
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home.path() + "/none"_L1));
+        QDir().mkpath(applications());
+    }
+    ~X11FrontApplicationTest() override { qputenv("XDG_DATA_DIRS", m_savedDataDirs); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.isRunning()) << m_server.error().toStdString();
+        ASSERT_TRUE(m_focus.isConnected());
+    }
+
+    QString applications() const { return m_home.dataHome() + "/applications"_L1; }
+    QString addEntry(const QString &id, const QString &keys) const
+    {
+        const QString path = applications() + u'/' + id + ".desktop"_L1;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\n" + keys.toUtf8());
+        return path;
+    }
+
+    // A window of another process, active.
+    std::unique_ptr<test::HelperWindow> activeWindow(const QStringList &arguments)
+    {
+        auto window = std::make_unique<test::HelperWindow>(u"test_window"_s, arguments);
+        EXPECT_NE(window->id(), 0u);
+        EXPECT_TRUE(m_focus.waitUntilActive(window->id(), std::chrono::seconds(10)));
+        return window;
+    }
+
+    test::TemporaryHome m_home;
+    QByteArray m_savedDataDirs;
+    test::XvfbServer m_server{test::XvfbServer::WindowManager::openbox};
+    freedesktop::DesktopEntries m_entries;
+    x11::X11WindowFocus m_focus{m_entries};
+    x11::X11FrontApplication m_front{m_focus, m_entries};
+};
+
+TEST_F(X11FrontApplicationTest, NamesTheApplicationByItsDesktopEntry)
+{
+    EXPECT_EQ(m_front.current(), std::nullopt) << "no window is active yet";
+
+    const QString gtk = addEntry(u"org.example.Gtk"_s, u"Name=GTK Editor\nName[de]=GTK-Editor\n"_s);
+    addEntry(u"gedit"_s, u"Name=By file name\n"_s);
+    const QString kde = addEntry(u"org.example.Kde"_s, u"Name=KDE Terminal\n"_s);
+    const QString scribble = addEntry(u"org.example.Scribble"_s, u"Name=Scribble\nStartupWMClass=Scribble\n"_s);
+    const QString notes = addEntry(u"notes"_s, u"Name=Notes\n"_s);
+
+    const struct {
+        QStringList arguments;
+        ApplicationInfo expected;
+    } cases[] = {
+        {{u"--class"_s, u"gedit"_s, u"Gedit"_s, u"--gtk-id"_s, u"org.example.Gtk"_s},
+            {u"org.example.Gtk"_s, gtk, u"GTK Editor"_s}},
+        {{u"--class"_s, u"konsole"_s, u"konsole"_s, u"--kde-desktop-file"_s, u"org.example.Kde"_s},
+            {u"org.example.Kde"_s, kde, u"KDE Terminal"_s}},
+        {{u"--class"_s, u"scribble"_s, u"Scribble"_s}, {u"org.example.Scribble"_s, scribble, u"Scribble"_s}},
+        {{u"--class"_s, u"notes"_s, u"Notes"_s}, {u"notes"_s, notes, u"Notes"_s}},
+        {{u"--class"_s, u"bare"_s, u"Bare"_s}, {u"Bare"_s, {}, {}}},
+        {{u"--gtk-id"_s, u"org.example.Missing"_s}, {u"org.example.Missing"_s, {}, {}}},
+    };
+    for (const auto &c : cases) {
+        const auto window = activeWindow(c.arguments);
+        EXPECT_EQ(m_front.current(), c.expected) << c.arguments.join(u' ').toStdString();
+    }
+
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qputenv("LANG", "de_DE.UTF-8");
+    {
+        const auto window = activeWindow({u"--gtk-id"_s, u"org.example.Gtk"_s});
+        EXPECT_EQ(m_front.current(), (ApplicationInfo{u"org.example.Gtk"_s, gtk, u"GTK-Editor"_s}));
+    }
+    qputenv("LC_ALL", saved[0]);
+    qputenv("LC_MESSAGES", saved[1]);
+    qputenv("LANG", saved[2]);
+
+    EXPECT_TRUE(test::waitFor([&] { return !m_front.current(); })) << "the last window closed: none is active";
+}
+
+TEST_F(X11FrontApplicationTest, OurOwnWindowsStandForTheWindowBeforeThem)
+{
+    const auto editor = activeWindow({u"--class"_s, u"editor"_s, u"Editor"_s});
+    const ApplicationInfo expected{u"Editor"_s, {}, {}};
+    ASSERT_EQ(m_front.current(), expected);
+
+    {
+        // A window with our process id, as Qt marks the popup.
+        const auto ours
+            = activeWindow({u"--class"_s, u"pastiva"_s, u"Pastiva"_s, u"--pid"_s, QString::number(::getpid())});
+        EXPECT_EQ(m_front.current(), expected);
+        EXPECT_EQ(m_focus.frontWindow(), editor->id());
+    }
+    {
+        test::HelperWindow registered(u"test_window"_s, {u"--class"_s, u"popup"_s, u"Popup"_s});
+        m_focus.addOwnWindow(registered.id());
+        ASSERT_TRUE(m_focus.waitUntilActive(registered.id(), std::chrono::seconds(10)));
+        EXPECT_EQ(m_front.current(), expected);
+
+        editor->close();
+        EXPECT_TRUE(test::waitFor([&] { return !m_front.current(); }))
+            << "the window before ours is gone, so no application is in front";
+    }
+}
+
+} // namespace

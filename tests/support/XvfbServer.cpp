@@ -3,7 +3,10 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace pastiva::test {
 
@@ -20,6 +23,8 @@ XvfbServer::XvfbServer(WindowManager windowManager)
     m_server.setChildProcessModifier([fds] {
         ::fcntl(fds[1], F_SETFD, 0);
         ::close(fds[0]);
+        // A crashed test must not leave its server holding ctest's pipes.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     });
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start(QStringLiteral("Xvfb"),
@@ -46,6 +51,7 @@ XvfbServer::XvfbServer(WindowManager windowManager)
 
     if (windowManager == WindowManager::openbox) {
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         m_windowManager.waitForStarted(5000);
         QThread::msleep(300); // let it take over the root window before tests map windows

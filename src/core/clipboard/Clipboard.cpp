@@ -1,7 +1,9 @@
 #include "core/clipboard/Clipboard.h"
 
+#include "core/clipboard/KeyboardLayout.h"
 #include "core/logging/Logging.h"
 #include "core/models/PasteboardType.h"
+#include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
@@ -9,6 +11,9 @@
 #include "core/text/HtmlText.h"
 #include "core/text/IcuRegex.h"
 #include "core/text/RtfReader.h"
+#include "platform/KeyCodeMapper.h"
+#include "platform/KeyboardSimulator.h"
+#include "platform/WindowFocus.h"
 
 #include <cmath>
 
@@ -264,7 +269,8 @@ void Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
     QMetaObject::invokeMethod(
         this,
         [this, item] {
-            emit copied(item);
+            if (m_services.notifier)
+                m_services.notifier->notify(item->title(), Sound::knock);
             checkForChangesInPasteboard();
         },
         Qt::QueuedConnection);
@@ -276,7 +282,45 @@ namespace pastiva {
 
 void Clipboard::paste()
 {
-    // The keystroke comes with the keyboard backend.
+    auto *keyboard = m_services.keyboard;
+    if (!keyboard || !m_services.keyCodeMapper)
+        return;
+    using namespace std::chrono_literals;
+    // Keys still held from the chord that chose the item would reach the
+    // target with ours (Alt+Ctrl+V instead of Ctrl+V).
+    const auto modifiers = EventModifierFlags(EventModifier::command) | EventModifier::option | EventModifier::shift
+        | EventModifier::control;
+    keyboard->waitUntilReleased(modifiers, 1000ms);
+
+    auto target = PasteTarget::ordinary;
+    if (auto *focus = m_services.windowFocus) {
+        if (const auto window = focus->frontWindow()) {
+            focus->activate(*window);
+            focus->waitUntilActive(*window, 500ms);
+            target = focus->pasteTarget(*window);
+        }
+    }
+    if (target == PasteTarget::xterm) {
+        // xterm pastes only PRIMARY, which we do not own: a keystroke would
+        // paste whatever was selected last, not the chosen item.
+        qCInfo(pastivaLog) << "Not pasting into xterm, which reads only the primary selection";
+        return;
+    }
+    const auto flags = target == PasteTarget::terminal
+        ? EventModifierFlags(EventModifier::command) | EventModifier::shift
+        : EventModifierFlags(EventModifier::command);
+    if (const auto keyCode = pasteKeyCode(flags))
+        keyboard->post(*keyCode, flags);
+}
+
+std::optional<unsigned int> Clipboard::pasteKeyCode(EventModifierFlags flags) const
+{
+    const auto &mapper = *m_services.keyCodeMapper;
+    const auto qwerty = mapper.qwertyKeyCode(Qt::Key_V);
+    if (flags.testFlag(EventModifier::command) && KeyboardLayout::current(mapper).commandSwitchesToQWERTY)
+        return qwerty;
+    const auto current = mapper.keyCode(Qt::Key_V);
+    return current ? current : qwerty;
 }
 
 } // namespace pastiva

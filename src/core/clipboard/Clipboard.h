@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/HistoryItem.h"
+#include "platform/EventModifierFlags.h"
 #include "platform/Pasteboard.h"
 
 #include <QObject>
@@ -13,7 +14,11 @@
 namespace pastiva {
 
 class Defaults;
+class KeyCodeMapper;
+class KeyboardSimulator;
 class ModelContext;
+class Notifier;
+class WindowFocus;
 
 // Watches the clipboard, decides which changes are copies worth keeping,
 // turns each into one stored HistoryItem and hands it to the new-copy hooks;
@@ -28,6 +33,16 @@ public:
     Clipboard(Pasteboard &pasteboard, Defaults &defaults, ModelContext &context, QObject *parent = nullptr);
 
     Pasteboard &pasteboard() const { return m_pasteboard; }
+
+    // What writing back and pasting need beyond the clipboard; any may be
+    // absent (no notification, no keystroke).
+    struct Services {
+        Notifier *notifier = nullptr;
+        const KeyCodeMapper *keyCodeMapper = nullptr;
+        KeyboardSimulator *keyboard = nullptr;
+        WindowFocus *windowFocus = nullptr;
+    };
+    void setServices(const Services &services) { m_services = services; }
 
     void onNewCopy(Hook hook);
     qint64 changeCount() const { return m_changeCount; }
@@ -54,10 +69,6 @@ public:
     static const QStringList &ignoredTypes();
     QSet<QString> disabledTypes() const;
 
-signals:
-    // After an item was written back (for the notification).
-    void copied(const HistoryItemPtr &item);
-
 private:
     void process(const PasteboardSnapshot &snapshot);
     bool ignoresNextEvent();
@@ -67,6 +78,7 @@ private:
     bool richText(const PasteboardItem &item) const;
     bool matchesIgnorePattern(const PasteboardItem &item) const;
     QStringList keptTypes(const PasteboardItem &item) const;
+    std::optional<unsigned int> pasteKeyCode(EventModifierFlags flags) const;
 
     Pasteboard &m_pasteboard;
     Defaults &m_defaults;
@@ -74,6 +86,7 @@ private:
     std::vector<Hook> m_onNewCopyHooks;
     qint64 m_changeCount;
     QTimer m_timer;
+    Services m_services;
 };
 
 } // namespace pastiva

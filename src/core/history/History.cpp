@@ -4,6 +4,7 @@
 #include "core/logging/Logging.h"
 #include "core/models/PasteboardType.h"
 #include "core/navigation/AppState.h"
+#include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/HistoryItemAction.h"
 #include "core/settings/Keys.h"
@@ -126,6 +127,10 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
         if (replacedIndex >= 0)
             replaced = m_all.takeAt(replacedIndex);
         removeFromSessionLog([&](const HistoryItem &logged) { return &logged == similar.get(); });
+    } else if (m_notifier) {
+        // Only a copy that is new to the history is announced.
+        QMetaObject::invokeMethod(
+            this, [this, title = item->title()] { m_notifier->notify(title, Sound::write); }, Qt::QueuedConnection);
     }
     m_sessionLog.insert(m_clipboard.changeCount(), item);
 

@@ -248,3 +248,66 @@ TEST(ClipboardFormatting, KeepsTextAndFilesOnly)
 }
 
 } // namespace
+
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakeKeyboardSimulator.h"
+#include "platform/fake/FakeWindowFocus.h"
+
+namespace {
+
+class PasteTest : public ClipboardTest {
+protected:
+    PasteTest() { m_clipboard->setServices({nullptr, &m_mapper, &m_keyboard, &m_focus}); }
+
+    FakeKeyCodeMapper m_mapper;
+    FakeKeyboardSimulator m_keyboard;
+    FakeWindowFocus m_focus;
+};
+
+const auto ctrl = EventModifierFlags(EventModifier::command);
+
+TEST_F(PasteTest, GivesTheKeyboardBackThenPostsCtrlV)
+{
+    const WindowId editor = 7, popup = 9;
+    m_focus.setActiveWindow(editor);
+    ASSERT_EQ(m_focus.frontWindow(), editor); // asked as the popup opens
+    m_focus.addOwnWindow(popup);
+    m_focus.setActiveWindow(popup);
+    m_keyboard.setHeldModifiers(EventModifier::option);
+    m_keyboard.setReleaseWhileWaiting(true);
+
+    m_clipboard->paste();
+    ASSERT_EQ(m_keyboard.waits().size(), 1); // the chord's Alt is released first
+    EXPECT_EQ(m_focus.activations(), QList<WindowId>{editor});
+    ASSERT_EQ(m_keyboard.posted().size(), 1);
+    EXPECT_EQ(m_keyboard.posted()[0].keyCode, X11KeyCode::v);
+    EXPECT_EQ(m_keyboard.posted()[0].modifiers, ctrl);
+}
+
+TEST_F(PasteTest, FollowsTheTargetAndTheLayout)
+{
+    const WindowId terminal = 3, xterm = 4;
+    m_focus.setPasteTarget(terminal, PasteTarget::terminal);
+    m_focus.setPasteTarget(xterm, PasteTarget::xterm);
+
+    m_focus.setActiveWindow(terminal);
+    m_clipboard->paste();
+    EXPECT_EQ(m_keyboard.posted().last().modifiers, ctrl | EventModifier::shift);
+
+    // xterm reads PRIMARY only: better no paste than the wrong text.
+    m_focus.setActiveWindow(xterm);
+    m_clipboard->paste();
+    EXPECT_EQ(m_keyboard.posted().size(), 1);
+
+    // A layout that puts V elsewhere: its own V; a non-Latin one: the QWERTY V.
+    m_focus.setActiveWindow(std::nullopt);
+    m_mapper.setMapping(55, {Qt::Key_X, u"x"_s});
+    m_mapper.setMapping(53, {Qt::Key_V, u"v"_s});
+    m_clipboard->paste();
+    EXPECT_EQ(m_keyboard.posted().last().keyCode, 53u);
+    m_mapper.setLayout(FakeKeyCodeMapper::russian());
+    m_clipboard->paste();
+    EXPECT_EQ(m_keyboard.posted().last().keyCode, X11KeyCode::v);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "core/notifications/Notifier.h"
+
+#include "core/logging/Logging.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "platform/NotificationService.h"
+
+#include <QPointer>
+
+namespace pastiva {
+
+Notifier::Notifier(NotificationService &service, SoundPlayer &sounds, const Defaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_service(service)
+    , m_sounds(sounds)
+    , m_defaults(defaults)
+{
+}
+
+void Notifier::notify(const QString &body, std::optional<Sound> sound)
+{
+    QPointer<Notifier> self(this);
+    m_service.requestAuthorization([self, body, sound](bool authorized) {
+        if (!self || !authorized)
+            return; // without a notification service, nothing is shown and nothing plays
+        const bool alerts = self->m_defaults.value(Keys::notificationAlerts);
+        const auto audible = self->m_defaults.value(Keys::notificationSounds) ? sound : std::nullopt;
+        if (!alerts) {
+            // An empty bubble would be noise on a Linux desktop: just the sound.
+            if (audible)
+                self->m_sounds.play(*audible);
+            return;
+        }
+        Notification notification;
+        notification.summary = QStringLiteral("Pastiva");
+        notification.body = body;
+        notification.iconName = QStringLiteral("com.norvell.Pastiva");
+        notification.sound = audible;
+        self->m_service.post(notification, [](const std::optional<QString> &error) {
+            if (error)
+                qCWarning(pastivaLog).noquote() << QStringLiteral("Failed to deliver notification: ") + *error;
+        });
+    });
+}
+
+} // namespace pastiva

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SoundPlayer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace pastiva {
+
+class Defaults;
+class NotificationService;
+
+// Tells the user that something entered the history or went back onto the
+// clipboard: a desktop notification with the item's title, then a sound of
+// ours. Asks the service each time whether it may; our own switches decide
+// separately whether the text shows and the sound plays. Main thread only.
+class Notifier final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Notifier)
+
+public:
+    Notifier(NotificationService &service, SoundPlayer &sounds, const Defaults &defaults, QObject *parent = nullptr);
+
+    void notify(const QString &body, std::optional<Sound> sound);
+
+private:
+    NotificationService &m_service;
+    SoundPlayer &m_sounds;
+    const Defaults &m_defaults;
+};
+
+} // namespace pastiva

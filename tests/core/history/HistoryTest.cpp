@@ -3,11 +3,14 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/models/PasteboardType.h"
 #include "core/navigation/AppState.h"
+#include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakeNotificationService.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeSoundPlayer.h"
 #include "support/FakeScheduler.h"
 #include "support/TemporaryHome.h"
 
@@ -40,7 +43,8 @@ protected:
         m_storage = Storage::open(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults(), nullptr, &error);
         m_clipboard = std::make_unique<Clipboard>(m_pasteboard, defaults(), m_storage->mainContext());
         m_appState = std::make_unique<AppState>(
-            History::Dependencies{m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, nullptr, m_clock});
+            History::Dependencies{m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, &m_notifier, m_clock});
+        m_clipboard->setServices({&m_notifier, &m_mapper, nullptr, nullptr});
         m_clipboard->onNewCopy([this](const HistoryItemPtr &copied) { history().add(copied); });
         history().load();
     }
@@ -93,6 +97,9 @@ protected:
     FakePasteboard m_pasteboard;
     FakeKeyCodeMapper m_mapper;
     test::FakeScheduler m_clock;
+    FakeSoundPlayer m_sounds;
+    FakeNotificationService m_notifications{&m_sounds};
+    Notifier m_notifier{m_notifications, m_sounds, defaults()};
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<AppState> m_appState;
 };
@@ -177,6 +184,29 @@ TEST_F(HistoryTest, ChoosingAnItemWritesItBackAndCountsAsACopy)
     EXPECT_EQ(history().searchQuery(), QString());
     EXPECT_EQ(titles(history().all()), (QStringList{u"chosen"_s, u"newer"_s}));
     EXPECT_EQ(history().all().first()->item()->numberOfCopies(), 2);
+}
+
+TEST_F(HistoryTest, AnnouncesNewCopiesAndWriteBacksButNotMerges)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    copy("new");
+    settle();
+    EXPECT_EQ(m_notifications.authorizationRequests(), 1);
+    ASSERT_EQ(m_notifications.delivered().size(), 1);
+    EXPECT_EQ(m_notifications.delivered()[0].body, u"new"_s);
+    EXPECT_EQ(m_notifications.delivered()[0].sound, Sound::write);
+
+    copy("new"); // merged into the earlier copy
+    settle();
+    EXPECT_EQ(m_notifications.delivered().size(), 1);
+
+    history().select(history().all().first());
+    settle();
+    ASSERT_EQ(m_notifications.delivered().size(), 2);
+    EXPECT_EQ(m_notifications.delivered()[1].sound, Sound::knock);
 }
 
 TEST_F(HistoryTest, SearchesOnceForABurstOfTyping)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Application.h"
+#include "app/cli/AutomationCommands.h"
 #include "app/cli/DefaultsCommand.h"
 #include "app/cli/Terminal.h"
 
@@ -19,6 +20,12 @@ const char *const usage = "Usage: pastiva [COMMAND]\n"
                           "  defaults read [KEY]        print a setting, or every setting as JSON\n"
                           "  defaults write KEY VALUE   change a setting (VALUE in the setting's type)\n"
                           "  defaults delete KEY        return a setting to its default\n"
+                          "\n"
+                          "  list [--json]              the items as the popup shows them, numbered from 1\n"
+                          "  get [--selected | NUMBER]  an item's contents as JSON (the selected one by default)\n"
+                          "  select NUMBER              copy (or paste, as set) an item; prints its title\n"
+                          "  delete NUMBER              delete an item\n"
+                          "  clear [--yes]              delete every unpinned item, after asking\n"
                           "\n"
                           "Options:\n"
                           "  -h, --help                 show this help\n"
@@ -44,9 +51,20 @@ int run(int argc, char *argv[])
         Terminal::out(QStringLiteral("pastiva " PASTIVA_VERSION "\n"));
         return success;
     }
-    if (command == u"defaults") {
-        QCoreApplication application(argc, argv);
-        return DefaultsCommand::run(arguments.mid(1));
+    using Handler = int (*)(const QStringList &);
+    const std::pair<const char16_t *, Handler> commands[] = {
+        {u"defaults", DefaultsCommand::run},
+        {u"list", ListCommand::run},
+        {u"get", GetCommand::run},
+        {u"select", SelectCommand::run},
+        {u"delete", DeleteCommand::run},
+        {u"clear", ClearCommand::run},
+    };
+    for (const auto &[name, handler] : commands) {
+        if (command == QStringView(name)) {
+            QCoreApplication application(argc, argv);
+            return handler(arguments.mid(1));
+        }
     }
     Terminal::error(QStringLiteral("pastiva: unknown command \"%1\"\n%2").arg(command, QString::fromLatin1(usage)));
     return usageError;

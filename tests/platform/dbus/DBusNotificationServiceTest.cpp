@@ -2,6 +2,7 @@
 
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/x11/HelperWindow.h"
+#include "support/PrivateBus.h"
 #include "support/XvfbServer.h"
 
 #include <QDBusConnectionInterface>
@@ -53,72 +54,10 @@ public slots:
 
 namespace {
 
+using pastiva::test::endWithTheTest;
+using pastiva::test::PrivateBus;
+
 const auto notifications = u"org.freedesktop.Notifications"_s;
-
-// A daemon the test starts must not outlive a test that crashed.
-void endWithTheTest(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
-
-// A session bus of the test's own, whose configuration names no service
-// directories: nothing of the machine can be started on it.
-class PrivateBus final {
-public:
-    PrivateBus()
-    {
-        const QString config = m_directory.filePath(u"bus.conf"_s);
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=)"
-            + QFile::encodeName(m_directory.path()) + R"(</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-        file.close();
-        endWithTheTest(m_daemon);
-        m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
-        m_daemon.setStandardErrorFile(QProcess::nullDevice()); // it cannot raise its descriptor limit here
-        m_daemon.start(u"dbus-daemon"_s, {u"--config-file="_s + config, u"--print-address"_s, u"--nofork"_s});
-        if (m_daemon.waitForReadyRead(10000))
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const auto &name : m_connections)
-            QDBusConnection::disconnectFromBus(name);
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    PrivateBus(const PrivateBus &) = delete;
-    PrivateBus &operator=(const PrivateBus &) = delete;
-
-    QString address() const { return m_address; }
-
-    QDBusConnection connect()
-    {
-        static int count = 0;
-        const QString name = u"private-bus-%1"_s.arg(++count);
-        m_connections << name;
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QTemporaryDir m_directory;
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connections;
-};
 
 // What the service answered, once it has.
 struct Answers {

@@ -1,0 +1,44 @@
+#include "app/CommandLine.h"
+#include "app/cli/AutomationCommands.h"
+#include "app/cli/PastivaClient.h"
+#include "app/cli/Terminal.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace pastiva::ClearCommand {
+
+namespace {
+
+// Asks on the terminal; without one, only --yes confirms.
+bool confirmed(const QStringList &arguments)
+{
+    if (arguments.contains(QStringLiteral("--yes")))
+        return true;
+    if (!::isatty(STDIN_FILENO)) {
+        Terminal::error(QStringLiteral("pastiva: not clearing the history without confirmation (use --yes)\n"));
+        return false;
+    }
+    Terminal::error(QStringLiteral("Clear the clipboard history? Pinned items are kept. [y/N] "));
+    char answer[16] = {};
+    if (!std::fgets(answer, sizeof answer, stdin))
+        return false;
+    return answer[0] == 'y' || answer[0] == 'Y';
+}
+
+} // namespace
+
+int run(const QStringList &arguments)
+{
+    if (!arguments.isEmpty() && arguments != QStringList{QStringLiteral("--yes")}) {
+        Terminal::error(QStringLiteral("Usage: pastiva clear [--yes]\n"));
+        return CommandLine::usageError;
+    }
+    if (!confirmed(arguments))
+        return CommandLine::failure;
+    int status = CommandLine::success;
+    return PastivaClient().call(QStringLiteral("Clear"), {true}, &status) ? CommandLine::success : status;
+}
+
+} // namespace pastiva::ClearCommand

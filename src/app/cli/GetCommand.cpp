@@ -1,0 +1,38 @@
+#include "app/CommandLine.h"
+#include "app/cli/AutomationCommands.h"
+#include "app/cli/PastivaClient.h"
+#include "app/cli/Terminal.h"
+
+#include <QDBusArgument>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace pastiva::GetCommand {
+
+int run(const QStringList &arguments)
+{
+    // Like the automation action, the selected item unless a number is given.
+    bool selected = true;
+    int number = 1;
+    if (arguments.size() > 1) {
+        Terminal::error(QStringLiteral("Usage: pastiva get [--selected | NUMBER]\n"));
+        return CommandLine::usageError;
+    }
+    if (!arguments.isEmpty() && arguments[0] != u"--selected") {
+        const auto parsed = PastivaClient::number(arguments[0]);
+        if (!parsed)
+            return CommandLine::usageError;
+        selected = false;
+        number = *parsed;
+    }
+    int status = CommandLine::success;
+    const auto reply = PastivaClient().call(QStringLiteral("Get"), {selected, number}, &status);
+    if (!reply)
+        return status;
+    const auto properties = qdbus_cast<QVariantMap>(reply->arguments().value(0));
+    Terminal::out(
+        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(properties)).toJson(QJsonDocument::Indented)));
+    return CommandLine::success;
+}
+
+} // namespace pastiva::GetCommand

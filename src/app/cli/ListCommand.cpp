@@ -1,0 +1,57 @@
+#include "app/CommandLine.h"
+#include "app/cli/AutomationCommands.h"
+#include "app/cli/PastivaClient.h"
+#include "app/cli/Terminal.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace pastiva::ListCommand {
+
+namespace {
+
+// One line per item: the title's own line breaks would break the format.
+QString oneLine(QString title)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}\\x{0B}\\x{0C}\\x{85}]"));
+    return title.replace(breaks, QStringLiteral(" "));
+}
+
+} // namespace
+
+int run(const QStringList &arguments)
+{
+    const bool json = arguments == QStringList{QStringLiteral("--json")};
+    if (!arguments.isEmpty() && !json) {
+        Terminal::error(QStringLiteral("Usage: pastiva list [--json]\n"));
+        return CommandLine::usageError;
+    }
+    qDBusRegisterMetaType<QList<QVariantMap>>();
+    int status = CommandLine::success;
+    const auto reply = PastivaClient().call(QStringLiteral("List"), {}, &status);
+    if (!reply)
+        return status;
+    const auto entries = qdbus_cast<QList<QVariantMap>>(reply->arguments().value(0));
+    QJsonArray array;
+    QString text;
+    int number = 0;
+    for (const auto &entry : entries) {
+        ++number;
+        const auto pin = entry.value(QStringLiteral("pin")).toString();
+        const auto title = entry.value(QStringLiteral("title")).toString();
+        QJsonObject object{{QStringLiteral("number"), number}, {QStringLiteral("title"), title}};
+        object.insert(QStringLiteral("pin"), pin.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(pin));
+        array.append(object);
+        text += QStringLiteral("%1\t%2\t%3\n")
+                    .arg(number)
+                    .arg(pin.isEmpty() ? QStringLiteral("-") : pin, oneLine(title));
+    }
+    Terminal::out(json ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)) : text);
+    return CommandLine::success;
+}
+
+} // namespace pastiva::ListCommand

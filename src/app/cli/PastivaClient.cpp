@@ -1,0 +1,45 @@
+#include "app/cli/PastivaClient.h"
+
+#include "app/CommandLine.h"
+#include "app/cli/Terminal.h"
+#include "app/dbus/BusNames.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+
+namespace pastiva {
+
+std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVariantList &arguments, int *status) const
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(BusNames::service())) {
+        Terminal::error(QStringLiteral("pastiva: Pastiva is not running\n"));
+        *status = notRunning;
+        return std::nullopt;
+    }
+    auto message = QDBusMessage::createMethodCall(BusNames::service(), BusNames::path(), BusNames::interface(), method);
+    message.setArguments(arguments);
+    const auto reply = bus.call(message, QDBus::Block, 60000);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        // The program's own errors are meant for the user as they stand.
+        const bool ours = reply.errorName().startsWith(BusNames::service());
+        Terminal::error(
+            ours ? reply.errorMessage() + u'\n' : QStringLiteral("pastiva: %1\n").arg(reply.errorMessage()));
+        *status = reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown) ? notRunning
+                                                                                           : CommandLine::failure;
+        return std::nullopt;
+    }
+    return reply;
+}
+
+std::optional<int> PastivaClient::number(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        Terminal::error(QStringLiteral("pastiva: \"%1\" is not a number\n").arg(text));
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+} // namespace pastiva

@@ -1,0 +1,91 @@
+#include "app/dbus/AutomationService.h"
+
+#include "app/dbus/BusNames.h"
+#include "core/automation/Automation.h"
+#include "core/history/History.h"
+
+#include <QCoreApplication>
+#include <QDBusMetaType>
+
+namespace pastiva {
+
+AutomationService::AutomationService(
+    Automation &automation, History &history, std::function<void()> reopen, QObject *parent)
+    : QObject(parent)
+    , m_automation(automation)
+    , m_history(history)
+    , m_reopen(std::move(reopen))
+{
+    qDBusRegisterMetaType<QList<QVariantMap>>();
+}
+
+template <typename Result> bool AutomationService::failed(const Result &result)
+{
+    const auto *failure = std::get_if<Automation::Failure>(&result);
+    if (!failure)
+        return false;
+    const auto name = failure->error == Automation::Error::notFound ? BusNames::notFoundError()
+        : failure->error == Automation::Error::declined             ? BusNames::declinedError()
+                                                                    : BusNames::failedError();
+    sendErrorReply(name, failure->message);
+    return true;
+}
+
+void AutomationService::Reopen()
+{
+    if (m_reopen)
+        m_reopen();
+}
+
+void AutomationService::Quit()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+QList<QVariantMap> AutomationService::List()
+{
+    QList<QVariantMap> list;
+    for (const auto &decorator : m_history.items()) {
+        list << QVariantMap{{QStringLiteral("pin"), decorator->item()->pin().value_or(QString())},
+            {QStringLiteral("title"), decorator->title()}};
+    }
+    return list;
+}
+
+QVariantMap AutomationService::Get(bool selected, int number)
+{
+    const auto result = m_automation.get(selected, number);
+    if (failed(result))
+        return {};
+    const auto &entity = std::get<HistoryItemAppEntity>(result);
+    QVariantMap properties;
+    if (entity.file)
+        properties.insert(QStringLiteral("file"), entity.file->toString());
+    if (entity.html)
+        properties.insert(QStringLiteral("html"), *entity.html);
+    if (entity.image)
+        properties.insert(QStringLiteral("image"), *entity.image);
+    if (entity.richText)
+        properties.insert(QStringLiteral("richText"), *entity.richText);
+    if (entity.text)
+        properties.insert(QStringLiteral("text"), *entity.text);
+    return properties;
+}
+
+QString AutomationService::Select(int number)
+{
+    const auto result = m_automation.select(number);
+    return failed(result) ? QString() : std::get<QString>(result);
+}
+
+void AutomationService::Delete(int number)
+{
+    failed(m_automation.deleteItem(number));
+}
+
+void AutomationService::Clear(bool confirmed)
+{
+    failed(m_automation.clear(confirmed));
+}
+
+} // namespace pastiva

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace pastiva {
+
+class Automation;
+class History;
+
+// The program on the session bus: the automation actions, reopening (a second
+// launch toggles the popup) and quitting. The session bus admits only the
+// user's own processes, which are the callers this serves.
+class AutomationService final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AutomationService)
+    Q_CLASSINFO("D-Bus Interface", "com.norvell.Pastiva")
+
+public:
+    AutomationService(
+        Automation &automation, History &history, std::function<void()> reopen, QObject *parent = nullptr);
+
+public slots:
+    Q_SCRIPTABLE void Reopen();
+    Q_SCRIPTABLE void Quit();
+    // Each entry: "pin" (empty when unpinned) and "title".
+    Q_SCRIPTABLE QList<QVariantMap> List();
+    // The entity's properties that the item has: file, html, image, richText, text.
+    Q_SCRIPTABLE QVariantMap Get(bool selected, int number);
+    Q_SCRIPTABLE QString Select(int number);
+    Q_SCRIPTABLE void Delete(int number);
+    Q_SCRIPTABLE void Clear(bool confirmed);
+
+private:
+    template <typename Result> bool failed(const Result &result);
+
+    Automation &m_automation;
+    History &m_history;
+    std::function<void()> m_reopen;
+};
+
+} // namespace pastiva

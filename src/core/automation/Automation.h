@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/automation/HistoryItemAppEntity.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace pastiva {
+
+class Defaults;
+class History;
+
+// The four automation actions: get, select and delete an item by its number
+// in the list as the popup shows it (from 1), and clear the history.
+class Automation final {
+public:
+    enum class Error { notFound, declined, writeFailed };
+    struct Failure {
+        Error error;
+        QString message;
+    };
+    template <typename T> using Result = std::variant<T, Failure>;
+    struct Done { };
+
+    // Where `get` writes an item's image ("image.png" in `documentsDirectory`).
+    Automation(History &history, const Defaults &defaults, QString documentsDirectory);
+
+    Result<HistoryItemAppEntity> get(bool selected, int number) const;
+    Result<QString> select(int number);
+    Result<Done> deleteItem(int number);
+    // `confirmed`: the caller has asked the user already. Otherwise the
+    // confirmation is ours to ask, unless the user suppressed it.
+    Result<Done> clear(bool confirmed);
+
+    static QString notFoundMessage() { return QStringLiteral("Clipboard item not found"); }
+
+private:
+    static constexpr int positionOffset = 1;
+    bool writeImage(const QByteArray &data, QString *path, QString *error) const;
+
+    History &m_history;
+    const Defaults &m_defaults;
+    QString m_documentsDirectory;
+};
+
+} // namespace pastiva

@@ -60,6 +60,13 @@ public:
     // Empties the clipboard (a change that is queued like a write).
     virtual void clear() = 0;
 
+    // Tells the backend that the snapshot `changeCount` was recorded in the
+    // history. Only a recorded copy is kept alive when the program that made
+    // it quits; anything else (a password that was ignored) dies with it.
+    // Call it while handling the snapshot, before returning to the event
+    // loop: a snapshot taken and not marked by then counts as not recorded.
+    virtual void markRecorded(qint64 changeCount) = 0;
+
 signals:
     // A snapshot was queued.
     void changed();

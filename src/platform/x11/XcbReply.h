@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace pastiva::x11 {
+
+struct XcbFree {
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+
+// Replies and events that xcb allocated with malloc and the caller frees.
+template <typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
+using XcbEvent = XcbReply<xcb_generic_event_t>;
+
+} // namespace pastiva::x11

@@ -2,6 +2,9 @@
 
 // The little an owner of the clipboard needs, for the helper programs that
 // play other programs copying: a connection, atoms, a timestamp, answers.
+#include <poll.h>
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <poll.h>
-#include <xcb/xcb.h>
 
 namespace helper {
 
@@ -35,13 +35,20 @@ public:
         targets = atom("TARGETS");
         incr = atom("INCR");
     }
-    ~XcbOwner() { xcb_disconnect(connection); }
+    ~XcbOwner()
+    {
+        // Answers sent just before quitting reach their requestors only if
+        // the server has handled them before the connection closes.
+        Reply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        xcb_disconnect(connection);
+    }
 
     xcb_atom_t atom(const std::string &name)
     {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-        return reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
     std::string name(xcb_atom_t atom)
@@ -56,8 +63,8 @@ public:
     {
         const xcb_window_t window = xcb_generate_id(connection);
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-            XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+            XCB_CW_EVENT_MASK, &mask);
         return window;
     }
 
@@ -97,7 +104,7 @@ public:
         }
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
-            if (Event event {xcb_poll_for_event(connection)})
+            if (Event event{xcb_poll_for_event(connection)})
                 return event;
             if (xcb_connection_has_error(connection) != 0)
                 std::exit(2);
@@ -105,20 +112,20 @@ public:
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return nullptr;
-            pollfd descriptor {xcb_get_file_descriptor(connection), POLLIN, 0};
+            pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
             ::poll(&descriptor, 1, static_cast<int>(left.count()));
         }
     }
 
     void answer(const xcb_selection_request_event_t &request, bool converted)
     {
-        xcb_selection_notify_event_t notify {};
+        xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = request.time;
         notify.requestor = request.requestor;
         notify.selection = request.selection;
         notify.target = request.target;
-        notify.property = converted ? request.property : xcb_atom_t {XCB_ATOM_NONE};
+        notify.property = converted ? request.property : xcb_atom_t{XCB_ATOM_NONE};
         xcb_send_event(connection, 0, request.requestor, 0, reinterpret_cast<const char *>(&notify));
         xcb_flush(connection);
     }
@@ -131,8 +138,8 @@ public:
 
     void setAtoms(const xcb_selection_request_event_t &request, const std::vector<xcb_atom_t> &atoms)
     {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
-            32, static_cast<uint32_t>(atoms.size()), atoms.data());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32,
+            static_cast<uint32_t>(atoms.size()), atoms.data());
     }
 
     xcb_connection_t *connection;
@@ -152,8 +159,7 @@ inline int type(const xcb_generic_event_t &event)
 
 inline long long monotonicNanoseconds()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

@@ -8,7 +8,8 @@
 //     --save-on-exit     before quitting, ask the clipboard manager to save
 //                        the copy, and print its answer: "saved" or "refused"
 //
-// Prints "ready" once it owns the clipboard and "served NAME" for each answer.
+// Prints "ready" once it owns the clipboard, "asked NAME" for each request
+// and "served NAME" for each answer.
 #include "XcbOwner.h"
 
 #include <cstring>
@@ -44,7 +45,7 @@ Target parseTarget(const std::string &argument)
         name.resize(name.size() - 4);
         value = fromHex(value);
     }
-    return Target {name, value};
+    return Target{name, value};
 }
 
 void say(const std::string &line)
@@ -53,94 +54,109 @@ void say(const std::string &line)
     std::fflush(stdout);
 }
 
-// What a Qt or GTK program does when it quits while owning the clipboard.
-void askToSave(helper::XcbOwner &x, xcb_window_t window)
-{
-    const xcb_atom_t manager = x.atom("CLIPBOARD_MANAGER");
-    const xcb_atom_t saveTargets = x.atom("SAVE_TARGETS");
-    const xcb_atom_t property = x.atom("HELPER_SAVE");
-    xcb_convert_selection(x.connection, window, manager, saveTargets, property, x.serverTime(window));
-    xcb_flush(x.connection);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const helper::Event event = x.next(std::chrono::milliseconds(100));
-        if (!event || helper::type(*event) != XCB_SELECTION_NOTIFY)
-            continue;
-        const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event.get());
-        if (notify->target == saveTargets) {
-            say(notify->property == XCB_ATOM_NONE ? "refused" : "saved");
-            return;
+struct Owner {
+    helper::XcbOwner x;
+    std::vector<Target> targets;
+    int delayMs = 0;
+    bool neverAnswer = false;
+
+    // Answers one request; the name of the target served, if any.
+    std::string serve(const xcb_selection_request_event_t &request)
+    {
+        say("asked " + x.name(request.target));
+        if (neverAnswer)
+            return {};
+        if (delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        std::string served;
+        if (request.target == x.targets) {
+            std::vector<xcb_atom_t> atoms{x.targets};
+            for (const auto &target : targets)
+                atoms.push_back(target.atom);
+            x.setAtoms(request, atoms);
+            served = "TARGETS";
         }
+        for (const auto &target : targets) {
+            if (served.empty() && request.target == target.atom) {
+                x.setProperty(request, target.atom, target.data);
+                served = target.name;
+            }
+        }
+        x.answer(request, !served.empty());
+        if (!served.empty())
+            say("served " + served);
+        return served;
     }
-    say("no answer");
-}
+
+    // What a Qt or GTK program does when it quits while owning the clipboard:
+    // asks the manager to save the copy, serving it meanwhile.
+    void askToSave(xcb_window_t window)
+    {
+        const xcb_atom_t manager = x.atom("CLIPBOARD_MANAGER");
+        const xcb_atom_t saveTargets = x.atom("SAVE_TARGETS");
+        const xcb_atom_t property = x.atom("HELPER_SAVE");
+        xcb_convert_selection(x.connection, window, manager, saveTargets, property, x.serverTime(window));
+        xcb_flush(x.connection);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const helper::Event event = x.next(std::chrono::milliseconds(100));
+            if (!event)
+                continue;
+            if (helper::type(*event) == XCB_SELECTION_REQUEST)
+                serve(*reinterpret_cast<xcb_selection_request_event_t *>(event.get()));
+            if (helper::type(*event) != XCB_SELECTION_NOTIFY)
+                continue;
+            const auto *notify = reinterpret_cast<xcb_selection_notify_event_t *>(event.get());
+            if (notify->target == saveTargets) {
+                say(notify->property == XCB_ATOM_NONE ? "refused" : "saved");
+                return;
+            }
+        }
+        say("no answer");
+    }
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    int delayMs = 0;
-    bool neverAnswer = false;
+    Owner owner;
     bool saveOnExit = false;
     std::string exitAfter;
-    std::vector<Target> targets;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--delay-ms" && i + 1 < argc)
-            delayMs = std::atoi(argv[++i]);
+            owner.delayMs = std::atoi(argv[++i]);
         else if (argument == "--never-answer")
-            neverAnswer = true;
+            owner.neverAnswer = true;
         else if (argument == "--exit-after" && i + 1 < argc)
             exitAfter = argv[++i];
         else if (argument == "--save-on-exit")
             saveOnExit = true;
         else
-            targets.push_back(parseTarget(argument));
+            owner.targets.push_back(parseTarget(argument));
     }
 
-    helper::XcbOwner x;
-    for (auto &target : targets)
-        target.atom = x.atom(target.name);
-    const xcb_window_t window = x.createWindow();
-    x.own(window, x.clipboard);
+    for (auto &target : owner.targets)
+        target.atom = owner.x.atom(target.name);
+    const xcb_window_t window = owner.x.createWindow();
+    owner.x.own(window, owner.x.clipboard);
     say("ready");
 
     for (;;) {
-        const helper::Event event = x.next(std::chrono::hours(1));
+        const helper::Event event = owner.x.next(std::chrono::hours(1));
         if (!event)
             continue;
         if (helper::type(*event) == XCB_SELECTION_CLEAR) {
             say("cleared");
             return 0;
         }
-        if (helper::type(*event) != XCB_SELECTION_REQUEST || neverAnswer)
+        if (helper::type(*event) != XCB_SELECTION_REQUEST)
             continue;
-        const auto request = *reinterpret_cast<xcb_selection_request_event_t *>(event.get());
-        if (delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        bool converted = false;
-        std::string served;
-        if (request.target == x.targets) {
-            std::vector<xcb_atom_t> atoms {x.targets};
-            for (const auto &target : targets)
-                atoms.push_back(target.atom);
-            x.setAtoms(request, atoms);
-            converted = true;
-            served = "TARGETS";
-        }
-        for (const auto &target : targets) {
-            if (!converted && request.target == target.atom) {
-                x.setProperty(request, target.atom, target.data);
-                converted = true;
-                served = target.name;
-            }
-        }
-        x.answer(request, converted);
-        if (converted)
-            say("served " + served);
-        if (converted && served == exitAfter) {
+        const std::string served = owner.serve(*reinterpret_cast<xcb_selection_request_event_t *>(event.get()));
+        if (!served.empty() && served == exitAfter) {
             if (saveOnExit)
-                askToSave(x, window);
+                owner.askToSave(window);
             return 0;
         }
     }

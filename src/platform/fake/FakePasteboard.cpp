@@ -48,7 +48,7 @@ void FakePasteboard::simulateCopy(
 void FakePasteboard::enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &frontApplication)
 {
     m_contents = items;
-    m_queue.push_back(PasteboardSnapshot {++m_changeCount, items, frontApplication});
+    m_queue.push_back(PasteboardSnapshot{++m_changeCount, items, frontApplication});
     emit changed();
 }
 

@@ -14,7 +14,7 @@ void ClipboardKeeper::copied(qint64 changeCount, Window owner, const QList<Paste
 {
     if (m_current && m_current->owner != owner)
         answer(m_current->owner, false);
-    m_current = Copy {changeCount, owner, items};
+    m_current = Copy{changeCount, owner, items};
     settle();
 }
 
@@ -41,17 +41,18 @@ void ClipboardKeeper::notRecorded(qint64 changeCount)
     decide(changeCount, Decision::notRecorded);
 }
 
-void ClipboardKeeper::ownerGone(Window owner)
+void ClipboardKeeper::ownerGone(Window owner, Timestamp since)
 {
     if (!m_current || m_current->owner != owner)
         return;
     m_current->ownerGone = true;
+    m_current->ownedSince = since;
     settle();
 }
 
 void ClipboardKeeper::saveRequested(std::uint64_t request, Window owner)
 {
-    m_requests << SaveRequest {request, owner};
+    m_requests << SaveRequest{request, owner};
     settle();
 }
 
@@ -89,10 +90,12 @@ void ClipboardKeeper::settle()
         return;
     }
     if (asked) {
-        keep(owner);
+        keep(owner, 0);
         answer(owner, true);
     } else if (m_current->ownerGone) {
-        keep(0);
+        // With the time the owner had taken the clipboard, our offer loses to
+        // any program that copied since, even one we have not heard of yet.
+        keep(0, m_current->ownedSince);
     }
 }
 
@@ -108,11 +111,11 @@ void ClipboardKeeper::answer(Window owner, bool saved)
     m_requests = kept;
 }
 
-void ClipboardKeeper::keep(Window replacing)
+void ClipboardKeeper::keep(Window replacing, Timestamp since)
 {
     const auto items = std::move(m_current->items);
     m_current.reset();
-    m_actions.reoffer(items, replacing);
+    m_actions.reoffer(items, replacing, since);
 }
 
 } // namespace pastiva::x11

@@ -25,11 +25,13 @@ namespace pastiva::x11 {
 class ClipboardKeeper final {
 public:
     using Window = std::uint32_t;
+    // The server's time, in milliseconds; 0 stands for "now".
+    using Timestamp = std::uint32_t;
 
     struct Actions {
         // Offer `items` as our own copy, unless a window other than `replacing`
-        // (or none) has taken the clipboard meanwhile.
-        std::function<void(const QList<PasteboardItem> &items, Window replacing)> reoffer;
+        // (or none) has taken the clipboard meanwhile, or took it after `since`.
+        std::function<void(const QList<PasteboardItem> &items, Window replacing, Timestamp since)> reoffer;
         // The answer to a request of an owner to save its copy.
         std::function<void(std::uint64_t request, bool saved)> answerSave;
     };
@@ -47,8 +49,9 @@ public:
     void recorded(qint64 changeCount);
     void notRecorded(qint64 changeCount);
 
-    // The owner of the clipboard went away without handing its copy over.
-    void ownerGone(Window owner);
+    // The owner of the clipboard went away without handing its copy over;
+    // `since` is the time it had taken the clipboard.
+    void ownerGone(Window owner, Timestamp since);
     // `owner`, the window that owns the clipboard, asks the clipboard manager
     // to save its copy before it quits.
     void saveRequested(std::uint64_t request, Window owner);
@@ -66,7 +69,7 @@ private:
     // Acts on the current copy once the history has decided about it.
     void settle();
     void answer(Window owner, bool saved);
-    void keep(Window replacing);
+    void keep(Window replacing, Timestamp since);
 
     Actions m_actions;
     // The copy of another program that the clipboard holds now.
@@ -76,6 +79,7 @@ private:
         QList<PasteboardItem> items;
         Decision decision = Decision::pending;
         bool ownerGone = false;
+        Timestamp ownedSince = 0;
     };
     std::optional<Copy> m_current;
     QList<SaveRequest> m_requests;

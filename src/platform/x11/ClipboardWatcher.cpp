@@ -12,43 +12,41 @@ namespace pastiva::x11 {
 
 namespace {
 
-    bool startXfixes(xcb_connection_t *connection, xcb_atom_t selection)
-    {
-        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_xfixes_id);
-        if (!extension || !extension->present)
-            return false;
-        XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-            connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-            nullptr));
-        if (!version)
-            return false;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_xfixes_select_selection_input(connection, root, selection,
-            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-                | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-        xcb_flush(connection);
-        return true;
-    }
+bool startXfixes(xcb_connection_t *connection, xcb_atom_t selection)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    if (!extension || !extension->present)
+        return false;
+    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+        connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_xfixes_select_selection_input(connection, root, selection,
+        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(connection);
+    return true;
+}
 
-    xcb_window_t selectionOwner(xcb_connection_t *connection, xcb_atom_t selection)
-    {
-        XcbReply<xcb_get_selection_owner_reply_t> reply(
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
-        return reply ? reply->owner : xcb_window_t {XCB_WINDOW_NONE};
-    }
+xcb_window_t selectionOwner(xcb_connection_t *connection, xcb_atom_t selection)
+{
+    XcbReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+}
 
-    const char *reason(SelectionReader::Outcome outcome)
-    {
-        switch (outcome) {
-        case SelectionReader::Outcome::refused:
-            return "its owner did not list what it holds";
-        case SelectionReader::Outcome::timedOut:
-            return "its owner did not answer in time";
-        default:
-            return "";
-        }
+const char *reason(SelectionReader::Outcome outcome)
+{
+    switch (outcome) {
+    case SelectionReader::Outcome::refused:
+        return "its owner did not list what it holds";
+    case SelectionReader::Outcome::timedOut:
+        return "its owner did not answer in time";
+    default:
+        return "";
     }
+}
 
 } // namespace
 
@@ -124,7 +122,7 @@ void ClipboardWatcher::handle(const xcb_generic_event_t &event)
         // The owner's window or its whole client went away; the owner is None.
         m_owner = XCB_WINDOW_NONE;
         if (previous != XCB_WINDOW_NONE && previous != m_ownWindow)
-            emit ownerGone(previous);
+            emit ownerGone(previous, change.selection_timestamp);
         return;
     }
     if (change.owner == m_ownWindow)
@@ -142,6 +140,7 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
 {
     // A newer change already waiting means this copy is gone: its owner
     // would answer for the next one.
+    m_events->readAvailable();
     if (m_events->hasKept()) {
         emit unreadable(owner);
         return;
@@ -157,8 +156,8 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
         return;
     case SelectionReader::Outcome::refused:
     case SelectionReader::Outcome::timedOut:
-        qCWarning(x11ClipboardLog).nospace() << "Skipped a clipboard change that could not be read whole: "
-                                             << reason(result.outcome);
+        qCWarning(x11ClipboardLog).nospace()
+            << "Skipped a clipboard change that could not be read whole: " << reason(result.outcome);
         emit unreadable(owner);
         return;
     case SelectionReader::Outcome::stopped:

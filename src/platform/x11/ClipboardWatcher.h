@@ -7,10 +7,10 @@
 #include <QList>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <memory>
 #include <optional>
-
-#include <xcb/xcb.h>
 
 namespace pastiva::x11 {
 
@@ -41,8 +41,9 @@ signals:
         const std::optional<pastiva::ApplicationInfo> &frontApplication);
     // A copy that could not be read whole (or was replaced while being read).
     void unreadable(uint owner);
-    // The program owning the clipboard quit or destroyed its window.
-    void ownerGone(uint owner);
+    // The program owning the clipboard quit or destroyed its window; it had
+    // taken the clipboard at the server time `since`.
+    void ownerGone(uint owner, uint since);
     // Another program emptied the clipboard.
     void cleared();
 

@@ -14,23 +14,23 @@ namespace pastiva::x11 {
 
 namespace {
 
-    // Data above this size goes in INCR pieces of this size, as most owners do;
-    // a single property of many megabytes is more than some requestors take.
-    constexpr qsizetype largestPiece = 256 * 1024;
-    // A requestor that takes no piece for this long has gone away.
-    constexpr auto transferTimeout = std::chrono::seconds(10);
-    // How long a quitting Pastiva waits for another manager to save its copy.
-    constexpr auto handOverTimeout = std::chrono::seconds(3);
+// Data above this size goes in INCR pieces of this size, as most owners do;
+// a single property of many megabytes is more than some requestors take.
+constexpr qsizetype largestPiece = 256 * 1024;
+// A requestor that takes no piece for this long has gone away.
+constexpr auto transferTimeout = std::chrono::seconds(10);
+// How long a quitting Pastiva waits for another manager to save its copy.
+constexpr auto handOverTimeout = std::chrono::seconds(3);
 
-    int eventType(const xcb_generic_event_t &event)
-    {
-        return event.response_type & ~0x80;
-    }
+int eventType(const xcb_generic_event_t &event)
+{
+    return event.response_type & ~0x80;
+}
 
-    xcb_window_t rootOf(xcb_connection_t *connection)
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    }
+xcb_window_t rootOf(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
 
 } // namespace
 
@@ -75,9 +75,14 @@ void SelectionOwner::start()
 
 void SelectionOwner::own(const QList<TargetOffer> &offers)
 {
-    if (!isConnected())
-        return;
-    const xcb_timestamp_t time = serverTime();
+    if (isConnected() && !claim(offers, XCB_CURRENT_TIME))
+        qCWarning(x11ClipboardLog) << "Could not take the clipboard";
+}
+
+bool SelectionOwner::claim(const QList<TargetOffer> &offers, xcb_timestamp_t time)
+{
+    if (time == XCB_CURRENT_TIME)
+        time = serverTime();
     QList<QByteArray> targets;
     for (const auto &offer : offers)
         targets << offer.target;
@@ -85,18 +90,19 @@ void SelectionOwner::own(const QList<TargetOffer> &offers)
     m_offers = offers;
     m_ownedSince = time;
     m_owning = take(m_atoms->clipboard, time);
-    if (!m_owning)
-        qCWarning(x11ClipboardLog) << "Could not take the clipboard";
     processEvents();
+    return m_owning;
 }
 
-void SelectionOwner::reoffer(const QList<TargetOffer> &offers, uint replacing)
+void SelectionOwner::reoffer(const QList<TargetOffer> &offers, uint replacing, uint since)
 {
     if (!isConnected())
         return;
     const xcb_window_t owner = selectionOwner(m_atoms->clipboard);
+    // The server ignores a claim dated before the selection's last change, so
+    // a copy made after `since` wins even if it is made after this check.
     if (owner == XCB_WINDOW_NONE || owner == replacing)
-        own(offers);
+        claim(offers, since);
 }
 
 void SelectionOwner::clear()
@@ -127,8 +133,8 @@ void SelectionOwner::answerSave(quint64 request, bool saved)
         xcb_change_property(
             m_connection, XCB_PROP_MODE_REPLACE, save.requestor, save.property, m_atoms->null, 32, 0, nullptr);
     }
-    notify(save.requestor, m_atoms->clipboardManager, m_atoms->saveTargets, saved ? save.property : xcb_atom_t {XCB_ATOM_NONE},
-        save.time);
+    notify(save.requestor, m_atoms->clipboardManager, m_atoms->saveTargets,
+        saved ? save.property : xcb_atom_t{XCB_ATOM_NONE}, save.time);
     processEvents();
 }
 
@@ -210,7 +216,8 @@ void SelectionOwner::handleRequest(const xcb_selection_request_event_t &request)
         }
         served = serveManager(request.requestor, request.target, property);
     }
-    notify(request.requestor, request.selection, request.target, served ? property : xcb_atom_t {XCB_ATOM_NONE}, request.time);
+    notify(request.requestor, request.selection, request.target, served ? property : xcb_atom_t{XCB_ATOM_NONE},
+        request.time);
 }
 
 bool SelectionOwner::serveClipboard(
@@ -221,7 +228,7 @@ bool SelectionOwner::serveClipboard(
         return false;
     if (target == m_atoms->targets) {
         sendAtoms(requestor, property, XCB_ATOM_ATOM,
-            QList<xcb_atom_t> {m_atoms->targets, m_atoms->timestamp, m_atoms->multiple} + m_offerAtoms);
+            QList<xcb_atom_t>{m_atoms->targets, m_atoms->timestamp, m_atoms->multiple} + m_offerAtoms);
         return true;
     }
     if (target == m_atoms->timestamp) {
@@ -273,7 +280,7 @@ bool SelectionOwner::serveMultiple(xcb_window_t requestor, xcb_atom_t property, 
 
 void SelectionOwner::requestSave(const xcb_selection_request_event_t &request, xcb_atom_t property)
 {
-    const SaveRequest save {request.requestor, property, request.time};
+    const SaveRequest save{request.requestor, property, request.time};
     const xcb_window_t owner = selectionOwner(m_atoms->clipboard);
     // Nothing to save when the clipboard is empty or already ours.
     if (owner == XCB_WINDOW_NONE || owner == m_window) {
@@ -296,7 +303,7 @@ void SelectionOwner::send(xcb_window_t requestor, xcb_atom_t property, xcb_atom_
     const auto size = static_cast<uint32_t>(std::min<qsizetype>(data.size(), UINT32_MAX));
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, requestor, property, m_atoms->incr, 32, 1, &size);
     m_transfers.removeIf([&](const Transfer &t) { return t.requestor == requestor && t.property == property; });
-    m_transfers << Transfer {requestor, property, type, data, 0, Clock::now()};
+    m_transfers << Transfer{requestor, property, type, data, 0, Clock::now()};
 }
 
 void SelectionOwner::sendAtoms(
@@ -317,8 +324,8 @@ void SelectionOwner::continueTransfer(const xcb_property_notify_event_t &notify)
     if (transfer == m_transfers.end())
         return;
     const qsizetype length = std::min(m_pieceSize, transfer->data.size() - transfer->sent);
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer->requestor, transfer->property,
-        transfer->type, 8, static_cast<uint32_t>(length), transfer->data.constData() + transfer->sent);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, transfer->requestor, transfer->property, transfer->type, 8,
+        static_cast<uint32_t>(length), transfer->data.constData() + transfer->sent);
     transfer->sent += length;
     transfer->lastActivity = Clock::now();
     if (length == 0) {
@@ -355,7 +362,7 @@ void SelectionOwner::watchRequestor(xcb_window_t requestor, bool watch)
 void SelectionOwner::notify(
     xcb_window_t requestor, xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
 {
-    xcb_selection_notify_event_t event {};
+    xcb_selection_notify_event_t event{};
     event.response_type = XCB_SELECTION_NOTIFY;
     event.time = time;
     event.requestor = requestor;
@@ -379,7 +386,7 @@ void SelectionOwner::becomeManager()
     if (!m_manager)
         return;
     // ICCCM asks a new manager to announce itself on the root window.
-    xcb_client_message_event_t announcement {};
+    xcb_client_message_event_t announcement{};
     announcement.response_type = XCB_CLIENT_MESSAGE;
     announcement.format = 32;
     announcement.window = rootOf(m_connection);
@@ -402,15 +409,14 @@ xcb_window_t SelectionOwner::selectionOwner(xcb_atom_t selection)
 {
     XcbReply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
-    return reply ? reply->owner : xcb_window_t {XCB_WINDOW_NONE};
+    return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 // ICCCM wants a real timestamp for taking a selection, not CurrentTime: the
 // server stamps a property change on our window with its time.
 xcb_timestamp_t SelectionOwner::serverTime()
 {
-    xcb_change_property(
-        m_connection, XCB_PROP_MODE_APPEND, m_window, m_timeProperty, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_timeProperty, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(m_connection);
     const auto isStamp = [this](const xcb_generic_event_t &event) {
         if (eventType(event) != XCB_PROPERTY_NOTIFY)
@@ -419,7 +425,8 @@ xcb_timestamp_t SelectionOwner::serverTime()
         return notify.window == m_window && notify.atom == m_timeProperty;
     };
     const XcbEvent event = m_events->waitFor(isStamp, Clock::now() + std::chrono::seconds(2));
-    return event ? reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time : xcb_timestamp_t {XCB_CURRENT_TIME};
+    return event ? reinterpret_cast<const xcb_property_notify_event_t *>(event.get())->time
+                 : xcb_timestamp_t{XCB_CURRENT_TIME};
 }
 
 } // namespace pastiva::x11

@@ -6,10 +6,10 @@
 #include <QList>
 #include <QObject>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <memory>
-
-#include <xcb/xcb.h>
 
 class QSocketNotifier;
 class QTimer;
@@ -46,8 +46,9 @@ public:
     // Takes the clipboard with `offers`.
     void own(const QList<pastiva::x11::TargetOffer> &offers);
     // Takes the clipboard with `offers` only if it is still held by `replacing`
-    // or by no one: a program that copied meanwhile keeps its copy.
-    void reoffer(const QList<pastiva::x11::TargetOffer> &offers, uint replacing);
+    // or by no one, and (with a `since`) no one took it after that time: a
+    // program that copied meanwhile keeps its copy.
+    void reoffer(const QList<pastiva::x11::TargetOffer> &offers, uint replacing, uint since);
     // Empties the clipboard.
     void clear();
     void answerSave(quint64 request, bool saved);
@@ -76,6 +77,8 @@ private:
         xcb_timestamp_t time;
     };
 
+    // Takes the clipboard with `offers` at the server time `time` (0: now).
+    bool claim(const QList<TargetOffer> &offers, xcb_timestamp_t time);
     void processEvents();
     void dispatch(const xcb_generic_event_t &event);
     void handleRequest(const xcb_selection_request_event_t &request);
@@ -88,8 +91,8 @@ private:
     void continueTransfer(const xcb_property_notify_event_t &notify);
     void dropStaleTransfers();
     void watchRequestor(xcb_window_t requestor, bool watch);
-    void notify(xcb_window_t requestor, xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property,
-        xcb_timestamp_t time);
+    void notify(
+        xcb_window_t requestor, xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time);
     void becomeManager();
     bool take(xcb_atom_t selection, xcb_timestamp_t time);
     xcb_window_t selectionOwner(xcb_atom_t selection);

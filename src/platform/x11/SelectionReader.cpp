@@ -7,13 +7,13 @@ namespace pastiva::x11 {
 
 namespace {
 
-    // Large properties are fetched in pieces of this many 32-bit units (4 MiB).
-    constexpr uint32_t propertyPieceUnits = 1u << 20;
+// Large properties are fetched in pieces of this many 32-bit units (4 MiB).
+constexpr uint32_t propertyPieceUnits = 1u << 20;
 
-    int eventType(const xcb_generic_event_t &event)
-    {
-        return event.response_type & ~0x80;
-    }
+int eventType(const xcb_generic_event_t &event)
+{
+    return event.response_type & ~0x80;
+}
 
 } // namespace
 
@@ -46,19 +46,19 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time)
 
     QList<TargetAnswer> answers;
     for (const auto &request : TargetTranslation::requestsFor(targetNames(*targets.data))) {
-        TargetAnswer answer {request.candidates.front(), {}, std::nullopt};
+        TargetAnswer answer{request.candidates.front(), {}, std::nullopt};
         for (const auto &candidate : request.candidates) {
             const Conversion conversion = convert(m_atoms.atom(candidate), time, copyDeadline);
             if (conversion.outcome != Outcome::read)
                 return fail(conversion.outcome);
             if (conversion.data) {
-                answer = TargetAnswer {candidate, conversion.type, conversion.data};
+                answer = TargetAnswer{candidate, conversion.type, conversion.data};
                 break;
             }
         }
         answers << answer;
     }
-    return Result {Outcome::read, answers};
+    return Result{Outcome::read, answers};
 }
 
 SelectionReader::Conversion SelectionReader::convert(
@@ -74,19 +74,20 @@ SelectionReader::Conversion SelectionReader::convert(
     };
     const XcbEvent event = m_events.waitFor(isAnswer, stepDeadline(copyDeadline));
     if (!event)
-        return Conversion {m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
+        return Conversion{m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
     // A change that reached us before this answer may have been made before the
-    // owner answered: the answer could be the next copy's.
+    // owner answered: the answer could be the next copy's. (One that came after
+    // it was made after it.)
     if (m_events.hasKept())
-        return Conversion {Outcome::superseded, {}, {}};
+        return Conversion{Outcome::superseded, {}, {}};
     if (reinterpret_cast<const xcb_selection_notify_event_t *>(event.get())->property == XCB_ATOM_NONE)
-        return Conversion {};
+        return Conversion{};
     const auto property = takeProperty();
     if (!property)
-        return Conversion {};
+        return Conversion{};
     if (property->second == m_atoms.incr)
         return receiveIncrementally(copyDeadline);
-    return Conversion {Outcome::read, m_atoms.name(property->second), property->first};
+    return Conversion{Outcome::read, m_atoms.name(property->second), property->first};
 }
 
 // Deleting the INCR property asked the owner for the first piece; each piece
@@ -103,12 +104,12 @@ SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_po
     xcb_atom_t type = XCB_ATOM_NONE;
     for (;;) {
         if (!m_events.waitFor(isNewPiece, stepDeadline(copyDeadline)))
-            return Conversion {m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
+            return Conversion{m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
         const auto piece = takeProperty();
         if (!piece)
-            return Conversion {};
+            return Conversion{};
         if (piece->first.isEmpty())
-            return Conversion {Outcome::read, m_atoms.name(type != XCB_ATOM_NONE ? type : piece->second), data};
+            return Conversion{Outcome::read, m_atoms.name(type != XCB_ATOM_NONE ? type : piece->second), data};
         data += piece->first;
         type = piece->second;
     }
@@ -120,7 +121,7 @@ SelectionReader::Result SelectionReader::fail(Outcome outcome)
     // not into the next copy's transfer.
     if (outcome == Outcome::timedOut)
         createWindow();
-    return Result {outcome, {}};
+    return Result{outcome, {}};
 }
 
 SelectionReader::Clock::time_point SelectionReader::stepDeadline(Clock::time_point copyDeadline) const

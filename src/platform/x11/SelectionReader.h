@@ -6,10 +6,10 @@
 
 #include <QList>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <optional>
-
-#include <xcb/xcb.h>
 
 namespace pastiva::x11 {
 
@@ -31,12 +31,12 @@ public:
         QList<TargetAnswer> answers;
     };
     struct Timeouts {
-        std::chrono::milliseconds step {2000};
-        std::chrono::milliseconds copy {30000};
+        std::chrono::milliseconds step{2000};
+        std::chrono::milliseconds copy{30000};
     };
 
-    SelectionReader(xcb_connection_t *connection, X11Atoms &atoms, XcbEventStream &events, xcb_atom_t selection,
-        Timeouts timeouts);
+    SelectionReader(
+        xcb_connection_t *connection, X11Atoms &atoms, XcbEventStream &events, xcb_atom_t selection, Timeouts timeouts);
     ~SelectionReader();
     SelectionReader(const SelectionReader &) = delete;
     SelectionReader &operator=(const SelectionReader &) = delete;

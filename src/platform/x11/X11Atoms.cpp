@@ -8,22 +8,22 @@ namespace pastiva::x11 {
 
 namespace {
 
-    const QList<QByteArray> wellKnownNames {"CLIPBOARD", "CLIPBOARD_MANAGER", "TARGETS", "TIMESTAMP", "MULTIPLE",
-        "SAVE_TARGETS", "INCR", "ATOM_PAIR", "NULL", "MANAGER"};
+const QList<QByteArray> wellKnownNames{"CLIPBOARD", "CLIPBOARD_MANAGER", "TARGETS", "TIMESTAMP", "MULTIPLE",
+    "SAVE_TARGETS", "INCR", "ATOM_PAIR", "NULL", "MANAGER"};
 
-    QList<xcb_atom_t> intern(xcb_connection_t *connection, const QList<QByteArray> &names)
-    {
-        std::vector<xcb_intern_atom_cookie_t> cookies;
-        cookies.reserve(names.size());
-        for (const auto &name : names)
-            cookies.push_back(xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()));
-        QList<xcb_atom_t> atoms;
-        for (const auto cookie : cookies) {
-            XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-            atoms << (reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE});
-        }
-        return atoms;
+QList<xcb_atom_t> intern(xcb_connection_t *connection, const QList<QByteArray> &names)
+{
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(names.size());
+    for (const auto &name : names)
+        cookies.push_back(xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()));
+    QList<xcb_atom_t> atoms;
+    for (const auto cookie : cookies) {
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms << (reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
     }
+    return atoms;
+}
 
 } // namespace
 

@@ -11,9 +11,9 @@ namespace pastiva::x11 {
 
 namespace {
 
-    // Programs wait for the answer to a save request before they quit (Qt for
-    // five seconds); the history decides long before this.
-    constexpr auto saveDecisionTimeout = std::chrono::seconds(2);
+// Programs wait for the answer to a save request before they quit (Qt for
+// five seconds); the history decides long before this.
+constexpr auto saveDecisionTimeout = std::chrono::seconds(2);
 
 } // namespace
 
@@ -21,16 +21,18 @@ template <typename Call> void X11Pasteboard::toOwner(Call call)
 {
     if (!m_ownerThread.isRunning())
         return;
-    QMetaObject::invokeMethod(m_owner, [owner = m_owner, call] { call(owner); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_owner, [owner = m_owner, call] { call(owner); }, Qt::QueuedConnection);
 }
 
 X11Pasteboard::X11Pasteboard(const FrontApplication *frontApplication, QObject *parent)
     : Pasteboard(parent)
     , m_frontApplication(frontApplication)
-    , m_keeper(ClipboardKeeper::Actions {
-          [this](const QList<PasteboardItem> &items, ClipboardKeeper::Window replacing) {
+    , m_keeper(ClipboardKeeper::Actions{
+          [this](
+              const QList<PasteboardItem> &items, ClipboardKeeper::Window replacing, ClipboardKeeper::Timestamp since) {
               const auto offers = TargetTranslation::offersFor(items);
-              toOwner([offers, replacing](SelectionOwner *owner) { owner->reoffer(offers, replacing); });
+              toOwner([offers, replacing, since](SelectionOwner *owner) { owner->reoffer(offers, replacing, since); });
               emit copyKept();
           },
           [this](std::uint64_t request, bool saved) {
@@ -44,10 +46,11 @@ X11Pasteboard::X11Pasteboard(const FrontApplication *frontApplication, QObject *
         qCWarning(x11ClipboardLog) << "Cannot connect to the X server; the clipboard is not watched";
         return;
     }
-    m_watcher = std::make_unique<ClipboardWatcher>(frontApplication, m_owner->window(), SelectionReader::Timeouts {});
+    m_watcher = std::make_unique<ClipboardWatcher>(frontApplication, m_owner->window(), SelectionReader::Timeouts{});
     connect(m_watcher.get(), &ClipboardWatcher::copied, this, &X11Pasteboard::onCopied);
     connect(m_watcher.get(), &ClipboardWatcher::unreadable, this, [this](uint owner) { m_keeper.unreadable(owner); });
-    connect(m_watcher.get(), &ClipboardWatcher::ownerGone, this, [this](uint owner) { m_keeper.ownerGone(owner); });
+    connect(m_watcher.get(), &ClipboardWatcher::ownerGone, this,
+        [this](uint owner, uint since) { m_keeper.ownerGone(owner, since); });
     connect(m_watcher.get(), &ClipboardWatcher::cleared, this, &X11Pasteboard::onCleared);
     connect(m_owner, &SelectionOwner::saveRequested, this, &X11Pasteboard::onSaveRequested);
 
@@ -67,7 +70,8 @@ X11Pasteboard::~X11Pasteboard()
         delete m_owner;
         return;
     }
-    QMetaObject::invokeMethod(m_owner, [owner = m_owner] { owner->finish(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_owner, [owner = m_owner] { owner->finish(); }, Qt::BlockingQueuedConnection);
     m_ownerThread.quit();
     m_ownerThread.wait();
 }
@@ -141,7 +145,7 @@ void X11Pasteboard::onSaveRequested(quint64 request, uint owner)
 
 qint64 X11Pasteboard::enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front)
 {
-    m_queue.push_back(PasteboardSnapshot {++m_changeCount, items, front});
+    m_queue.push_back(PasteboardSnapshot{++m_changeCount, items, front});
     return m_changeCount;
 }
 

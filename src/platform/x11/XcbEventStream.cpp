@@ -19,7 +19,7 @@ XcbEvent XcbEventStream::next(Clock::time_point deadline)
             m_kept.pop_front();
             return event;
         }
-        if (XcbEvent event {xcb_poll_for_event(m_connection)})
+        if (XcbEvent event{xcb_poll_for_event(m_connection)})
             return event;
         if (!waitReadable(deadline))
             return nullptr;
@@ -29,7 +29,7 @@ XcbEvent XcbEventStream::next(Clock::time_point deadline)
 XcbEvent XcbEventStream::waitFor(const Predicate &match, Clock::time_point deadline)
 {
     for (;;) {
-        XcbEvent event {xcb_poll_for_event(m_connection)};
+        XcbEvent event{xcb_poll_for_event(m_connection)};
         if (!event) {
             if (!waitReadable(deadline))
                 return nullptr;
@@ -42,17 +42,11 @@ XcbEvent XcbEventStream::waitFor(const Predicate &match, Clock::time_point deadl
     }
 }
 
-bool XcbEventStream::hasKept()
-{
-    readAvailable();
-    return !m_kept.empty();
-}
-
 bool XcbEventStream::woken() const
 {
     if (m_wakeDescriptor < 0)
         return false;
-    pollfd wake {m_wakeDescriptor, POLLIN, 0};
+    pollfd wake{m_wakeDescriptor, POLLIN, 0};
     return ::poll(&wake, 1, 0) > 0;
 }
 
@@ -69,7 +63,7 @@ bool XcbEventStream::waitReadable(Clock::time_point deadline)
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd descriptors[2] {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_wakeDescriptor, POLLIN, 0}};
+        pollfd descriptors[2]{{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_wakeDescriptor, POLLIN, 0}};
         const int timeout = left.count() > 60'000 ? 60'000 : static_cast<int>(left.count());
         const int ready = ::poll(descriptors, m_wakeDescriptor < 0 ? 1 : 2, timeout);
         if (ready > 0 && (descriptors[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
@@ -79,7 +73,7 @@ bool XcbEventStream::waitReadable(Clock::time_point deadline)
 
 void XcbEventStream::readAvailable()
 {
-    while (XcbEvent event {xcb_poll_for_event(m_connection)}) {
+    while (XcbEvent event{xcb_poll_for_event(m_connection)}) {
         if (m_keep(*event))
             m_kept.push_back(std::move(event));
     }

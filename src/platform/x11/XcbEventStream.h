@@ -2,11 +2,11 @@
 
 #include "platform/x11/XcbReply.h"
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <deque>
 #include <functional>
-
-#include <xcb/xcb.h>
 
 namespace pastiva::x11 {
 
@@ -27,15 +27,16 @@ public:
     XcbEvent next(Clock::time_point deadline);
     // The first event that `match` accepts.
     XcbEvent waitFor(const Predicate &match, Clock::time_point deadline);
-    // Reads what the server has sent so far; whether any kept event is waiting.
-    bool hasKept();
+    // Whether a kept event came before the events handed out so far.
+    bool hasKept() const { return !m_kept.empty(); }
+    // Takes in what the server has sent so far.
+    void readAvailable();
 
     bool woken() const;
     bool broken() const;
 
 private:
     bool waitReadable(Clock::time_point deadline);
-    void readAvailable();
 
     xcb_connection_t *m_connection;
     Predicate m_keep;

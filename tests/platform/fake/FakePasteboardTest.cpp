@@ -17,7 +17,7 @@ public:
 
 QList<PasteboardItem> text(const QByteArray &data)
 {
-    return {PasteboardItem {{PasteboardEntry {u"public.utf8-plain-text"_s, data}}}};
+    return {PasteboardItem{{PasteboardEntry{u"public.utf8-plain-text"_s, data}}}};
 }
 
 } // namespace
@@ -25,11 +25,11 @@ QList<PasteboardItem> text(const QByteArray &data)
 TEST(FakePasteboard, QueuesEveryChangeInOrderAndShowsWhatTheModelDid)
 {
     FixedFrontApplication front;
-    front.application = ApplicationInfo {u"org.example.Pastiva"_s, {}, {}};
+    front.application = ApplicationInfo{u"org.example.Pastiva"_s, {}, {}};
     FakePasteboard pasteboard(&front);
     QSignalSpy changed(&pasteboard, &Pasteboard::changed);
 
-    const ApplicationInfo editor {u"org.example.Editor"_s, {}, {}};
+    const ApplicationInfo editor{u"org.example.Editor"_s, {}, {}};
     pasteboard.simulateCopy(text("one"), editor);
     pasteboard.write(text("two"));
     pasteboard.clear();
@@ -37,10 +37,10 @@ TEST(FakePasteboard, QueuesEveryChangeInOrderAndShowsWhatTheModelDid)
 
     EXPECT_EQ(changed.count(), 3);
     EXPECT_EQ(pasteboard.changeCount(), 3);
-    EXPECT_EQ(pasteboard.writes(), QList<QList<PasteboardItem>> {text("two")});
+    EXPECT_EQ(pasteboard.writes(), QList<QList<PasteboardItem>>{text("two")});
     EXPECT_EQ(pasteboard.clearCount(), 1);
     EXPECT_TRUE(pasteboard.contents().isEmpty());
-    EXPECT_EQ(pasteboard.recordedChangeCounts(), QList<qint64> {2});
+    EXPECT_EQ(pasteboard.recordedChangeCounts(), QList<qint64>{2});
 
     const auto first = pasteboard.takeSnapshot();
     const auto second = pasteboard.takeSnapshot();

@@ -15,22 +15,24 @@ constexpr ClipboardKeeper::Window browser = 0x600001;
 
 QList<PasteboardItem> copy(const QByteArray &text)
 {
-    return {PasteboardItem {{PasteboardEntry {u"public.utf8-plain-text"_s, text}}}};
+    return {PasteboardItem{{PasteboardEntry{u"public.utf8-plain-text"_s, text}}}};
 }
 
 // Records what the keeper asks of the clipboard's owner, in order.
 class ClipboardKeeperTest : public testing::Test {
 protected:
     ClipboardKeeperTest()
-        : keeper(ClipboardKeeper::Actions {
-              [this](const QList<PasteboardItem> &items, ClipboardKeeper::Window replacing) {
-                  actions << u"offer %1 replacing %2"_s.arg(QString::fromUtf8(*items[0].entries[0].data))
-                                 .arg(replacing, 0, 16);
-              },
-              [this](std::uint64_t request, bool saved) {
-                  actions << u"answer %1 %2"_s.arg(request).arg(saved ? u"saved"_s : u"refused"_s);
-              },
-          })
+        : keeper(ClipboardKeeper::Actions{
+            [this](const QList<PasteboardItem> &items, ClipboardKeeper::Window replacing,
+                ClipboardKeeper::Timestamp since) {
+                actions << u"offer %1 replacing %2 since %3"_s.arg(QString::fromUtf8(*items[0].entries[0].data))
+                               .arg(replacing, 0, 16)
+                               .arg(since);
+            },
+            [this](std::uint64_t request, bool saved) {
+                actions << u"answer %1 %2"_s.arg(request).arg(saved ? u"saved"_s : u"refused"_s);
+            },
+        })
     {
     }
 
@@ -46,23 +48,23 @@ TEST_F(ClipboardKeeperTest, ARecordedCopyIsOfferedAgainOnceItsOwnerIsGone)
     keeper.recorded(1);
     keeper.notRecorded(1); // the end of the turn does not undo the mark
     EXPECT_TRUE(actions.isEmpty());
-    keeper.ownerGone(browser);
-    keeper.ownerGone(editor);
-    keeper.ownerGone(editor);
-    EXPECT_EQ(actions, QStringList {u"offer kept replacing 0"_s});
+    keeper.ownerGone(browser, 77);
+    keeper.ownerGone(editor, 77);
+    keeper.ownerGone(editor, 77);
+    EXPECT_EQ(actions, QStringList{u"offer kept replacing 0 since 77"_s});
 }
 
 TEST_F(ClipboardKeeperTest, AnOwnerGoneBeforeTheDecisionWaitsForIt)
 {
     keeper.copied(1, editor, copy("late"));
-    keeper.ownerGone(editor);
+    keeper.ownerGone(editor, 77);
     EXPECT_TRUE(actions.isEmpty());
     keeper.recorded(1);
-    EXPECT_EQ(actions, QStringList {u"offer late replacing 0"_s});
+    EXPECT_EQ(actions, QStringList{u"offer late replacing 0 since 77"_s});
 
     actions.clear();
     keeper.copied(2, browser, copy("password"));
-    keeper.ownerGone(browser);
+    keeper.ownerGone(browser, 77);
     keeper.notRecorded(2);
     keeper.recorded(2); // too late: the copy is forgotten
     EXPECT_TRUE(actions.isEmpty());
@@ -73,14 +75,14 @@ TEST_F(ClipboardKeeperTest, OnlyTheCurrentCopyIsKept)
     keeper.copied(1, editor, copy("old"));
     keeper.recorded(1);
     keeper.copied(2, browser, copy("new"));
-    keeper.ownerGone(editor);
+    keeper.ownerGone(editor, 77);
     keeper.recorded(1);
     EXPECT_TRUE(actions.isEmpty());
 
     // Our own write or clear replaces it too: no copy comes back after it.
     keeper.recorded(2);
     keeper.replaced();
-    keeper.ownerGone(browser);
+    keeper.ownerGone(browser, 77);
     EXPECT_TRUE(actions.isEmpty());
 }
 
@@ -91,14 +93,14 @@ TEST_F(ClipboardKeeperTest, ASaveRequestIsAnsweredWhenTheHistoryHasDecided)
     keeper.copied(1, editor, copy("saved"));
     EXPECT_TRUE(actions.isEmpty());
     keeper.recorded(1);
-    EXPECT_EQ(actions, (QStringList {u"offer saved replacing 400001"_s, u"answer 7 saved"_s}));
+    EXPECT_EQ(actions, (QStringList{u"offer saved replacing 400001 since 0"_s, u"answer 7 saved"_s}));
 
     actions.clear();
     keeper.copied(2, browser, copy("secret"));
     keeper.saveRequested(8, browser);
     keeper.notRecorded(2);
-    keeper.ownerGone(browser);
-    EXPECT_EQ(actions, QStringList {u"answer 8 refused"_s});
+    keeper.ownerGone(browser, 77);
+    EXPECT_EQ(actions, QStringList{u"answer 8 refused"_s});
 }
 
 TEST_F(ClipboardKeeperTest, ASaveRequestWithoutADecisionIsRefused)
@@ -107,7 +109,7 @@ TEST_F(ClipboardKeeperTest, ASaveRequestWithoutADecisionIsRefused)
         const char *name;
         std::function<void(ClipboardKeeper &)> then;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {"expired", [](ClipboardKeeper &k) { k.expire(9); }},
         {"copy unreadable", [](ClipboardKeeper &k) { k.unreadable(editor); }},
         {"another program copied", [](ClipboardKeeper &k) { k.copied(2, browser, copy("other")); }},
@@ -119,7 +121,7 @@ TEST_F(ClipboardKeeperTest, ASaveRequestWithoutADecisionIsRefused)
         keeper.saveRequested(9, editor);
         c.then(keeper);
         keeper.expire(9); // an answer is given once
-        EXPECT_EQ(actions, QStringList {u"answer 9 refused"_s}) << c.name;
+        EXPECT_EQ(actions, QStringList{u"answer 9 refused"_s}) << c.name;
         keeper.replaced();
     }
 }

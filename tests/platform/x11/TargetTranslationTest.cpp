@@ -2,9 +2,9 @@
 
 #include <QMap>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace pastiva;
 using namespace pastiva::x11;
@@ -22,10 +22,10 @@ QList<PasteboardItem> read(const QList<QByteArray> &offered, const QMap<QByteArr
 {
     QList<TargetAnswer> answers;
     for (const auto &request : TargetTranslation::requestsFor(offered)) {
-        TargetAnswer answer {request.candidates.front(), {}, std::nullopt};
+        TargetAnswer answer{request.candidates.front(), {}, std::nullopt};
         for (const auto &candidate : request.candidates) {
             if (served.contains(candidate)) {
-                answer = TargetAnswer {candidate, served[candidate].type, served[candidate].data};
+                answer = TargetAnswer{candidate, served[candidate].type, served[candidate].data};
                 break;
             }
         }
@@ -39,7 +39,7 @@ QList<PasteboardItem> read(const QMap<QByteArray, QByteArray> &offered)
 {
     QMap<QByteArray, Served> served;
     for (auto it = offered.begin(); it != offered.end(); ++it)
-        served.insert(it.key(), Served {it.key(), it.value()});
+        served.insert(it.key(), Served{it.key(), it.value()});
     return read(offered.keys(), served);
 }
 
@@ -47,7 +47,7 @@ PasteboardItem item(const QList<std::pair<QString, QByteArray>> &entries)
 {
     PasteboardItem result;
     for (const auto &[type, data] : entries)
-        result.entries << PasteboardEntry {type, data};
+        result.entries << PasteboardEntry{type, data};
     return result;
 }
 
@@ -62,12 +62,12 @@ const QString text = u"public.utf8-plain-text"_s;
 
 TEST(TargetTranslation, PlainTextTargetsCollapseIntoOneTypeTheBestOneWins)
 {
-    const QList<QByteArray> offered {"TARGETS", "TIMESTAMP", "text/plain", "STRING", "TEXT", "COMPOUND_TEXT",
+    const QList<QByteArray> offered{"TARGETS", "TIMESTAMP", "text/plain", "STRING", "TEXT", "COMPOUND_TEXT",
         "text/plain;charset=UTF-8", "UTF8_STRING", "text/plain;charset=utf-16"};
     const auto requests = TargetTranslation::requestsFor(offered);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].candidates,
-        (QList<QByteArray> {"UTF8_STRING", "text/plain;charset=UTF-8", "text/plain", "STRING", "TEXT"}));
+        (QList<QByteArray>{"UTF8_STRING", "text/plain;charset=UTF-8", "text/plain", "STRING", "TEXT"}));
 }
 
 TEST(TargetTranslation, ReadsTextFromTheFirstTargetTheOwnerConverts)
@@ -78,9 +78,9 @@ TEST(TargetTranslation, ReadsTextFromTheFirstTargetTheOwnerConverts)
         QMap<QByteArray, Served> served;
         QByteArray stored;
     };
-    const QList<Case> cases {
-        {"UTF-8 preferred", {"STRING", "UTF8_STRING"}, {{"STRING", {"STRING", "a"}}, {"UTF8_STRING", {"UTF8_STRING", "b"}}},
-            "b"},
+    const QList<Case> cases{
+        {"UTF-8 preferred", {"STRING", "UTF8_STRING"},
+            {{"STRING", {"STRING", "a"}}, {"UTF8_STRING", {"UTF8_STRING", "b"}}}, "b"},
         {"refused UTF8_STRING falls back", {"UTF8_STRING", "text/plain"}, {{"text/plain", {"text/plain", "c"}}}, "c"},
         {"STRING is Latin-1", {"STRING"}, {{"STRING", {"STRING", "caf\xe9"}}}, "caf\xc3\xa9"},
         {"TEXT answered as STRING is Latin-1", {"TEXT"}, {{"TEXT", {"STRING", "\xe9"}}}, "\xc3\xa9"},
@@ -99,8 +99,7 @@ TEST(TargetTranslation, RefusedTargetsKeepTheirTypeWithoutData)
 {
     const auto items = read({"UTF8_STRING", "text/html"}, {});
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0].entries,
-        (QList<PasteboardEntry> {{text, std::nullopt}, {u"public.html"_s, std::nullopt}}));
+    EXPECT_EQ(items[0].entries, (QList<PasteboardEntry>{{text, std::nullopt}, {u"public.html"_s, std::nullopt}}));
 }
 
 TEST(TargetTranslation, MapsRichTextImagesAndMarkersKeepsOthersUnderTheirNames)
@@ -124,7 +123,7 @@ TEST(TargetTranslation, MapsRichTextImagesAndMarkersKeepsOthersUnderTheirNames)
     QStringList types = items[0].types();
     types.sort();
     EXPECT_EQ(types,
-        (QStringList {u"chromium/x-web-custom-data"_s, u"com.norvell.Pastiva"_s, u"org.nspasteboard.ConcealedType"_s,
+        (QStringList{u"chromium/x-web-custom-data"_s, u"com.norvell.Pastiva"_s, u"org.nspasteboard.ConcealedType"_s,
             u"public.html"_s, u"public.rtf"_s}));
     EXPECT_EQ(items[0].entry(u"public.html"_s)->data, utf16Html);
     EXPECT_EQ(items[0].entry(u"public.rtf"_s)->data, "{\\rtf1 a}");
@@ -138,7 +137,7 @@ TEST(TargetTranslation, ReadsOnlyThePngWhenAnOwnerOffersOne)
         QList<QByteArray> offered;
         QList<QByteArray> requested;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {"png among encodings", {"image/bmp", "image/png", "image/jpeg", "image/x-icon", "text/plain"},
             {"text/plain", "image/png"}},
         {"no png: as offered", {"image/jpeg", "image/tiff", "image/heic", "image/bmp"},
@@ -160,7 +159,7 @@ TEST(TargetTranslation, ReadsOnlyThePngWhenAnOwnerOffersOne)
     ASSERT_EQ(withoutPng.size(), 1);
     QStringList types = withoutPng[0].types();
     types.sort();
-    EXPECT_EQ(types, (QStringList {u"public.heic"_s, u"public.jpeg"_s, u"public.tiff"_s}));
+    EXPECT_EQ(types, (QStringList{u"public.heic"_s, u"public.jpeg"_s, u"public.tiff"_s}));
 }
 
 TEST(TargetTranslation, EachListedFileBecomesAnItemAfterTheOtherTypes)
@@ -170,30 +169,29 @@ TEST(TargetTranslation, EachListedFileBecomesAnItemAfterTheOtherTypes)
         QMap<QByteArray, QByteArray> offered;
         QList<QByteArray> files;
     };
-    const QList<Case> cases {
+    const QList<Case> cases{
         {"uri list, CRLF, comments", {{"text/uri-list", "# copied\r\nfile:///a\r\nfile:///b%20c\r\n\r\n"}},
             {"file:///a", "file:///b%20c"}},
         {"uri list, LF", {{"text/uri-list", "file:///a\nfile:///d"}}, {"file:///a", "file:///d"}},
         {"GNOME's form as fallback", {{"x-special/gnome-copied-files", "copy\nfile:///a\nfile:///b"}},
             {"file:///a", "file:///b"}},
-        {"uri list preferred",
-            {{"text/uri-list", "file:///u\r\n"}, {"x-special/gnome-copied-files", "cut\nfile:///g"}},
+        {"uri list preferred", {{"text/uri-list", "file:///u\r\n"}, {"x-special/gnome-copied-files", "cut\nfile:///g"}},
             {"file:///u"}},
     };
     for (const auto &c : cases) {
         auto offered = c.offered;
         offered.insert("UTF8_STRING", "names");
-        QList<PasteboardItem> expected {item({{text, "names"}})};
+        QList<PasteboardItem> expected{item({{text, "names"}})};
         for (const auto &uri : c.files)
             expected << file(uri);
         EXPECT_EQ(read(offered), expected) << c.name;
     }
-    EXPECT_EQ(read({{"text/uri-list", "file:///only"}}), QList<PasteboardItem> {file("file:///only")});
+    EXPECT_EQ(read({{"text/uri-list", "file:///only"}}), QList<PasteboardItem>{file("file:///only")});
 }
 
 TEST(TargetTranslation, OffersStoredTypesUnderTheTargetsProgramsAskFor)
 {
-    const QList<PasteboardItem> items {
+    const QList<PasteboardItem> items{
         item({{text, "t"}, {u"public.html"_s, "h"}, {u"public.rtf"_s, "r"}, {u"public.png"_s, "p"},
             {u"public.tiff"_s, "i"}, {u"public.jpeg"_s, "j"}, {u"public.heic"_s, "e"},
             {u"org.nspasteboard.ConcealedType"_s, "secret"}, {u"com.norvell.Pastiva"_s, ""},
@@ -201,7 +199,7 @@ TEST(TargetTranslation, OffersStoredTypesUnderTheTargetsProgramsAskFor)
         file("file:///a"),
         file("file:///b"),
     };
-    const QList<TargetOffer> expected {
+    const QList<TargetOffer> expected{
         {"UTF8_STRING", "t"},
         {"text/plain;charset=utf-8", "t"},
         {"text/plain", "t"},
@@ -223,12 +221,12 @@ TEST(TargetTranslation, OffersStoredTypesUnderTheTargetsProgramsAskFor)
 
 TEST(TargetTranslation, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
 {
-    const QList<PasteboardItem> items {
+    const QList<PasteboardItem> items{
         item({{text, "first"}, {u"custom/type"_s, "1"}}),
-        PasteboardItem {{PasteboardEntry {u"other/type"_s, std::nullopt}, PasteboardEntry {text, "second"},
-            PasteboardEntry {u"custom/type"_s, "2"}}},
+        PasteboardItem{{PasteboardEntry{u"other/type"_s, std::nullopt}, PasteboardEntry{text, "second"},
+            PasteboardEntry{u"custom/type"_s, "2"}}},
     };
-    const QList<TargetOffer> expected {
+    const QList<TargetOffer> expected{
         {"UTF8_STRING", "first"},
         {"text/plain;charset=utf-8", "first"},
         {"text/plain", "first"},
@@ -239,7 +237,7 @@ TEST(TargetTranslation, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
 
 TEST(TargetTranslation, WhatWeOfferReadsBackAsWhatWasWritten)
 {
-    const QList<PasteboardItem> written {
+    const QList<PasteboardItem> written{
         item({{text, "names"}, {u"public.html"_s, "<b>x</b>"}, {u"com.norvell.Pastiva"_s, ""}, {u"public.png"_s, "p"}}),
         file("file:///home/u/a.txt"),
         file("file:///home/u/b%20c.txt"),
@@ -252,6 +250,6 @@ TEST(TargetTranslation, WhatWeOfferReadsBackAsWhatWasWritten)
     }
     QMap<QByteArray, Served> answers;
     for (auto it = served.begin(); it != served.end(); ++it)
-        answers.insert(it.key(), Served {it.key(), it.value()});
+        answers.insert(it.key(), Served{it.key(), it.value()});
     EXPECT_EQ(read(offered, answers), written);
 }

@@ -285,9 +285,4 @@ QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &ite
     return offers;
 }
 
-bool TargetTranslation::isHousekeeping(const QByteArray &target)
-{
-    return target == "TARGETS" || target == "TIMESTAMP" || target == "MULTIPLE" || target == "SAVE_TARGETS";
-}
-
 } // namespace pastiva::x11

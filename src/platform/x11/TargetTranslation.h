@@ -52,9 +52,6 @@ public:
     // What to offer for `items` when we own the clipboard. The file items become
     // one URI list in the forms the common file managers paste.
     static QList<TargetOffer> offersFor(const QList<PasteboardItem> &items);
-
-    // X11's own targets, answered by an owner itself, never data.
-    static bool isHousekeeping(const QByteArray &target);
 };
 
 } // namespace pastiva::x11

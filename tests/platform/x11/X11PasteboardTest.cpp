@@ -394,6 +394,17 @@ TEST_F(X11PasteboardTest, ACopyThatWasNotRecordedDiesWithItsOwner)
     EXPECT_EQ(xclipPaste(u"UTF8_STRING"_s), "after");
 }
 
+TEST_F(X11PasteboardTest, OutlivesTheServerWithoutHanging)
+{
+    const auto copy = xclipCopy("before");
+    waitForCopy();
+    server.kill();
+    // Writes still become snapshots; nothing blocks, here or on destruction.
+    pasteboard->write({item({{plainText, "after"}})});
+    EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "after"}})});
+    pasteboard.reset();
+}
+
 TEST_F(X11PasteboardTest, LargeTextIsReadAndServedInPieces)
 {
     QByteArray large(20 * 1024 * 1024, 'x');

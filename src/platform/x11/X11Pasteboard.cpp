@@ -17,12 +17,12 @@ constexpr auto saveDecisionTimeout = std::chrono::seconds(2);
 
 } // namespace
 
-template <typename Call> void X11Pasteboard::toOwner(Call call)
+template <typename Call> void X11Pasteboard::toOwner(Call call, Qt::ConnectionType type)
 {
     if (!m_ownerThread.isRunning())
         return;
     QMetaObject::invokeMethod(
-        m_owner, [owner = m_owner, call] { call(owner); }, Qt::QueuedConnection);
+        m_owner, [owner = m_owner, call] { call(owner); }, type);
 }
 
 X11Pasteboard::X11Pasteboard(const FrontApplication *frontApplication, QObject *parent)
@@ -102,7 +102,9 @@ std::optional<PasteboardSnapshot> X11Pasteboard::takeSnapshot()
 void X11Pasteboard::write(const QList<PasteboardItem> &items)
 {
     const auto offers = TargetTranslation::offersFor(items);
-    toOwner([offers](SelectionOwner *owner) { owner->own(offers); });
+    // Waiting for the owner's thread (it only ever waits for the server) means
+    // that once we return, a program that pastes gets what we wrote.
+    toOwner([offers](SelectionOwner *owner) { owner->own(offers); }, Qt::BlockingQueuedConnection);
     m_keeper.replaced();
     enqueue(items, frontApplicationNow());
     emit changed();
@@ -110,7 +112,7 @@ void X11Pasteboard::write(const QList<PasteboardItem> &items)
 
 void X11Pasteboard::clear()
 {
-    toOwner([](SelectionOwner *owner) { owner->clear(); });
+    toOwner([](SelectionOwner *owner) { owner->clear(); }, Qt::BlockingQueuedConnection);
     m_keeper.replaced();
     enqueue({}, frontApplicationNow());
     emit changed();

@@ -19,7 +19,8 @@ class SelectionOwner;
 // moment of each change, with a timeout for every answer of the owner: an
 // owner that hangs never holds up the main thread, and each change arrives
 // here as one finished snapshot, in order. Our own writes are served from a
-// second thread and queued as snapshots at once, without asking the server.
+// second thread, and queued as snapshots at once without reading them back.
+// When write() or clear() returns, other programs see the change.
 //
 // When the program that made a copy quits, the copy is offered again by us if
 // the history recorded it (see markRecorded()); that keeps the clipboard as it
@@ -55,7 +56,7 @@ private:
     void onSaveRequested(quint64 request, uint owner);
     qint64 enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front);
     std::optional<ApplicationInfo> frontApplicationNow() const;
-    template <typename Call> void toOwner(Call call);
+    template <typename Call> void toOwner(Call call, Qt::ConnectionType type = Qt::QueuedConnection);
 
     const FrontApplication *m_frontApplication;
     qint64 m_changeCount = 0;

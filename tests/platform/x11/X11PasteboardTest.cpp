@@ -82,6 +82,13 @@ public:
         m_output += m_process.readAllStandardOutput();
         return m_output;
     }
+    // Everything it printed until now, once it is stopped.
+    QByteArray stop()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+        return output();
+    }
     bool waitForExit()
     {
         return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, waitMs);
@@ -228,10 +235,12 @@ TEST_F(X11PasteboardTest, ReadsOnlyThePngOfAnImageOfferedInManyEncodings)
 {
     const auto program = owner({u"image/bmp=B"_s, u"image/png=P"_s, u"image/jpeg=J"_s});
     EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{u"public.png"_s, "P"}})});
-    const QByteArray served = program->output();
-    EXPECT_TRUE(served.contains("served image/png"));
-    EXPECT_FALSE(served.contains("served image/bmp"));
-    EXPECT_FALSE(served.contains("served image/jpeg"));
+    // It says what it was asked before it answers, and the copy was complete
+    // only once it had answered.
+    const QByteArray asked = program->stop();
+    EXPECT_TRUE(asked.contains("asked image/png"));
+    EXPECT_FALSE(asked.contains("asked image/bmp"));
+    EXPECT_FALSE(asked.contains("asked image/jpeg"));
 }
 
 TEST_F(X11PasteboardTest, AnOwnerThatHangsIsSkippedWithOneLineAndHoldsNothingUp)

@@ -329,8 +329,8 @@ TEST_F(X11PasteboardTest, ABurstOfCopiesArrivesWholeAndInOrder)
     const Program burst(helper(u"clipboard_burst"_s), {QString::number(count), u"0"_s, u"--after-read"_s});
     const auto arrived = waitForSnapshots(count);
     QStringList texts;
-    for (const auto &s : arrived)
-        texts << QString::fromUtf8(s.items.value(0).entries.value(0).data.value_or("-"));
+    for (const auto &snapshot : arrived)
+        texts << QString::fromUtf8(snapshot.items.value(0).entries.value(0).data.value_or("-"));
     ASSERT_EQ(arrived.size(), count) << texts.join(u',').toStdString();
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(arrived[i].items, QList<PasteboardItem>{item({{plainText, "burst " + QByteArray::number(i)}})});

@@ -1,18 +1,61 @@
 #include "app/Application.h"
 
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/LinuxPlatform.h"
 #include "app/UnixSignalWatcher.h"
 #include "app/cli/Terminal.h"
+#include "app/dbus/BusNames.h"
 #include "core/i18n/Translations.h"
 #include "core/logging/Logging.h"
 #include "core/settings/Defaults.h"
 #include "platform/x11/X11Display.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace pastiva::Application {
+
+namespace {
+
+AppDelegate *runningDelegate = nullptr;
+
+// Qt ends the process with exit() when the X connection breaks (at logout, or
+// when the server dies), bypassing the event loop's return: the termination
+// steps run from here then.
+void terminateAtExit()
+{
+    if (runningDelegate)
+        runningDelegate->applicationWillTerminate();
+}
+
+enum class Instance { first, other, alone };
+
+// One Pastiva per session: the first owns the bus name; a later one asks it
+// to open its popup. Without a session bus there is no one to ask.
+Instance claimSession()
+{
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        qCWarning(pastivaLog) << "No D-Bus session bus: automation and single-instance checks are unavailable";
+        return Instance::alone;
+    }
+    const auto reply = bus.interface()->registerService(BusNames::service(), QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
+        return Instance::first;
+    const auto reopen = QDBusMessage::createMethodCall(
+        BusNames::service(), BusNames::path(), BusNames::interface(), QStringLiteral("Reopen"));
+    bus.call(reopen, QDBus::Block, 5000);
+    return Instance::other;
+}
+
+} // namespace
 
 int run(int argc, char *argv[])
 {
@@ -35,12 +78,30 @@ int run(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     installTranslations();
 
+    const auto instance = claimSession();
+    if (instance == Instance::other)
+        return CommandLine::success;
+
+    auto platform = LinuxPlatform::create(&error);
+    if (!platform) {
+        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(error));
+        return CommandLine::noDisplay;
+    }
+
     UnixSignalWatcher unixSignals({SIGINT, SIGTERM, SIGHUP});
     QObject::connect(&unixSignals, &UnixSignalWatcher::received, &application, &QCoreApplication::quit);
 
-    Defaults::shared();
+    AppDelegate delegate(std::move(platform));
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    runningDelegate = &delegate;
+    std::atexit(terminateAtExit);
     qCInfo(pastivaLog) << "Pastiva" << PASTIVA_VERSION << "is running";
-    return QApplication::exec();
+
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
+    runningDelegate = nullptr;
+    return status;
 }
 
 } // namespace pastiva::Application

@@ -1,0 +1,92 @@
+#include "app/AppDelegate.h"
+
+#include "app/LinuxPlatform.h"
+#include "app/dbus/AutomationService.h"
+#include "app/dbus/BusNames.h"
+#include "core/automation/Automation.h"
+#include "core/clipboard/Clipboard.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/AppState.h"
+#include "core/notifications/Notifier.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/settings/SettingsMigration.h"
+#include "core/storage/Storage.h"
+#include "core/storage/TextRecognitionQueue.h"
+
+#include <QDBusConnection>
+#include <QStandardPaths>
+
+namespace pastiva {
+
+AppDelegate::AppDelegate(std::unique_ptr<LinuxPlatform> platform, QObject *parent)
+    : QObject(parent)
+    , m_platform(std::move(platform))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    applicationWillTerminate();
+    if (m_automationService)
+        QDBusConnection::sessionBus().unregisterObject(BusNames::path());
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    auto &defaults = Defaults::shared();
+    Storage::setSharedTextRecognizer(&m_platform->textRecognizer);
+    auto &context = Storage::shared().mainContext(); // ends the program when the database cannot be opened
+
+    m_notifier = std::make_unique<Notifier>(m_platform->notifications, m_platform->sounds, defaults);
+    m_clipboard = std::make_unique<Clipboard>(m_platform->pasteboard, defaults, context);
+    m_clipboard->setServices(
+        {m_notifier.get(), m_platform->keyCodeMapper.get(), &m_platform->keyboard, &m_platform->windowFocus});
+    m_appState = std::make_unique<AppState>(
+        History::Dependencies{context, *m_clipboard, defaults, *m_platform->keyCodeMapper, m_notifier.get()});
+
+    m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_appState->history().add(item); });
+    m_clipboard->start();
+    defaults.observe(Keys::clipboardCheckInterval, this, [this](double) { m_clipboard->start(); });
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    migrateUserDefaults(Defaults::shared());
+    // "pin" and "delete" are matched inside the popup only; the global hotkey
+    // service comes with the popup window and never registers them.
+
+    QString error;
+    if (!m_appState->history().load(&error))
+        qCWarning(pastivaLog).noquote() << "Cannot load the history:" << error;
+
+    const auto documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_automation = std::make_unique<Automation>(m_appState->history(), Defaults::shared(), documents);
+    m_automationService = std::make_unique<AutomationService>(
+        *m_automation, m_appState->history(), [this] { applicationShouldHandleReopen(); });
+    QDBusConnection::sessionBus().registerObject(
+        BusNames::path(), m_automationService.get(), QDBusConnection::ExportScriptableSlots);
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    // Toggles the popup once it exists.
+    qCInfo(pastivaLog) << "Asked to open the popup";
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_terminated || !m_appState)
+        return;
+    m_terminated = true;
+    if (Defaults::shared().value(Keys::clearOnQuit))
+        m_appState->history().clear();
+    auto &storage = Storage::shared();
+    // Recognition still running must not outlive its recognizer.
+    storage.textRecognition().waitForDone();
+    QString error;
+    if (!storage.mainContext().save(&error))
+        qCWarning(pastivaLog).noquote() << "Cannot save the history:" << error;
+}
+
+} // namespace pastiva

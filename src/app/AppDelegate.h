@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+namespace pastiva {
+
+class AppState;
+class Automation;
+class AutomationService;
+class Clipboard;
+class Notifier;
+struct LinuxPlatform;
+
+// Starts the clipboard manager in its fixed order and ends it: the desktop
+// backends, the history and its capture, the settings that steer them, and
+// the automation service on the session bus.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppDelegate)
+
+public:
+    explicit AppDelegate(std::unique_ptr<LinuxPlatform> platform, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Application state, capture wired to the history, polling and the
+    // listeners that follow the polling interval.
+    void applicationWillFinishLaunching();
+    // Settings migration, the popup-local shortcuts, the history and the
+    // automation service.
+    void applicationDidFinishLaunching();
+    // A second launch of the program.
+    void applicationShouldHandleReopen();
+    // Runs once, whichever way the program ends.
+    void applicationWillTerminate();
+
+    AppState &appState() { return *m_appState; }
+
+private:
+    std::unique_ptr<LinuxPlatform> m_platform;
+    std::unique_ptr<Notifier> m_notifier;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<Automation> m_automation;
+    std::unique_ptr<AutomationService> m_automationService;
+    bool m_terminated = false;
+};
+
+} // namespace pastiva

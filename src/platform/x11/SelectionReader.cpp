@@ -1,0 +1,180 @@
+#include "platform/x11/SelectionReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pastiva::x11 {
+
+namespace {
+
+// Large properties are fetched in pieces of this many 32-bit units (4 MiB).
+constexpr uint32_t propertyPieceUnits = 1u << 20;
+
+int eventType(const xcb_generic_event_t &event)
+{
+    return event.response_type & ~0x80;
+}
+
+} // namespace
+
+SelectionReader::SelectionReader(
+    xcb_connection_t *connection, X11Atoms &atoms, XcbEventStream &events, xcb_atom_t selection, Timeouts timeouts)
+    : m_connection(connection)
+    , m_atoms(atoms)
+    , m_events(events)
+    , m_selection(selection)
+    , m_timeouts(timeouts)
+    , m_property(atoms.atom("PASTIVA_SELECTION"))
+{
+    createWindow();
+}
+
+SelectionReader::~SelectionReader()
+{
+    xcb_destroy_window(m_connection, m_window);
+    xcb_flush(m_connection);
+}
+
+SelectionReader::Result SelectionReader::read(xcb_timestamp_t time)
+{
+    const auto copyDeadline = Clock::now() + m_timeouts.copy;
+    const Conversion targets = convert(m_atoms.targets, time, copyDeadline);
+    if (targets.outcome != Outcome::read)
+        return fail(targets.outcome);
+    if (!targets.data)
+        return fail(Outcome::refused);
+
+    QList<TargetAnswer> answers;
+    for (const auto &request : TargetTranslation::requestsFor(targetNames(*targets.data))) {
+        TargetAnswer answer{request.candidates.front(), {}, std::nullopt};
+        for (const auto &candidate : request.candidates) {
+            const Conversion conversion = convert(m_atoms.atom(candidate), time, copyDeadline);
+            if (conversion.outcome != Outcome::read)
+                return fail(conversion.outcome);
+            if (conversion.data) {
+                answer = TargetAnswer{candidate, conversion.type, conversion.data};
+                break;
+            }
+        }
+        answers << answer;
+    }
+    return Result{Outcome::read, answers};
+}
+
+SelectionReader::Conversion SelectionReader::convert(
+    xcb_atom_t target, xcb_timestamp_t time, Clock::time_point copyDeadline)
+{
+    xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, time);
+    xcb_flush(m_connection);
+    const auto isAnswer = [this, target](const xcb_generic_event_t &event) {
+        if (eventType(event) != XCB_SELECTION_NOTIFY)
+            return false;
+        const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
+        return notify.requestor == m_window && notify.selection == m_selection && notify.target == target;
+    };
+    const XcbEvent event = m_events.waitFor(isAnswer, stepDeadline(copyDeadline));
+    if (!event)
+        return Conversion{m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
+    // A change that reached us before this answer may have been made before the
+    // owner answered: the answer could be the next copy's. (One that came after
+    // it was made after it.)
+    if (m_events.hasKept())
+        return Conversion{Outcome::superseded, {}, {}};
+    if (reinterpret_cast<const xcb_selection_notify_event_t *>(event.get())->property == XCB_ATOM_NONE)
+        return Conversion{};
+    const auto property = takeProperty();
+    if (!property)
+        return Conversion{};
+    if (property->second == m_atoms.incr)
+        return receiveIncrementally(copyDeadline);
+    return Conversion{Outcome::read, m_atoms.name(property->second), property->first};
+}
+
+// Deleting the INCR property asked the owner for the first piece; each piece
+// is taken by deleting it, and an empty piece ends the transfer.
+SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_point copyDeadline)
+{
+    const auto isNewPiece = [this](const xcb_generic_event_t &event) {
+        if (eventType(event) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
+        return notify.window == m_window && notify.atom == m_property && notify.state == XCB_PROPERTY_NEW_VALUE;
+    };
+    QByteArray data;
+    xcb_atom_t type = XCB_ATOM_NONE;
+    for (;;) {
+        if (!m_events.waitFor(isNewPiece, stepDeadline(copyDeadline)))
+            return Conversion{m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
+        const auto piece = takeProperty();
+        if (!piece)
+            return Conversion{};
+        if (piece->first.isEmpty())
+            return Conversion{Outcome::read, m_atoms.name(type != XCB_ATOM_NONE ? type : piece->second), data};
+        data += piece->first;
+        type = piece->second;
+    }
+}
+
+SelectionReader::Result SelectionReader::fail(Outcome outcome)
+{
+    // An owner that answers after we gave up writes to a window that is gone,
+    // not into the next copy's transfer.
+    if (outcome == Outcome::timedOut)
+        createWindow();
+    return Result{outcome, {}};
+}
+
+SelectionReader::Clock::time_point SelectionReader::stepDeadline(Clock::time_point copyDeadline) const
+{
+    return std::min(Clock::now() + m_timeouts.step, copyDeadline);
+}
+
+std::optional<std::pair<QByteArray, xcb_atom_t>> SelectionReader::takeProperty()
+{
+    QByteArray value;
+    xcb_atom_t type = XCB_ATOM_NONE;
+    for (uint32_t offset = 0;;) {
+        const auto cookie = xcb_get_property(
+            m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyPieceUnits);
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
+        if (!reply || reply->type == XCB_ATOM_NONE)
+            return std::nullopt;
+        type = reply->type;
+        const int length = xcb_get_property_value_length(reply.get());
+        value.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        if (reply->bytes_after == 0)
+            break;
+        offset += static_cast<uint32_t>(length) / 4;
+    }
+    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_flush(m_connection);
+    return std::make_pair(value, type);
+}
+
+QList<QByteArray> SelectionReader::targetNames(const QByteArray &atomList)
+{
+    QList<xcb_atom_t> atoms;
+    for (qsizetype i = 0; i + 4 <= atomList.size(); i += 4) {
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        std::memcpy(&atom, atomList.constData() + i, 4);
+        if (atom != XCB_ATOM_NONE && !atoms.contains(atom))
+            atoms << atom;
+    }
+    QList<QByteArray> names = m_atoms.names(atoms);
+    names.removeAll(QByteArray());
+    return names;
+}
+
+void SelectionReader::createWindow()
+{
+    if (m_window != XCB_WINDOW_NONE)
+        xcb_destroy_window(m_connection, m_window);
+    m_window = xcb_generate_id(m_connection);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+        XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    xcb_flush(m_connection);
+}
+
+} // namespace pastiva::x11

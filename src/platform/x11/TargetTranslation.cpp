@@ -1,0 +1,288 @@
+#include "platform/x11/TargetTranslation.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace pastiva::x11 {
+
+namespace {
+
+// Stored identifiers. The platform layer cannot see the model's names, so
+// the boundary keeps its own copy of the ones it translates.
+const QString plainTextType = u"public.utf8-plain-text"_s;
+const QString htmlType = u"public.html"_s;
+const QString rtfType = u"public.rtf"_s;
+const QString fileUrlType = u"public.file-url"_s;
+const QString concealedType = u"org.nspasteboard.ConcealedType"_s;
+
+// In the order they are preferred when an owner offers several.
+constexpr std::array textTargets{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT"};
+constexpr std::array rtfTargets{"text/rtf", "application/rtf", "text/richtext"};
+constexpr std::array fileTargets{"text/uri-list", "x-special/gnome-copied-files"};
+constexpr std::array writtenTextTargets{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"};
+constexpr std::array writtenRtfTargets{"text/rtf", "text/richtext"};
+
+struct ImageType {
+    const char *target;
+    QString stored;
+};
+const std::array imageTypes{ImageType{"image/png", u"public.png"_s}, ImageType{"image/tiff", u"public.tiff"_s},
+    ImageType{"image/jpeg", u"public.jpeg"_s}, ImageType{"image/heic", u"public.heic"_s}};
+
+const QByteArray pngTarget = "image/png";
+const QByteArray uriListTarget = "text/uri-list";
+const QByteArray gnomeFilesTarget = "x-special/gnome-copied-files";
+
+template <std::size_t n> bool isOneOf(const QByteArray &target, const std::array<const char *, n> &targets)
+{
+    return std::any_of(targets.begin(), targets.end(), [&](const char *t) { return target == t; });
+}
+
+QByteArray normalisedText(const QByteArray &target)
+{
+    // "text/plain;charset=UTF-8" is the same target to every reader.
+    return target.startsWith("text/plain;") ? target.toLower() : target;
+}
+
+enum class Group { text, html, rtf, image, files, concealed, other, dropped };
+
+Group groupOf(const QByteArray &target)
+{
+    if (isOneOf(normalisedText(target), textTargets))
+        return Group::text;
+    // Other encodings of the same text (COMPOUND_TEXT, text/plain;charset=
+    // UTF-16, ...) are never stored beside it.
+    if (target.startsWith("text/plain"))
+        return Group::dropped;
+    if (target == "text/html")
+        return Group::html;
+    if (isOneOf(target, rtfTargets))
+        return Group::rtf;
+    if (isOneOf(target, fileTargets))
+        return Group::files;
+    // The cut flag of file managers: a cut is never replayed.
+    if (target == "application/x-kde-cutselection")
+        return Group::dropped;
+    if (target == "x-kde-passwordManagerHint")
+        return Group::concealed;
+    if (target.startsWith("image/"))
+        return Group::image;
+    // X11's own targets (TARGETS, TIMESTAMP, MULTIPLE, BITMAP, ...) start
+    // with a capital; Qt passes its private ones through as formats.
+    if (target.isEmpty() || target.front() < 'a' || target.front() > 'z' || target.startsWith("application/x-qt-"))
+        return Group::dropped;
+    return Group::other;
+}
+
+QString imageStoredType(const QByteArray &target)
+{
+    for (const auto &image : imageTypes) {
+        if (target == image.target)
+            return image.stored;
+    }
+    return QString::fromLatin1(target);
+}
+
+// The key that makes several targets one request.
+QString storedTypeOf(Group group, const QByteArray &target)
+{
+    switch (group) {
+    case Group::text:
+        return plainTextType;
+    case Group::html:
+        return htmlType;
+    case Group::rtf:
+        return rtfType;
+    case Group::files:
+        return fileUrlType;
+    case Group::concealed:
+        return concealedType;
+    case Group::image:
+        return imageStoredType(target);
+    case Group::other:
+    case Group::dropped:
+        break;
+    }
+    return QString::fromLatin1(target);
+}
+
+template <std::size_t n>
+QList<QByteArray> offeredInPreferredOrder(const QList<QByteArray> &offered, const std::array<const char *, n> &order)
+{
+    QList<QByteArray> candidates;
+    for (const char *preferred : order) {
+        for (const auto &target : offered) {
+            if (normalisedText(target) == preferred && !candidates.contains(target))
+                candidates << target;
+        }
+    }
+    return candidates;
+}
+
+QList<QByteArray> candidatesFor(Group group, const QByteArray &target, const QList<QByteArray> &offered)
+{
+    switch (group) {
+    case Group::text:
+        return offeredInPreferredOrder(offered, textTargets);
+    case Group::rtf:
+        return offeredInPreferredOrder(offered, rtfTargets);
+    case Group::files:
+        return offeredInPreferredOrder(offered, fileTargets);
+    default:
+        return {target};
+    }
+}
+
+QList<QByteArray> lines(const QByteArray &data)
+{
+    QList<QByteArray> result;
+    for (auto line : data.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        result << line;
+    }
+    return result;
+}
+
+QList<QByteArray> fileUris(const TargetAnswer &answer)
+{
+    QList<QByteArray> uris;
+    if (!answer.data)
+        return uris;
+    auto all = lines(*answer.data);
+    // GNOME's form starts with the operation, "copy" or "cut".
+    if (answer.target == gnomeFilesTarget && !all.isEmpty() && (all.front() == "copy" || all.front() == "cut"))
+        all.removeFirst();
+    for (const auto &line : all) {
+        const auto uri = line.trimmed();
+        if (!uri.isEmpty() && !uri.startsWith('#'))
+            uris << uri;
+    }
+    return uris;
+}
+
+std::optional<QByteArray> storedData(Group group, const TargetAnswer &answer)
+{
+    // STRING is Latin-1 by definition; the history keeps text as UTF-8.
+    if (group == Group::text && answer.data && answer.type == "STRING")
+        return QString::fromLatin1(*answer.data).toUtf8();
+    return answer.data;
+}
+
+void addOffer(QList<TargetOffer> &offers, const QByteArray &target, const QByteArray &data)
+{
+    const bool taken
+        = std::any_of(offers.begin(), offers.end(), [&](const TargetOffer &o) { return o.target == target; });
+    if (!taken)
+        offers << TargetOffer{target, data};
+}
+
+void addEntryOffers(QList<TargetOffer> &offers, const PasteboardEntry &entry)
+{
+    const QByteArray &data = *entry.data;
+    if (entry.type == plainTextType) {
+        for (const char *target : writtenTextTargets)
+            addOffer(offers, target, data);
+    } else if (entry.type == htmlType) {
+        addOffer(offers, "text/html", data);
+    } else if (entry.type == rtfType) {
+        for (const char *target : writtenRtfTargets)
+            addOffer(offers, target, data);
+    } else if (entry.type == concealedType) {
+        // Only ever read, to leave a password manager's copies alone.
+    } else {
+        for (const auto &image : imageTypes) {
+            if (entry.type == image.stored) {
+                addOffer(offers, image.target, data);
+                return;
+            }
+        }
+        // Anything else under its own name, as long as reading it back would
+        // give the same type (so never one of X11's own targets).
+        const QByteArray target = entry.type.toUtf8();
+        if (groupOf(target) == Group::other || groupOf(target) == Group::image)
+            addOffer(offers, target, data);
+    }
+}
+
+void addFileOffers(QList<TargetOffer> &offers, const QList<QByteArray> &uris)
+{
+    if (uris.isEmpty())
+        return;
+    QByteArray uriList;
+    for (const auto &uri : uris)
+        uriList += uri + "\r\n";
+    addOffer(offers, uriListTarget, uriList);
+    // No line feed after the last URI: Nautilus refuses the list then.
+    addOffer(offers, gnomeFilesTarget, "copy\n" + uris.join('\n'));
+    addOffer(offers, "application/x-kde-cutselection", "0");
+}
+
+} // namespace
+
+QList<TargetRequest> TargetTranslation::requestsFor(const QList<QByteArray> &offered)
+{
+    const bool hasPng = offered.contains(pngTarget);
+    QList<TargetRequest> requests;
+    QStringList requested;
+    for (const auto &target : offered) {
+        const Group group = groupOf(target);
+        if (group == Group::dropped)
+            continue;
+        // An owner that has a PNG encodes every other image type from it on
+        // request: reading them would only cost time and store copies.
+        if (group == Group::image && hasPng && target != pngTarget)
+            continue;
+        const QString stored = storedTypeOf(group, target);
+        if (requested.contains(stored))
+            continue;
+        requested << stored;
+        requests << TargetRequest{candidatesFor(group, target, offered)};
+    }
+    return requests;
+}
+
+QList<PasteboardItem> TargetTranslation::itemsFrom(const QList<TargetAnswer> &answers)
+{
+    PasteboardItem first;
+    QList<PasteboardItem> files;
+    for (const auto &answer : answers) {
+        const Group group = groupOf(answer.target);
+        if (group == Group::dropped)
+            continue;
+        if (group == Group::files) {
+            for (const auto &uri : fileUris(answer))
+                files << PasteboardItem{{PasteboardEntry{fileUrlType, uri}}};
+            continue;
+        }
+        first.entries << PasteboardEntry{storedTypeOf(group, answer.target), storedData(group, answer)};
+    }
+    QList<PasteboardItem> items;
+    if (!first.entries.isEmpty())
+        items << first;
+    return items + files;
+}
+
+QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &items)
+{
+    QList<TargetOffer> offers;
+    QList<QByteArray> uris;
+    for (const auto &item : items) {
+        for (const auto &entry : item.entries) {
+            if (!entry.data)
+                continue;
+            if (entry.type == fileUrlType)
+                uris << *entry.data;
+            else
+                addEntryOffers(offers, entry);
+        }
+    }
+    addFileOffers(offers, uris);
+    return offers;
+}
+
+} // namespace pastiva::x11

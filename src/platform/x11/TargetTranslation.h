@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+namespace pastiva::x11 {
+
+// One thing to ask the clipboard's owner for. The owner may refuse a target it
+// offered; then the next candidate is tried, so plain text still arrives from
+// an owner that lists UTF8_STRING but only converts STRING.
+struct TargetRequest {
+    QList<QByteArray> candidates;
+
+    friend bool operator==(const TargetRequest &, const TargetRequest &) = default;
+};
+
+// The answer to one request: the target that answered (the first candidate
+// when none did), the type the owner gave its data, and the data; no data when
+// every candidate was refused.
+struct TargetAnswer {
+    QByteArray target;
+    QByteArray type;
+    std::optional<QByteArray> data;
+};
+
+// One target we offer while we own the clipboard, with the bytes we serve.
+struct TargetOffer {
+    QByteArray target;
+    QByteArray data;
+
+    friend bool operator==(const TargetOffer &, const TargetOffer &) = default;
+};
+
+// Translates between X11 selection targets and the type identifiers the
+// history stores, in both directions, without talking to a server.
+//
+// Reading collapses every plain-text target into one stored type (or the same
+// text copied from a GTK and from a Qt program would never be seen as the
+// same), drops X11's own housekeeping targets and Qt's private ones, skips the
+// image encodings an owner derives from its PNG, and turns each entry of a
+// URI list into an item of its own.
+class TargetTranslation final {
+public:
+    // What to read, in the order the owner offered it.
+    static QList<TargetRequest> requestsFor(const QList<QByteArray> &offered);
+    // The items of the copy, from the answers to requestsFor()'s requests.
+    static QList<PasteboardItem> itemsFrom(const QList<TargetAnswer> &answers);
+    // What to offer for `items` when we own the clipboard. The file items become
+    // one URI list in the forms the common file managers paste.
+    static QList<TargetOffer> offersFor(const QList<PasteboardItem> &items);
+};
+
+} // namespace pastiva::x11

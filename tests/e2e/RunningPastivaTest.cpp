@@ -1,0 +1,260 @@
+// Pastiva as users run it: a separate process on a private X server and
+// session bus, copies made by other programs, and everything checked through
+// its command line, the clipboard and its database file.
+#include "core/models/PasteboardType.h"
+#include "core/settings/Defaults.h"
+#include "core/storage/Storage.h"
+#include "support/PrivateBus.h"
+#include "support/TemporaryHome.h"
+#include "support/XvfbServer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    QString out;
+    QString error;
+};
+
+template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!predicate()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+class RunningPastiva : public testing::Test {
+protected:
+    RunningPastiva() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
+    ~RunningPastiva() override { stop(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
+        ASSERT_FALSE(m_bus.address().isEmpty());
+    }
+
+    QProcessEnvironment environment() const
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_QPA_PLATFORM"_s); // the test's own is offscreen
+        return environment;
+    }
+
+    void start()
+    {
+        m_pastiva.setProcessEnvironment(environment());
+        m_pastiva.setProcessChannelMode(QProcess::ForwardedChannels);
+        test::endWithTheTest(m_pastiva);
+        m_pastiva.start(QStringLiteral(PASTIVA_EXECUTABLE), {});
+        ASSERT_TRUE(m_pastiva.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return pastiva({u"list"_s}).status == 0; })) << "Pastiva did not come up";
+    }
+    void stop()
+    {
+        if (m_pastiva.state() == QProcess::NotRunning)
+            return;
+        m_pastiva.terminate();
+        m_pastiva.waitForFinished(15000);
+    }
+
+    ProcessRun pastiva(const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        return run(QStringLiteral(PASTIVA_EXECUTABLE), arguments, input);
+    }
+    ProcessRun run(const QString &program, const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(program, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(30000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // Another program copies, and Pastiva has recorded it once it lists it first.
+    void copy(const QByteArray &data, const QString &target = u"UTF8_STRING"_s,
+        const std::optional<QString> &shownAs = std::nullopt)
+    {
+        // xclip stays behind to serve the copy; it ends with the X server.
+        QProcess::startDetached(
+            u"sh"_s, {u"-c"_s, u"exec xclip -selection clipboard -t \"$0\" -i \"$1\""_s, target, writeTemporary(data)});
+        const auto expected = shownAs.value_or(QString::fromUtf8(data));
+        ASSERT_TRUE(waitFor([&] { return firstUnpinnedTitle() == expected; }))
+            << "not recorded: " << expected.toStdString();
+    }
+    QString writeTemporary(const QByteArray &data)
+    {
+        const auto path = m_home.path() + u"/copy-%1"_s.arg(++m_copies);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(data);
+        return path;
+    }
+    std::optional<QString> firstUnpinnedTitle() const
+    {
+        for (const auto &line : pastiva({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.section(u'\t', 1, 1) == u"-")
+                return line.section(u'\t', 2);
+        }
+        return std::nullopt;
+    }
+    QStringList titles() const
+    {
+        QStringList titles;
+        for (const auto &line : pastiva({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts))
+            titles << line.section(u'\t', 2);
+        return titles;
+    }
+    QString database() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
+    qint64 query(const char *sql) const
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(database()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        qint64 value = -1;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+
+    test::TemporaryHome m_home;
+    test::XvfbServer m_x;
+    test::PrivateBus m_bus;
+    QProcess m_pastiva;
+    int m_copies = 0;
+};
+
+TEST_F(RunningPastiva, CapturesMergesAndWritesBack)
+{
+    start();
+    copy("alpha");
+    copy("beta");
+    copy("alpha");
+    EXPECT_EQ(titles(), (QStringList{u"alpha"_s, u"beta"_s}));
+    EXPECT_EQ(query("SELECT numberOfCopies FROM HistoryItem WHERE title = 'alpha'"), 2);
+
+    const auto selected = pastiva({u"select"_s, u"2"_s});
+    EXPECT_EQ(selected.status, 0) << selected.error.toStdString();
+    EXPECT_EQ(selected.out, u"beta\n"_s);
+    ASSERT_TRUE(waitFor([&] { return firstUnpinnedTitle() == u"beta"_s; }));
+    EXPECT_EQ(run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).out, u"beta"_s);
+    const auto targets = run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"TARGETS"_s}).out;
+    EXPECT_TRUE(targets.contains(u"com.norvell.Pastiva"_s)) << targets.toStdString();
+    EXPECT_EQ(query("SELECT numberOfCopies FROM HistoryItem WHERE title = 'beta'"), 2);
+
+    const auto missing = pastiva({u"select"_s, u"9"_s});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.error, u"Clipboard item not found\n"_s);
+
+    // A second launch asks the first to open its popup and leaves.
+    EXPECT_EQ(pastiva({}).status, 0);
+    EXPECT_EQ(m_pastiva.state(), QProcess::Running);
+}
+
+TEST_F(RunningPastiva, KeepsItsSizeDeletesAndClearsAroundPins)
+{
+    ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"historySize"_s, u"2"_s}).status, 0);
+    {
+        // A pinned item from an earlier run.
+        Defaults defaults(m_home.configHome() + u"/Pastiva"_s);
+        QString error;
+        auto storage = Storage::open(database(), defaults, nullptr, &error);
+        ASSERT_TRUE(storage) << error.toStdString();
+        auto pinned = HistoryItem::create({HistoryItemContent(PasteboardType::string(), "pinned")});
+        pinned->setTitle(u"pinned"_s);
+        pinned->setPin(u"b"_s);
+        storage->mainContext().insert(pinned);
+        ASSERT_TRUE(storage->mainContext().save());
+    }
+    start();
+    copy("one");
+    copy("two");
+    copy("three");
+    EXPECT_EQ(titles(), (QStringList{u"pinned"_s, u"three"_s, u"two"_s}));
+    EXPECT_EQ(pastiva({u"list"_s}).out.section(u'\n', 0, 0), u"1\tb\tpinned"_s);
+
+    EXPECT_EQ(pastiva({u"delete"_s, u"3"_s}).status, 0);
+    EXPECT_EQ(titles(), (QStringList{u"pinned"_s, u"three"_s}));
+
+    const auto refused = pastiva({u"clear"_s}); // no terminal to ask on
+    EXPECT_NE(refused.status, 0);
+    EXPECT_EQ(titles().size(), 2);
+    EXPECT_EQ(pastiva({u"clear"_s, u"--yes"_s}).status, 0);
+    EXPECT_EQ(titles(), QStringList{u"pinned"_s});
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
+}
+
+TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
+{
+    start();
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    copy(png, u"image/png"_s, QString()); // an image without text has an empty title
+
+    const auto got = pastiva({u"get"_s, u"1"_s});
+    ASSERT_EQ(got.status, 0) << got.error.toStdString();
+    const auto entity = QJsonDocument::fromJson(got.out.toUtf8()).object();
+    EXPECT_EQ(entity.keys(), QStringList{u"image"_s});
+    QFile file(entity.value(u"image"_s).toString());
+    EXPECT_EQ(file.fileName(), m_home.path() + u"/Documents/image.png"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), png);
+}
+
+TEST_F(RunningPastiva, ClearsOnQuitWhicheverWayItEnds)
+{
+    ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"clearOnQuit"_s, u"true"_s}).status, 0);
+    start();
+    copy("forgotten on quit");
+    m_pastiva.terminate();
+    ASSERT_TRUE(m_pastiva.waitForFinished(15000));
+    EXPECT_EQ(m_pastiva.exitCode(), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 0);
+
+    // At logout the X server goes away under it.
+    start();
+    copy("forgotten at logout");
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
+    m_x.kill();
+    ASSERT_TRUE(m_pastiva.waitForFinished(15000));
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 0);
+}
+
+TEST_F(RunningPastiva, SaysWhenItIsNotRunning)
+{
+    const auto listed = pastiva({u"list"_s});
+    EXPECT_EQ(listed.status, 3);
+    EXPECT_EQ(listed.error, u"pastiva: Pastiva is not running\n"_s);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The whole program under a burst of copies: starts Pastiva on a private Xvfb
+# and session bus, lets another program make COPIES distinct copies PACE_MS
+# apart, and reports how many were kept and the median time from copy to
+# stored (the item's first-copied time in the database).
+#
+#   bench/capture.sh [COPIES] [PACE_MS ...]    (default: 200 copies at 500 100 20 ms)
+#
+# Builds what it needs in build-bench (release, no sanitizers).
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+copies=${1:-200}
+shift || true
+paces=("$@")
+[ ${#paces[@]} -gt 0 ] || paces=(500 100 20)
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/dev/null
+cmake --build "$build" --target pastiva clipboard_burst >/dev/null
+
+home=$(mktemp -d)
+display_file="$home/display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb=$!
+eval "$(dbus-launch --sh-syntax)"
+trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home"' EXIT
+for _ in $(seq 50); do
+  [ -s "$display_file" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(tr -d '\n' <"$display_file")"
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
+pastiva="$build/src/app/pastiva"
+"$pastiva" defaults write historySize 999 >/dev/null
+"$pastiva" defaults write notificationAlerts false >/dev/null
+"$pastiva" defaults write notificationSounds false >/dev/null
+
+for pace in "${paces[@]}"; do
+  rm -rf "$home/data"
+  "$pastiva" 2>/dev/null &
+  running=$!
+  until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
+  times="$home/copies-$pace"
+  # The wall clock minus the monotonic one, to compare the copier's times
+  # with the database's.
+  offset=$(python3 -c 'import time; print(time.time() - time.monotonic())')
+  "$build/tests/helpers/clipboard_burst" "$copies" "$pace" >"$times"
+  sleep 1
+  kill "$running"; wait "$running" || true
+  python3 - "$home/data/Dunmarra/Storage.sqlite" "$times" "$offset" "$copies" "$pace" <<'PY'
+import sqlite3, statistics, sys
+database, times, offset, copies, pace = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+made = {}
+for line in open(times):
+    parts = line.split()
+    if len(parts) == 3 and parts[0] == "copy":
+        made["burst " + parts[1]] = int(parts[2]) / 1e9 + offset
+rows = sqlite3.connect(database).execute("SELECT title, firstCopiedAt FROM HistoryItem").fetchall()
+delays = [(stored - made[title]) * 1000 for title, stored in rows if title in made]
+median = f"{statistics.median(delays):.1f} ms" if delays else "-"
+print(f"pace {pace} ms: kept {len(delays)} of {copies}, median copy to stored {median}")
+PY
+done

@@ -11,8 +11,6 @@
 namespace pastiva {
 
 class HistoryItem;
-class InstalledApplications;
-class Scheduler;
 
 // Hands out one ApplicationImage per application, so that the items of one
 // application share one icon and one lookup. Objects are kept for the whole

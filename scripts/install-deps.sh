@@ -17,6 +17,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-xkb-utils fonts-dejavu-core xclip xdotool openbox dbus dbus-x11 dunst sqlite3 xdg-user-dirs
   qt6-qpa-plugins
+  # run: the SVG icon engine, for applications whose theme icons are SVG only
+  libqt6svg6
 )
 
 missing=()

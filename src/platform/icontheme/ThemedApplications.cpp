@@ -1,0 +1,183 @@
+#include "platform/icontheme/ThemedApplications.h"
+
+#include "platform/DrawnApplicationIcon.h"
+#include "platform/freedesktop/DesktopEntry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace pastiva::icontheme {
+
+namespace {
+
+const QLatin1StringView imageSuffixes[] = {".png"_L1, ".svg"_L1, ".xpm"_L1};
+
+QString withoutImageSuffix(const QString &name)
+{
+    for (const auto suffix : imageSuffixes) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return name.chopped(suffix.size());
+    }
+    return name;
+}
+
+QIcon iconFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile() || !QImageReader(path).canRead())
+        return {};
+    return QIcon(path);
+}
+
+} // namespace
+
+class ThemedApplications::PathWatch final : public Watch {
+public:
+    PathWatch(ThemedApplications &owner, quint64 id)
+        : m_owner(owner)
+        , m_id(id)
+    {
+    }
+    ~PathWatch() override { m_owner.unregister(m_id); }
+    PathWatch(const PathWatch &) = delete;
+    PathWatch &operator=(const PathWatch &) = delete;
+
+private:
+    ThemedApplications &m_owner;
+    quint64 m_id;
+};
+
+ThemedApplications::ThemedApplications()
+{
+    QObject::connect(
+        &m_watcher, &QFileSystemWatcher::fileChanged, &m_watcher, [this](const QString &path) { fileChanged(path); });
+}
+
+ThemedApplications::~ThemedApplications() = default;
+
+QString ThemedApplications::genericIconName()
+{
+    return u"application-x-executable"_s;
+}
+
+std::optional<QString> ThemedApplications::location(const QString &identifier) const
+{
+    if (const auto entry = m_entries.entry(identifier))
+        return entry->path;
+    return std::nullopt;
+}
+
+QIcon ThemedApplications::icon(const QString &location) const
+{
+    // Read from the file itself: the entries' index does not see edits inside
+    // a file, and this runs when the file has just been written.
+    const auto entry = freedesktop::DesktopEntry::read(location, QFileInfo(location).completeBaseName());
+    if (!entry || entry->icon.isEmpty())
+        return {};
+    return iconNamed(entry->icon);
+}
+
+QIcon ThemedApplications::iconNamed(const QString &name)
+{
+    if (QDir::isAbsolutePath(name))
+        return iconFile(name);
+    if (QIcon themed = QIcon::fromTheme(name); !themed.isNull())
+        return themed;
+    // Some entries name a file ("app.png") where the standard wants the bare
+    // name; and icons outside any theme lie in the "pixmaps" directories.
+    const QString bare = withoutImageSuffix(name);
+    if (bare != name) {
+        if (QIcon themed = QIcon::fromTheme(bare); !themed.isNull())
+            return themed;
+    }
+    for (const auto suffix : imageSuffixes) {
+        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "pixmaps/"_L1 + bare + suffix);
+        if (QIcon icon = path.isEmpty() ? QIcon() : iconFile(path); !icon.isNull())
+            return icon;
+    }
+    return {};
+}
+
+QString ThemedApplications::name(const QString &location) const
+{
+    if (const auto entry = m_entries.entryAt(location))
+        return entry->localizedName(freedesktop::DesktopEntries::messagesLocale());
+    return QFileInfo(location).completeBaseName();
+}
+
+QIcon ThemedApplications::fallbackIcon() const
+{
+    if (!m_fallback) {
+        const QIcon themed = QIcon::fromTheme(genericIconName());
+        m_fallback = themed.isNull() ? DrawnApplicationIcon::icon() : themed;
+    }
+    return *m_fallback;
+}
+
+std::unique_ptr<InstalledApplications::Watch> ThemedApplications::watch(
+    const QString &location, std::function<void(Change)> changed, WatchError *error)
+{
+    if (!m_watcher.files().contains(location)) {
+        errno = 0;
+        if (!m_watcher.addPath(location)) {
+            const int code = errno;
+            if (error)
+                *error = {code, QString::fromLocal8Bit(std::strerror(code))};
+            return nullptr;
+        }
+    }
+    const quint64 id = ++m_nextWatch;
+    m_watches.emplace(id, Registration{location, std::move(changed)});
+    return std::make_unique<PathWatch>(*this, id);
+}
+
+void ThemedApplications::unregister(quint64 id)
+{
+    const auto it = m_watches.find(id);
+    if (it == m_watches.end())
+        return;
+    const QString path = it->second.path;
+    m_watches.erase(it);
+    for (const auto &[other, registration] : m_watches) {
+        if (registration.path == path)
+            return;
+    }
+    if (m_watcher.files().contains(path))
+        m_watcher.removePath(path);
+}
+
+void ThemedApplications::fileChanged(const QString &path)
+{
+    // The next lookups by id and the names should see what the file says now.
+    m_entries.invalidate();
+    // Package managers replace a file by renaming a new one over it. The
+    // watch goes with the old file, so the path counts as deleted only when
+    // nothing is there any more, and the new file is watched in its place.
+    const bool exists = QFileInfo::exists(path);
+    if (exists && !m_watcher.files().contains(path))
+        m_watcher.addPath(path);
+    const Change change = exists ? Change::modified : Change::deleted;
+
+    // A handler may end its own watch or others while it is told.
+    std::vector<quint64> ids;
+    for (const auto &[id, registration] : m_watches) {
+        if (registration.path == path)
+            ids.push_back(id);
+    }
+    for (const quint64 id : ids) {
+        const auto it = m_watches.find(id);
+        if (it == m_watches.end())
+            continue;
+        const auto changed = it->second.changed;
+        changed(change);
+    }
+}
+
+} // namespace pastiva::icontheme

@@ -5,6 +5,7 @@
 #include "app/dbus/BusNames.h"
 #include "core/automation/Automation.h"
 #include "core/clipboard/Clipboard.h"
+#include "core/history/ApplicationImageCache.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/AppState.h"
 #include "core/notifications/Notifier.h"
@@ -36,6 +37,7 @@ void AppDelegate::applicationWillFinishLaunching()
 {
     auto &defaults = Defaults::shared();
     Storage::setSharedTextRecognizer(&m_platform->textRecognizer);
+    ApplicationImageCache::setSharedApplications(&m_platform->installedApplications);
     auto &context = Storage::shared().mainContext(); // ends the program when the database cannot be opened
 
     m_notifier = std::make_unique<Notifier>(m_platform->notifications, m_platform->sounds, defaults);

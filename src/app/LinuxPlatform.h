@@ -3,6 +3,7 @@
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/DesktopEntries.h"
+#include "platform/icontheme/ThemedApplications.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/X11KeyboardSimulator.h"
@@ -32,6 +33,7 @@ struct LinuxPlatform {
     canberra::CanberraSoundPlayer sounds;
     dbus::DBusNotificationService notifications{sounds};
     TesseractTextRecognizer textRecognizer;
+    icontheme::ThemedApplications installedApplications;
 };
 
 } // namespace pastiva

@@ -1,6 +1,7 @@
 #include "core/history/HistoryItemDecorator.h"
 
 #include "core/extensions/ImageResizing.h"
+#include "core/history/ApplicationImageCache.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
@@ -12,6 +13,7 @@ HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts sho
     , m_item(std::move(item))
     , m_title(m_item->title())
     , m_shortcuts(std::move(shortcuts))
+    , m_applicationImage(&ApplicationImageCache::shared().getImage(*m_item))
 {
     m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
     // Scaling waits for the event loop, so loading a long history stays quick;
@@ -170,6 +172,11 @@ void HistoryItemDecorator::releaseImages()
     m_imageTaskCancelled = true;
     m_previewImage = QImage();
     m_thumbnailImage = QImage();
+}
+
+std::optional<QString> HistoryItemDecorator::application() const
+{
+    return ApplicationImageCache::shared().applicationName(*m_item);
 }
 
 QString HistoryItemDecorator::text() const

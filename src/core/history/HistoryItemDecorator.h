@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/ApplicationImage.h"
 #include "core/history/AttributedTitle.h"
 #include "core/history/CharacterRange.h"
 #include "core/history/KeyShortcut.h"
@@ -66,6 +67,9 @@ public:
 
     // The previewable text, cut to 10001 characters for the views.
     QString text() const;
+    // The icon and the name of the application the copy came from.
+    ApplicationImage &applicationImage() const { return *m_applicationImage; }
+    std::optional<QString> application() const;
 
     // Marks the parts of the title that matched `query` in the highlight style.
     void highlight(const QString &query, const CharacterRanges &ranges);
@@ -94,6 +98,7 @@ private:
     QImage m_previewImage;
     QImage m_thumbnailImage;
     bool m_imageTaskCancelled = false;
+    ApplicationImage *m_applicationImage;
     int m_observation = 0;
 };
 

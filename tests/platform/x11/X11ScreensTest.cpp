@@ -84,9 +84,10 @@ TEST(X11Screens, FramesTheActiveWindowAsTheWindowManagerPlacedIt)
     // inside it, below the title bar.
     const QRectF expected(
         requested.topLeft(), requested.size() + QSize(int(extents[0] + extents[1]), int(extents[2] + extents[3])));
-    EXPECT_TRUE(test::waitFor([&] { return screens.frontWindowFrame() == expected; }))
-        << "frame " << screens.frontWindowFrame().value_or(QRectF()).x() << ","
-        << screens.frontWindowFrame().value_or(QRectF()).y();
+    EXPECT_TRUE(test::waitFor([&] { return screens.frontWindowFrame() == expected; }));
+    const QRectF frame = screens.frontWindowFrame().value_or(QRectF());
+    EXPECT_EQ(frame, expected) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                               << frame.height();
 }
 
 TEST(X11Screens, FallsBackOnTheTopmostShownWindowOfTheSameProcess)

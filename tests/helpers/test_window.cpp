@@ -2,8 +2,11 @@
 // id (decimal) on a line of its own, and stays until standard input closes.
 //
 //   test_window [--class INSTANCE CLASS] [--gtk-id ID] [--kde-desktop-file ID] [--pid PID]
+//               [--geometry X Y WIDTH HEIGHT] [--unmapped]
 //
-// The process id (_NET_WM_PID) is its own unless --pid says otherwise.
+// The process id (_NET_WM_PID) is its own unless --pid says otherwise. With
+// --geometry the window asks the window manager for that place and size (the
+// frame's top-left corner at X, Y); --unmapped creates it without showing it.
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -39,6 +42,10 @@ int main(int argc, char *argv[])
     std::string gtkId;
     std::string kdeDesktopFile;
     uint32_t pid = uint32_t(::getpid());
+    int16_t x = 10, y = 10;
+    uint16_t width = 200, height = 100;
+    bool userPosition = false;
+    bool mapped = true;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--class" && i + 2 < argc) {
@@ -50,6 +57,14 @@ int main(int argc, char *argv[])
             kdeDesktopFile = argv[++i];
         } else if (argument == "--pid" && i + 1 < argc) {
             pid = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--geometry" && i + 4 < argc) {
+            x = int16_t(std::atoi(argv[++i]));
+            y = int16_t(std::atoi(argv[++i]));
+            width = uint16_t(std::atoi(argv[++i]));
+            height = uint16_t(std::atoi(argv[++i]));
+            userPosition = true;
+        } else if (argument == "--unmapped") {
+            mapped = false;
         } else {
             std::fprintf(stderr, "test_window: unknown argument %s\n", argv[i]);
             return 2;
@@ -69,7 +84,7 @@ int main(int argc, char *argv[])
 
     const xcb_window_t window = xcb_generate_id(connection);
     const uint32_t values[] = {screen->white_pixel};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 10, 10, 200, 100, 0,
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
 
     const std::string windowClass = instance + '\0' + className + '\0';
@@ -90,7 +105,18 @@ int main(int argc, char *argv[])
     const xcb_atom_t wmHints = XCB_ATOM_WM_HINTS;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, wmHints, wmHints, 32, 9, hints);
 
-    xcb_map_window(connection, window);
+    if (userPosition) {
+        // ICCCM WM_NORMAL_HINTS: USPosition | USSize | PPosition | PSize, then
+        // the position and size; the default north-west gravity places the
+        // frame's corner there.
+        uint32_t normalHints[18] = {1 | 2 | 4 | 8, uint32_t(x), uint32_t(y), width, height};
+        const xcb_atom_t sizeHints = XCB_ATOM_WM_SIZE_HINTS;
+        xcb_change_property(
+            connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, sizeHints, 32, 18, normalHints);
+    }
+
+    if (mapped)
+        xcb_map_window(connection, window);
     xcb_flush(connection);
     std::printf("%u\n", window);
     std::fflush(stdout);

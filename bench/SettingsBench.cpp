@@ -31,11 +31,3 @@ void writeBoolean(benchmark::State &state)
 BENCHMARK(writeBoolean);
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

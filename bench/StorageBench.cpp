@@ -80,11 +80,3 @@ void supersedesAgainstAll(benchmark::State &state)
 BENCHMARK(supersedesAgainstAll)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -10,12 +10,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
+using pastiva::test::waitFor;
 
 namespace {
 
@@ -31,18 +33,6 @@ struct ProcessRun {
     QString out;
     QString error;
 };
-
-template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 class RunningPastiva : public testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/HighlightMatch.h"
-#include "core/settings/HotkeyShortcut.h"
+#include "platform/HotkeyShortcut.h"
 #include "core/settings/Key.h"
 #include "core/settings/MenuIcon.h"
 #include "core/settings/PinsPosition.h"

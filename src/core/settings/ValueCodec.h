@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/HotkeyShortcut.h"
+#include "platform/HotkeyShortcut.h"
 #include "core/settings/SettingsEnum.h"
 
 #include <QJsonArray>

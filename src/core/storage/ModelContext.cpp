@@ -258,17 +258,23 @@ bool ModelContext::save(QString *error)
     return true;
 }
 
-bool ModelContext::writeInserted(HistoryItem &item, QString *error)
+SqliteStatement &ModelContext::bindFields(SqliteStatement &statement, const HistoryItem &item)
 {
-    SqliteStatement insert(m_database->handle(),
-        "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, "
-        "title) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    insert.bind(1, item.m_application)
+    // The item's fields are parameters 1 to 6 of both the insert and the update.
+    return statement.bind(1, item.m_application)
         .bind(2, secondsSinceEpoch(item.m_firstCopiedAt))
         .bind(3, secondsSinceEpoch(item.m_lastCopiedAt))
         .bind(4, static_cast<qint64>(item.m_numberOfCopies))
         .bind(5, item.m_pin)
         .bind(6, item.m_title);
+}
+
+bool ModelContext::writeInserted(HistoryItem &item, QString *error)
+{
+    SqliteStatement insert(m_database->handle(),
+        "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, "
+        "title) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    bindFields(insert, item);
     if (!insert.run()) {
         *error = insert.error();
         return false;
@@ -282,13 +288,7 @@ bool ModelContext::writeUpdated(HistoryItem &item, QString *error)
     SqliteStatement update(m_database->handle(),
         "UPDATE HistoryItem SET application = ?1, firstCopiedAt = ?2, lastCopiedAt = ?3, "
         "numberOfCopies = ?4, pin = ?5, title = ?6 WHERE id = ?7");
-    update.bind(1, item.m_application)
-        .bind(2, secondsSinceEpoch(item.m_firstCopiedAt))
-        .bind(3, secondsSinceEpoch(item.m_lastCopiedAt))
-        .bind(4, static_cast<qint64>(item.m_numberOfCopies))
-        .bind(5, item.m_pin)
-        .bind(6, item.m_title)
-        .bind(7, item.m_id);
+    bindFields(update, item).bind(7, item.m_id);
     if (!update.run()) {
         *error = update.error();
         return false;

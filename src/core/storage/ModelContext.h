@@ -13,6 +13,7 @@ namespace pastiva {
 
 class Defaults;
 class SqliteDatabase;
+class SqliteStatement;
 class TextRecognitionQueue;
 
 // The records of the history in memory, with their pending changes. Inserted
@@ -58,6 +59,7 @@ private:
     void scheduleAutosave();
     void adopt(const HistoryItemPtr &item);
 
+    static SqliteStatement &bindFields(SqliteStatement &statement, const HistoryItem &item);
     bool writeInserted(HistoryItem &item, QString *error);
     bool writeUpdated(HistoryItem &item, QString *error);
     bool writeContents(HistoryItem &item, QString *error);

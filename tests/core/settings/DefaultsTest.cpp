@@ -3,11 +3,12 @@
 #include "core/settings/Keys.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
+using pastiva::test::waitFor;
 
 namespace {
 
@@ -41,18 +43,6 @@ protected:
 
     QTemporaryDir m_root;
 };
-
-template <typename Predicate> bool waitFor(Predicate predicate, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!predicate()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 TEST_F(DefaultsStore, WritesThroughToAPrivateFile)
 {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/HotkeyService.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace pastiva {
+
+// Hotkeys for tests: records what was registered and lets the test press them.
+class FakeHotkeyService final : public HotkeyService {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FakeHotkeyService)
+
+public:
+    using HotkeyService::HotkeyService;
+
+    void setShortcut(const QString &name, const std::optional<HotkeyShortcut> &shortcut) override
+    {
+        if (shortcut)
+            m_shortcuts.insert(name, *shortcut);
+        else
+            m_shortcuts.remove(name);
+    }
+    void setEnabled(const QString &name, bool enabled) override
+    {
+        if (enabled)
+            m_disabled.remove(name);
+        else
+            m_disabled.insert(name);
+    }
+    bool isEnabled(const QString &name) const override { return !m_disabled.contains(name); }
+
+    std::optional<HotkeyShortcut> shortcut(const QString &name) const
+    {
+        const auto it = m_shortcuts.find(name);
+        return it == m_shortcuts.end() ? std::nullopt : std::optional(*it);
+    }
+    // The user presses the shortcut of `name`; only a grabbed one arrives.
+    void press(const QString &name)
+    {
+        if (m_shortcuts.contains(name) && isEnabled(name))
+            emit keyDown(name);
+    }
+
+private:
+    QHash<QString, HotkeyShortcut> m_shortcuts;
+    QSet<QString> m_disabled;
+};
+
+} // namespace pastiva

@@ -38,10 +38,15 @@ FuzzyMatcher::Pattern::Bits FuzzyMatcher::Pattern::otherUnitBits(char16_t folded
     return 0;
 }
 
-FuzzyMatcher::Pattern::Bits FuzzyMatcher::Pattern::clusterBits(QStringView folded) const
+FuzzyMatcher::Pattern::Bits FuzzyMatcher::Pattern::characterBits(QStringView character)
 {
+    // Simple folding keeps a character's planes, so a character of several
+    // units can only equal a query character of several.
+    if (m_clusters.empty())
+        return 0;
+    CaseFolding::fold(character, m_folded);
     for (const auto &[cluster, bits] : m_clusters) {
-        if (cluster == folded)
+        if (cluster == m_folded)
             return bits;
     }
     return 0;
@@ -56,6 +61,7 @@ FuzzyMatcher::Pattern FuzzyMatcher::prepare(const QString &query) const
         pattern.m_literal.emplace(query);
         return pattern;
     }
+    pattern.m_thresholdCost = thresholdCost(pattern.m_length);
     QString folded;
     for (qsizetype i = 0; i < pattern.m_length; ++i) {
         const Bits bit = Bits(1) << (pattern.m_length - 1 - i);
@@ -99,7 +105,7 @@ std::optional<FuzzyMatcher::Match> FuzzyMatcher::search(
     // No candidate can start farther from the location than a perfect one
     // may, nor cover more characters than the query plus its errors.
     const qsizetype length = pattern.m_length;
-    const qsizetype cost = thresholdCost(length);
+    const qsizetype cost = pattern.m_thresholdCost;
     const qsizetype reach = cost / length;
     const qsizetype maxErrors = std::min(length, cost / m_options.distance);
     const qsizetype needed = m_options.location + reach + length + maxErrors;
@@ -114,26 +120,22 @@ std::optional<FuzzyMatcher::Match> FuzzyMatcher::search(
 
 qsizetype FuzzyMatcher::readText(Pattern &pattern, QStringView text, qsizetype characters) const
 {
-    auto &bits = pattern.m_textBits;
     // A character is at least one unit.
-    bits.resize(std::min(characters, text.size()));
+    pattern.m_textBits.resize(std::min(characters, text.size()));
+    // Plain pointers: the loop runs for every title on every keystroke.
+    Bits *bits = pattern.m_textBits.data();
+    const char16_t *units = text.utf16();
     Graphemes::Walk walk(text);
     qsizetype count = 0;
     for (qsizetype position = 0; position < text.size() && count < characters; ++count) {
         const qsizetype end = walk.next(position);
-        if (end == position + 1) {
-            bits[count] = pattern.unitBits(CaseFolding::unit(text[position].unicode()));
-        } else if (pattern.m_clusters.empty()) {
-            // Simple folding keeps a character's planes, so a character of
-            // several units can only equal a query character of several.
-            bits[count] = 0;
-        } else {
-            CaseFolding::fold(text.sliced(position, end - position), pattern.m_folded);
-            bits[count] = pattern.clusterBits(pattern.m_folded);
-        }
+        if (end == position + 1) [[likely]]
+            bits[count] = pattern.unitBits(CaseFolding::unit(units[position]));
+        else
+            bits[count] = pattern.characterBits(text.sliced(position, end - position));
         position = end;
     }
-    bits.resize(count);
+    pattern.m_textBits.resize(count);
     return count;
 }
 
@@ -160,7 +162,7 @@ std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(Pattern &patt
     qsizetype previousEnd = -1; // the last position computed with one error fewer
     for (qsizetype errors = 0; errors <= length; ++errors) {
         // Only candidates that beat the best so far are of interest.
-        const qsizetype allowed = best ? best->cost - 1 : thresholdCost(length);
+        const qsizetype allowed = best ? best->cost - 1 : pattern.m_thresholdCost;
         if (allowed < errors * distance)
             break;
         const qsizetype reach = (allowed - errors * distance) / length;

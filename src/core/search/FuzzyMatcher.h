@@ -71,9 +71,10 @@ public:
             return otherUnitBits(folded);
         }
         Bits otherUnitBits(char16_t folded) const;
-        Bits clusterBits(QStringView folded) const;
+        Bits characterBits(QStringView character); // of several units
 
         qsizetype m_length = 0;
+        qsizetype m_thresholdCost = 0; // the highest cost that is a match
         std::optional<LiteralPattern> m_literal; // longer than the word: matched literally
         // The query's characters as bits of the word: the last character is
         // bit 0, the first bit length - 1, as the text is read backwards.

@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <vector>
 
 namespace pastiva {
 
@@ -29,7 +28,7 @@ private:
 
     QStringView m_text;
     const LiteralPattern &m_pattern;
-    std::vector<qsizetype> m_nextStarts;
+    LiteralPattern::Scan m_scan;
     Graphemes::Walk m_walk;
     qsizetype m_searchFrom = 0; // UTF-16
     qsizetype m_boundary = 0; // UTF-16 position of a character boundary...

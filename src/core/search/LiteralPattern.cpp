@@ -42,6 +42,8 @@ LiteralPattern::LiteralPattern(const QString &query)
     for (auto it = std::lower_bound(table.begin(), table.end(), std::pair<char16_t, char16_t>(first, 0));
          it != table.end() && it->first == first; ++it)
         m_firstUnits.push_back(it->second);
+    if (m_firstUnits.size() > maxFirstUnits)
+        m_firstUnits.clear();
 }
 
 bool LiteralPattern::matchesAt(QStringView text, qsizetype at) const
@@ -64,15 +66,14 @@ bool LiteralPattern::matchesAt(QStringView text, qsizetype at) const
     return true;
 }
 
-qsizetype LiteralPattern::indexIn(QStringView text, qsizetype from, std::vector<qsizetype> &nextStarts) const
+qsizetype LiteralPattern::indexIn(QStringView text, qsizetype from, Scan &scan) const
 {
     if (m_firstUnits.empty())
         return m_folded.isEmpty() ? -1 : text.indexOf(m_query, from, Qt::CaseInsensitive);
-    nextStarts.resize(m_firstUnits.size(), -2);
     while (true) {
         qsizetype candidate = -1;
         for (std::size_t i = 0; i < m_firstUnits.size(); ++i) {
-            auto &next = nextStarts[i];
+            auto &next = scan.nextStarts[i];
             if (next != -1 && next < from)
                 next = text.indexOf(QChar(m_firstUnits[i]), from);
             if (next >= 0 && (candidate < 0 || next < candidate))

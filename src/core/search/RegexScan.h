@@ -20,12 +20,13 @@ namespace pastiva {
 class RegexScan final {
 public:
     struct Budget {
-        int titleTimeLimit; // the engine's time units, about a millisecond each
+        int titleTimeLimit; // in the engine's units of ten thousand steps, each a tenth of a millisecond or so
         std::chrono::milliseconds total;
     };
-    // A whole search stays within a few frames; a sane pattern needs a tiny
-    // fraction of a unit for a title.
-    static constexpr Budget searchBudget{5, std::chrono::milliseconds(100)};
+    // A sane pattern needs a small part of one unit for a title of a thousand
+    // characters; twenty leave room for heavy but legitimate backtracking.
+    // The whole search stays within a few frames.
+    static constexpr Budget searchBudget{20, std::chrono::milliseconds(100)};
 
     // The deadline starts now.
     RegexScan(const IcuRegex &regex, Budget budget);

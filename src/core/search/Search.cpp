@@ -9,24 +9,6 @@
 
 namespace pastiva {
 
-namespace {
-
-// Matching a title takes about a microsecond; reaching it through the
-// decorator and the string takes as long when they are not cached, which a
-// long history's are not. So the loops ask for the decorators a few steps
-// ahead, and for their titles' text once the decorators have arrived.
-void prefetch(const Decorators &decorators, qsizetype index)
-{
-    constexpr qsizetype decoratorsAhead = 8;
-    constexpr qsizetype titlesAhead = 4;
-    if (index + decoratorsAhead < decorators.size())
-        __builtin_prefetch(decorators[index + decoratorsAhead].get());
-    if (index + titlesAhead < decorators.size())
-        __builtin_prefetch(decorators[index + titlesAhead]->title().constData());
-}
-
-} // namespace
-
 Search::Search(const Defaults &defaults)
     : m_defaults(defaults)
 {
@@ -82,9 +64,7 @@ QList<Search::SearchResult> Search::fuzzySearch(const QString &string, const Dec
 {
     QList<SearchResult> results;
     auto pattern = m_matcher.prepare(string);
-    for (qsizetype i = 0; i < within.size(); ++i) {
-        prefetch(within, i);
-        const auto &decorator = within[i];
+    for (const auto &decorator : within) {
         const auto match = m_matcher.search(pattern, decorator->title(), fuzzySearchLimit + 1);
         if (!match)
             continue;

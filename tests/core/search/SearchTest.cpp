@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Search, SimpleSearchCases,
     testing::Values(Case{"exact ignores case", Mode::exact, u"abc"_s, u"xABCx"_s, CharacterRange{1, 4}},
         Case{"exact marks the first only", Mode::exact, u"ab"_s, u"cab ab ab"_s, CharacterRange{1, 3}},
         Case{"exact keeps accents", Mode::exact, u"cafe"_s, u"café"_s, std::nullopt},
+        // Every letter that folds alike: the Kelvin sign is a K, Σ and ς are σ.
+        Case{"exact folds beyond ASCII", Mode::exact, u"kelvin σοφός"_s, u"\u212Aelvin ΣΟΦΌΣ"_s, CharacterRange{0, 12}},
+        Case{"exact folds one to one", Mode::exact, u"strasse"_s, u"STRAßE"_s, std::nullopt},
+        Case{"exact beyond the BMP", Mode::exact, u"\U00010428"_s, u"x \U00010400"_s, CharacterRange{2, 3}},
         Case{"exact counts characters", Mode::exact, u"abc"_s, u"👨‍👩‍👧🇩🇪 abc"_s,
             CharacterRange{3, 6}},
         // The reader sees é here, not e: the first e is inside a character.

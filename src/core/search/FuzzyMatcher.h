@@ -92,8 +92,6 @@ public:
 
     explicit FuzzyMatcher(Options options);
 
-    const Options &options() const { return m_options; }
-
     Pattern prepare(const QString &query) const;
 
     // The best candidate among the first `characterLimit` characters of

@@ -27,6 +27,7 @@ FuzzyMatcher::FuzzyMatcher(Options options)
 {
     Q_ASSERT(m_options.distance > 0);
     Q_ASSERT(m_options.maxPatternLength > 0 && m_options.maxPatternLength <= 32);
+    Q_ASSERT(m_options.distance >= m_options.maxPatternLength);
 }
 
 FuzzyMatcher::Pattern::Bits FuzzyMatcher::Pattern::otherUnitBits(char16_t folded) const
@@ -159,7 +160,7 @@ std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(Pattern &patt
     current.resize(textLength + 1);
 
     std::optional<Candidate> best;
-    qsizetype previousEnd = -1; // the last position computed with one error fewer
+    [[maybe_unused]] qsizetype previousEnd = -1; // the last position computed with one error fewer
     for (qsizetype errors = 0; errors <= length; ++errors) {
         // Only candidates that beat the best so far are of interest.
         const qsizetype allowed = best ? best->cost - 1 : pattern.m_thresholdCost;
@@ -171,12 +172,9 @@ std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(Pattern &patt
             break;
         // A candidate starting at most at location + reach ends before this.
         const qsizetype end = std::min(textLength - 1, location + reach + length - 1 + errors);
-        if (errors > 0 && end > previousEnd) {
-            // Beyond where the row with one error fewer was computed, its text
-            // is taken as ended: such states only lose candidates that start
-            // too far away to count.
-            std::fill(previous.begin() + previousEnd + 2, previous.begin() + end + 2, lowBits(errors - 1));
-        }
+        // Each error costs at least a character of reach (distance >= length),
+        // so the row with one error fewer covers every position this one reads.
+        Q_ASSERT(errors == 0 || end <= previousEnd);
         current[end + 1] = lowBits(errors);
         for (qsizetype j = end; j >= lowest; --j) {
             Bits state = ((current[j + 1] << 1) | 1) & textBits[j];

@@ -35,7 +35,7 @@ class FuzzyMatcher final {
 public:
     struct Options {
         qsizetype location = 0;
-        qsizetype distance = 100; // > 0
+        qsizetype distance = 100; // at least maxPatternLength
         double threshold = 0.7; // in [0, 1]
         qsizetype maxPatternLength = 32; // at most 32, the bits of the word
     };

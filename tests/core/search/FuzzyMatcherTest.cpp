@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(FuzzyMatcher, FuzzyCases,
         Case{"exact at 80", u"needle"_s, dots(80) + u"needle"_s, std::nullopt, {}},
         // An error costs 1/6 of the six-letter query: the limit moves to 53.
         Case{"one error at 50", u"needle"_s, dots(50) + u"neexle"_s, 2.0 / 3, {{50, 52}, {54, 55}}},
+        // The farthest start for one error, and the match runs one longer.
+        Case{"an insertion at the edge", u"needle"_s, dots(53) + u"neexdle"_s, 418.0 / 600, {{53, 55}, {57, 59}}},
         Case{"one error at 55", u"needle"_s, dots(55) + u"neexle"_s, std::nullopt, {}},
         Case{"a full word", alphabet32, dots(5) + u"ABCDEFGHIJ#LMNOPQRSTUVWXYZ012345"_s, 1.0 / 32 + 0.05,
             {{5, 14}, {16, 36}}},
@@ -112,6 +114,29 @@ std::optional<qsizetype> referenceCost(const QString &query, const QString &text
     return best;
 }
 
+// The text with up to three random edits.
+QString edited(QString text, std::mt19937 &random)
+{
+    const int edits = std::uniform_int_distribution<int>(0, 3)(random);
+    for (int i = 0; i < edits; ++i) {
+        const auto at = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
+        switch (random() % 3) {
+        case 0:
+            text.insert(at, u'x');
+            break;
+        case 1:
+            if (at < text.size())
+                text.remove(at, 1);
+            break;
+        default:
+            if (at < text.size())
+                text[at] = u'x';
+            break;
+        }
+    }
+    return text;
+}
+
 TEST(FuzzyMatcher, AgreesWithTheScoreByBruteForce)
 {
     const FuzzyMatcher matcher(searchOptions);
@@ -127,7 +152,11 @@ TEST(FuzzyMatcher, AgreesWithTheScoreByBruteForce)
         const qsizetype length = round % 10 == 0 ? std::uniform_int_distribution<int>(1, 32)(random)
                                                  : std::uniform_int_distribution<int>(1, 8)(random);
         const QString query = randomText(length);
-        const QString text = randomText(std::uniform_int_distribution<int>(0, 120)(random));
+        // Every other text hides an edited copy of the query in filler, at
+        // the far end of where candidates may start.
+        const QString text = round % 2 == 0 ? randomText(std::uniform_int_distribution<int>(0, 120)(random))
+                                            : dots(std::uniform_int_distribution<int>(30, 75)(random))
+                + edited(query, random) + dots(std::uniform_int_distribution<int>(0, 3)(random));
         SCOPED_TRACE(query.toStdString() + " in " + text.toStdString());
 
         auto pattern = matcher.prepare(query);

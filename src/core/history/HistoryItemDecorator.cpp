@@ -186,9 +186,19 @@ QString HistoryItemDecorator::text() const
 
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)
 {
-    // Filled in with the search.
-    Q_UNUSED(query);
-    Q_UNUSED(ranges);
+    if (query.isEmpty() || m_title.isEmpty()) {
+        setAttributedTitle(std::nullopt);
+        return;
+    }
+    // A row shows no more of a title than this, so marking stops there too;
+    // a match beyond it leaves the shown part unmarked.
+    AttributedTitle attributed{Graphemes::shortened(m_title, 500), {}, Defaults::shared().value(Keys::highlightMatch)};
+    const qsizetype length = Graphemes::count(attributed.text);
+    for (const auto &range : ranges) {
+        if (range.start >= 0 && range.start <= range.end && range.end <= length)
+            attributed.marked.append(range);
+    }
+    setAttributedTitle(std::move(attributed));
 }
 
 } // namespace pastiva

@@ -1,8 +1,11 @@
 #include "core/search/Search.h"
 
+#include "core/search/LiteralOccurrences.h"
+#include "core/search/RegexScan.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
-#include "core/text/Graphemes.h"
+
+#include <algorithm>
 
 namespace pastiva {
 
@@ -13,25 +16,77 @@ Search::Search(const Defaults &defaults)
 
 QList<Search::SearchResult> Search::search(const QString &string, const Decorators &within) const
 {
-    QList<SearchResult> results;
     if (string.isEmpty()) {
+        QList<SearchResult> results;
+        results.reserve(within.size());
         for (const auto &decorator : within)
             results.append({std::nullopt, decorator, {}});
         return results;
     }
-    // Literal, case-insensitive, first occurrence only. The other modes come
-    // with the fuzzy matcher.
-    for (const auto &decorator : within) {
-        const auto &title = decorator->title();
-        const auto at = title.indexOf(string, 0, Qt::CaseInsensitive);
-        if (at < 0)
-            continue;
-        const auto start = Graphemes::count(QStringView(title).left(at));
-        const auto length = Graphemes::count(QStringView(title).mid(at, string.size()));
-        results.append({std::nullopt, decorator, {CharacterRange{start, start + length}}});
+    switch (m_defaults.value(Keys::searchMode)) {
+    case Mode::exact:
+        return simpleSearch(string, within, Options::caseInsensitive);
+    case Mode::regexp:
+        return simpleSearch(string, within, Options::regularExpression);
+    case Mode::fuzzy:
+        return fuzzySearch(string, within);
+    case Mode::mixed:
+        return mixedSearch(string, within);
     }
-    Q_UNUSED(m_defaults);
+    return {};
+}
+
+QList<Search::SearchResult> Search::simpleSearch(const QString &string, const Decorators &within, Options options) const
+{
+    QList<SearchResult> results;
+    auto add = [&](const DecoratorPtr &decorator, const std::optional<CharacterRange> &range) {
+        if (range)
+            results.append({std::nullopt, decorator, {*range}});
+    };
+    if (options == Options::caseInsensitive) {
+        const LiteralPattern pattern(string);
+        for (const auto &decorator : within)
+            add(decorator, LiteralOccurrences(decorator->title(), pattern).next());
+        return results;
+    }
+    // Whatever is typed is tried as a pattern; one that does not compile
+    // matches nothing, without a word to the user.
+    const auto regex = IcuRegex::compile(string);
+    if (!regex)
+        return results;
+    RegexScan scan(*regex, RegexScan::searchBudget);
+    for (const auto &decorator : within)
+        add(decorator, scan.firstMatch(decorator->title()));
     return results;
+}
+
+QList<Search::SearchResult> Search::fuzzySearch(const QString &string, const Decorators &within) const
+{
+    QList<SearchResult> results;
+    auto pattern = m_matcher.prepare(string);
+    for (const auto &decorator : within) {
+        const auto match = m_matcher.search(pattern, decorator->title(), fuzzySearchLimit + 1);
+        if (!match)
+            continue;
+        CharacterRanges ranges;
+        ranges.reserve(match->ranges.size());
+        for (const auto &range : match->ranges)
+            ranges.append({range.first, range.last + 1});
+        results.append({match->score, decorator, std::move(ranges)});
+    }
+    std::stable_sort(results.begin(), results.end(),
+        [](const SearchResult &a, const SearchResult &b) { return a.score.value_or(0) < b.score.value_or(0); });
+    return results;
+}
+
+QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Decorators &within) const
+{
+    // The first mode that finds anything wins; modes are never merged.
+    if (auto results = simpleSearch(string, within, Options::caseInsensitive); !results.isEmpty())
+        return results;
+    if (auto results = simpleSearch(string, within, Options::regularExpression); !results.isEmpty())
+        return results;
+    return fuzzySearch(string, within);
 }
 
 } // namespace pastiva

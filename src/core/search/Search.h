@@ -2,6 +2,7 @@
 
 #include "core/history/CharacterRange.h"
 #include "core/history/HistoryItemDecorator.h"
+#include "core/search/FuzzyMatcher.h"
 #include "core/settings/SearchMode.h"
 
 #include <QList>
@@ -39,7 +40,18 @@ public:
     QList<SearchResult> search(const QString &string, const Decorators &within) const;
 
 private:
+    enum class Options { caseInsensitive, regularExpression };
+
+    QList<SearchResult> simpleSearch(const QString &string, const Decorators &within, Options options) const;
+    QList<SearchResult> fuzzySearch(const QString &string, const Decorators &within) const;
+    QList<SearchResult> mixedSearch(const QString &string, const Decorators &within) const;
+
     const Defaults &m_defaults;
+    // Titles are cut to one character more than this before fuzzy matching,
+    // which grows with the text.
+    static constexpr qsizetype fuzzySearchLimit = 5000;
+    const FuzzyMatcher m_matcher{
+        FuzzyMatcher::Options{.location = 0, .distance = 100, .threshold = 0.7, .maxPatternLength = 32}};
 };
 
 } // namespace pastiva

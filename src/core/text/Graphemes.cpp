@@ -71,68 +71,10 @@ UBreakIterator *characterIterator()
     return iterator.get();
 }
 
-// Walks the text from one character boundary to the next.
-class CharacterWalk final {
-public:
-    explicit CharacterWalk(QStringView text)
-        : m_text(text)
-        , m_flags(unitFlags())
-    {
-    }
-
-    // The end of the character that starts at the boundary `from` (< size).
-    qsizetype next(qsizetype from)
-    {
-        const qsizetype following = from + 1;
-        if (following == m_text.size())
-            return following;
-        if ((m_flags[m_text[from].unicode()] & endsCharacter)
-            && (m_flags[m_text[following].unicode()] & startsCharacter))
-            return following;
-        return nextFromIcu(from);
-    }
-
-private:
-    qsizetype nextFromIcu(qsizetype from)
-    {
-        if (!m_icuReady) {
-            m_icuReady = true;
-            m_icu = characterIterator();
-            UErrorCode status = U_ZERO_ERROR;
-            if (m_icu) {
-                // ICU positions are 32-bit; beyond that (4 GiB of text) the
-                // walk falls back to code points.
-                const auto length = static_cast<int32_t>(qMin<qsizetype>(m_text.size(), INT32_MAX));
-                ubrk_setText(m_icu, m_text.utf16(), length, &status);
-            }
-            if (U_FAILURE(status))
-                m_icu = nullptr;
-        }
-        if (m_icu && from < INT32_MAX) {
-            const int32_t end = ubrk_following(m_icu, static_cast<int32_t>(from));
-            if (end != UBRK_DONE)
-                return end;
-        }
-        return nextCodePoint(from);
-    }
-
-    qsizetype nextCodePoint(qsizetype from) const
-    {
-        const bool pair
-            = m_text[from].isHighSurrogate() && from + 1 < m_text.size() && m_text[from + 1].isLowSurrogate();
-        return from + (pair ? 2 : 1);
-    }
-
-    QStringView m_text;
-    const UnitFlags &m_flags;
-    UBreakIterator *m_icu = nullptr;
-    bool m_icuReady = false;
-};
-
 // The UTF-16 position after the first `characters` characters of `text`.
 qsizetype endOfCharacters(QStringView text, qsizetype characters)
 {
-    CharacterWalk walk(text);
+    Walk walk(text);
     qsizetype position = 0;
     for (qsizetype walked = 0; walked < characters && position < text.size(); ++walked)
         position = walk.next(position);
@@ -148,7 +90,7 @@ struct Split {
 
 Split splitAt(QStringView text, qsizetype utf16Offset)
 {
-    CharacterWalk walk(text);
+    Walk walk(text);
     Split split;
     qsizetype position = 0;
     while (position < utf16Offset && position < text.size()) {
@@ -162,6 +104,55 @@ Split splitAt(QStringView text, qsizetype utf16Offset)
 }
 
 } // namespace
+
+Walk::Walk(QStringView text)
+    : m_text(text)
+    , m_flags(unitFlags().data())
+{
+}
+
+qsizetype Walk::nextByProperties(qsizetype from)
+{
+    const qsizetype following = from + 1;
+    if ((m_flags[m_text[from].unicode()] & endsCharacter) && (m_flags[m_text[following].unicode()] & startsCharacter))
+        return following;
+    return nextFromIcu(from);
+}
+
+namespace {
+// The walk whose text the thread's iterator holds: walks may interleave.
+thread_local const Walk *iteratorOwner = nullptr;
+} // namespace
+
+qsizetype Walk::nextFromIcu(qsizetype from)
+{
+    if (!m_icuReady || iteratorOwner != this) {
+        m_icuReady = true;
+        iteratorOwner = this;
+        m_icu = characterIterator();
+        UErrorCode status = U_ZERO_ERROR;
+        if (m_icu) {
+            // ICU positions are 32-bit; beyond that (4 GiB of text) the
+            // walk falls back to code points.
+            const auto length = static_cast<int32_t>(qMin<qsizetype>(m_text.size(), INT32_MAX));
+            ubrk_setText(m_icu, m_text.utf16(), length, &status);
+        }
+        if (U_FAILURE(status))
+            m_icu = nullptr;
+    }
+    if (m_icu && from < INT32_MAX) {
+        const int32_t end = ubrk_following(m_icu, static_cast<int32_t>(from));
+        if (end != UBRK_DONE)
+            return end;
+    }
+    return nextCodePoint(from);
+}
+
+qsizetype Walk::nextCodePoint(qsizetype from) const
+{
+    const bool pair = m_text[from].isHighSurrogate() && from + 1 < m_text.size() && m_text[from + 1].isLowSurrogate();
+    return from + (pair ? 2 : 1);
+}
 
 qsizetype count(QStringView text)
 {
@@ -198,7 +189,7 @@ qsizetype characterIndexRoundingUp(QStringView text, qsizetype utf16Offset)
 QList<qsizetype> boundaries(QStringView text)
 {
     QList<qsizetype> result{0};
-    CharacterWalk walk(text);
+    Walk walk(text);
     for (qsizetype position = 0; position < text.size();) {
         position = walk.next(position);
         result.append(position);

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+
+struct UBreakIterator;
+
 // User-perceived characters (extended grapheme clusters): "é" written as e plus
 // a combining accent, a flag, a family emoji joined by ZWJ and CR LF are one
 // character each. Every count, cut and range of the model is in these
@@ -37,5 +41,38 @@ qsizetype characterIndexRoundingUp(QStringView text, qsizetype utf16Offset);
 // count(text) + 1 positions, so character i spans [b[i], b[i + 1]). For callers
 // that convert many positions of one text, or match over its characters.
 QList<qsizetype> boundaries(QStringView text);
+
+// Steps through a text one character at a time, without allocating: for
+// callers that look at the first characters of many texts, as search does on
+// every keystroke. The text must outlive the walk.
+class Walk final {
+public:
+    explicit Walk(QStringView text);
+
+    // The UTF-16 position where the character that starts at the boundary
+    // `from` (before the end of the text) ends.
+    qsizetype next(qsizetype from)
+    {
+        const qsizetype following = from + 1;
+        if (following == m_text.size())
+            return following;
+        // Below U+0300 (no marks, joiners, jamo or surrogates yet) every two
+        // units are two characters, except CR LF. Most text is decided here.
+        const char16_t unit = m_text[from].unicode();
+        if (unit < 0x300 && m_text[following].unicode() < 0x300 && unit != u'\r')
+            return following;
+        return nextByProperties(from);
+    }
+
+private:
+    qsizetype nextByProperties(qsizetype from);
+    qsizetype nextFromIcu(qsizetype from);
+    qsizetype nextCodePoint(qsizetype from) const;
+
+    QStringView m_text;
+    const std::uint8_t *m_flags;
+    UBreakIterator *m_icu = nullptr;
+    bool m_icuReady = false;
+};
 
 } // namespace pastiva::Graphemes

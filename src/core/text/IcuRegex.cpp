@@ -27,15 +27,28 @@ std::optional<IcuRegex> IcuRegex::compile(const QString &pattern, bool caseInsen
     return IcuRegex(regex);
 }
 
-bool IcuRegex::run(const QString &text, int timeLimit, bool *timedOut) const
+namespace {
+
+// Called by the engine every few thousand steps while it matches.
+UBool beforeDeadline(const void *context, int32_t /*steps*/)
+{
+    return !static_cast<const QDeadlineTimer *>(context)->hasExpired();
+}
+
+} // namespace
+
+bool IcuRegex::run(const QString &text, int timeLimit, bool *timedOut, const QDeadlineTimer *deadline) const
 {
     UErrorCode status = U_ZERO_ERROR;
     // The text is borrowed, not copied: it must outlive the call, which it does.
     uregex_setText(
         m_regex.get(), reinterpret_cast<const UChar *>(text.utf16()), static_cast<int32_t>(text.size()), &status);
     uregex_setTimeLimit(m_regex.get(), timeLimit, &status);
+    // The callback stays set only for this call; a later call without a
+    // deadline must not see a dangling one.
+    uregex_setMatchCallback(m_regex.get(), deadline ? beforeDeadline : nullptr, deadline, &status);
     const bool found = U_SUCCESS(status) && uregex_findNext(m_regex.get(), &status);
-    *timedOut = status == U_REGEX_TIME_OUT;
+    *timedOut = status == U_REGEX_TIME_OUT || status == U_REGEX_STOPPED_BY_CALLER;
     return found && U_SUCCESS(status);
 }
 
@@ -50,15 +63,26 @@ IcuRegex::Result IcuRegex::search(const QString &text, int timeLimit) const
 
 std::optional<std::pair<qsizetype, qsizetype>> IcuRegex::firstMatch(const QString &text, int timeLimit) const
 {
-    bool timedOut = false;
-    if (!run(text, timeLimit, &timedOut))
+    const auto match = find(text, timeLimit, QDeadlineTimer(QDeadlineTimer::Forever));
+    if (match.result != Result::found)
         return std::nullopt;
+    return std::pair<qsizetype, qsizetype>{match.start, match.length};
+}
+
+IcuRegex::Match IcuRegex::find(const QString &text, int timeLimit, const QDeadlineTimer &deadline) const
+{
+    if (deadline.hasExpired())
+        return {Result::timedOut};
+    bool timedOut = false;
+    const bool found = run(text, timeLimit, &timedOut, deadline.isForever() ? nullptr : &deadline);
+    if (!found)
+        return {timedOut ? Result::timedOut : Result::notFound};
     UErrorCode status = U_ZERO_ERROR;
     const int32_t start = uregex_start(m_regex.get(), 0, &status);
     const int32_t end = uregex_end(m_regex.get(), 0, &status);
     if (U_FAILURE(status))
-        return std::nullopt;
-    return std::pair<qsizetype, qsizetype>{start, end - start};
+        return {Result::notFound};
+    return {Result::found, start, end - start};
 }
 
 } // namespace pastiva

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <memory>
@@ -26,6 +27,16 @@ public:
     std::optional<std::pair<qsizetype, qsizetype>> firstMatch(
         const QString &text, int timeLimit = defaultTimeLimit) const;
 
+    struct Match {
+        Result result = Result::notFound;
+        qsizetype start = 0; // UTF-16 offset and length, when found
+        qsizetype length = 0;
+    };
+    // As firstMatch, and also giving up once `deadline` passes, even in the
+    // middle of the text: for callers that run one pattern over many texts
+    // and need the whole run bounded, not only each text.
+    Match find(const QString &text, int timeLimit, const QDeadlineTimer &deadline) const;
+
     static constexpr int defaultTimeLimit = 200;
 
 private:
@@ -33,7 +44,7 @@ private:
         void operator()(URegularExpression *regex) const;
     };
     explicit IcuRegex(URegularExpression *regex);
-    bool run(const QString &text, int timeLimit, bool *timedOut) const;
+    bool run(const QString &text, int timeLimit, bool *timedOut, const QDeadlineTimer *deadline = nullptr) const;
 
     std::unique_ptr<URegularExpression, Deleter> m_regex;
 };

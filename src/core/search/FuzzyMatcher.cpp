@@ -1,0 +1,282 @@
+#include "core/search/FuzzyMatcher.h"
+
+#include "core/search/CaseFolding.h"
+#include "core/search/LiteralOccurrences.h"
+#include "core/text/Graphemes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pastiva {
+
+namespace {
+
+using Bits = std::uint32_t;
+
+// Bits 0 to count - 1: the states of the query's last `count` characters,
+// which may all be deleted.
+Bits lowBits(qsizetype count)
+{
+    return count >= 32 ? ~Bits(0) : (Bits(1) << count) - 1;
+}
+
+} // namespace
+
+FuzzyMatcher::FuzzyMatcher(Options options)
+    : m_options(options)
+{
+    Q_ASSERT(m_options.distance > 0);
+    Q_ASSERT(m_options.maxPatternLength > 0 && m_options.maxPatternLength <= 32);
+    Q_ASSERT(m_options.distance >= m_options.maxPatternLength);
+}
+
+FuzzyMatcher::Pattern::Bits FuzzyMatcher::Pattern::otherUnitBits(char16_t folded) const
+{
+    for (const auto &[unit, bits] : m_otherUnits) {
+        if (unit == folded)
+            return bits;
+    }
+    return 0;
+}
+
+FuzzyMatcher::Pattern::Bits FuzzyMatcher::Pattern::characterBits(QStringView character)
+{
+    // Simple folding keeps a character's planes, so a character of several
+    // units can only equal a query character of several.
+    if (m_clusters.empty())
+        return 0;
+    CaseFolding::fold(character, m_folded);
+    for (const auto &[cluster, bits] : m_clusters) {
+        if (cluster == m_folded)
+            return bits;
+    }
+    return 0;
+}
+
+FuzzyMatcher::Pattern FuzzyMatcher::prepare(const QString &query) const
+{
+    Pattern pattern;
+    const auto boundaries = Graphemes::boundaries(query);
+    pattern.m_length = boundaries.size() - 1;
+    if (pattern.m_length > m_options.maxPatternLength) {
+        pattern.m_literal.emplace(query);
+        return pattern;
+    }
+    pattern.m_thresholdCost = thresholdCost(pattern.m_length);
+    QString folded;
+    for (qsizetype i = 0; i < pattern.m_length; ++i) {
+        const Bits bit = Bits(1) << (pattern.m_length - 1 - i);
+        CaseFolding::fold(QStringView(query).sliced(boundaries[i], boundaries[i + 1] - boundaries[i]), folded);
+        if (folded.size() == 1 && folded[0].unicode() < pattern.m_latin1.size()) {
+            pattern.m_latin1[folded[0].unicode()] |= bit;
+            continue;
+        }
+        auto addTo = [&](auto &entries, const auto &key) {
+            const auto found
+                = std::find_if(entries.begin(), entries.end(), [&](const auto &e) { return e.first == key; });
+            if (found != entries.end())
+                found->second |= bit;
+            else
+                entries.emplace_back(key, bit);
+        };
+        if (folded.size() == 1)
+            addTo(pattern.m_otherUnits, folded[0].unicode());
+        else
+            addTo(pattern.m_clusters, folded);
+    }
+    return pattern;
+}
+
+qsizetype FuzzyMatcher::thresholdCost(qsizetype patternLength) const
+{
+    // Scores are compared as whole numbers of 1 / (length * distance), so a
+    // candidate right at the threshold is not lost to rounding.
+    return static_cast<qsizetype>(
+        std::floor(m_options.threshold * double(patternLength) * double(m_options.distance) + 1e-9));
+}
+
+std::optional<FuzzyMatcher::Match> FuzzyMatcher::search(
+    Pattern &pattern, QStringView text, qsizetype characterLimit) const
+{
+    if (pattern.m_length == 0)
+        return std::nullopt;
+    if (pattern.m_literal)
+        return searchLiteral(pattern, text, characterLimit);
+
+    // No candidate can start farther from the location than a perfect one
+    // may, nor cover more characters than the query plus its errors.
+    const qsizetype length = pattern.m_length;
+    const qsizetype cost = pattern.m_thresholdCost;
+    const qsizetype reach = cost / length;
+    const qsizetype maxErrors = std::min(length, cost / m_options.distance);
+    const qsizetype needed = m_options.location + reach + length + maxErrors;
+    const qsizetype textLength = readText(pattern, text, std::min(needed, characterLimit));
+
+    const auto candidate = bestCandidate(pattern, textLength);
+    if (!candidate)
+        return std::nullopt;
+    const double score = double(candidate->cost) / (double(length) * double(m_options.distance));
+    return Match{score, alignment(pattern, *candidate, textLength)};
+}
+
+qsizetype FuzzyMatcher::readText(Pattern &pattern, QStringView text, qsizetype characters) const
+{
+    // A character is at least one unit.
+    pattern.m_textBits.resize(std::min(characters, text.size()));
+    // Plain pointers: the loop runs for every title on every keystroke.
+    Bits *bits = pattern.m_textBits.data();
+    const char16_t *units = text.utf16();
+    Graphemes::Walk walk(text);
+    qsizetype count = 0;
+    for (qsizetype position = 0; position < text.size() && count < characters; ++count) {
+        const qsizetype end = walk.next(position);
+        if (end == position + 1) [[likely]]
+            bits[count] = pattern.unitBits(CaseFolding::unit(units[position]));
+        else
+            bits[count] = pattern.characterBits(text.sliced(position, end - position));
+        position = end;
+    }
+    pattern.m_textBits.resize(count);
+    return count;
+}
+
+// Reads the text backwards, once per number of errors. After reading the
+// character at j, bit i of the state says that the query's last i + 1
+// characters match the text from j on with at most that many errors; bit
+// length - 1 then says the whole query matches starting at j. Reading
+// backwards gives a candidate's start directly, and the start is what scores.
+std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(Pattern &pattern, qsizetype textLength) const
+{
+    if (textLength == 0)
+        return std::nullopt;
+    const qsizetype length = pattern.m_length;
+    const qsizetype distance = m_options.distance;
+    const qsizetype location = m_options.location;
+    const Bits matched = Bits(1) << (length - 1);
+    const auto &textBits = pattern.m_textBits;
+    auto &previous = pattern.m_previous;
+    auto &current = pattern.m_current;
+    previous.resize(textLength + 1);
+    current.resize(textLength + 1);
+
+    std::optional<Candidate> best;
+    [[maybe_unused]] qsizetype previousEnd = -1; // the last position computed with one error fewer
+    for (qsizetype errors = 0; errors <= length; ++errors) {
+        // Only candidates that beat the best so far are of interest.
+        const qsizetype allowed = best ? best->cost - 1 : pattern.m_thresholdCost;
+        if (allowed < errors * distance)
+            break;
+        const qsizetype reach = (allowed - errors * distance) / length;
+        const qsizetype lowest = std::max<qsizetype>(0, location - reach);
+        if (lowest >= textLength)
+            break;
+        // A candidate starting at most at location + reach ends before this.
+        const qsizetype end = std::min(textLength - 1, location + reach + length - 1 + errors);
+        // Each error costs at least a character of reach (distance >= length),
+        // so the row with one error fewer covers every position this one reads.
+        Q_ASSERT(errors == 0 || end <= previousEnd);
+        current[end + 1] = lowBits(errors);
+        for (qsizetype j = end; j >= lowest; --j) {
+            Bits state = ((current[j + 1] << 1) | 1) & textBits[j];
+            if (errors > 0) {
+                state |= (((previous[j + 1] | previous[j]) << 1) | 1) // substitution, deletion
+                    | previous[j + 1]; // insertion
+            }
+            current[j] = state;
+            if (state & matched) {
+                const qsizetype cost = errors * distance + std::abs(j - location) * length;
+                if (cost <= allowed && (!best || cost < best->cost))
+                    best = Candidate{j, errors, cost};
+            }
+        }
+        // More errors cost at least this much, even at the location.
+        if (best && best->cost <= (errors + 1) * distance)
+            break;
+        previousEnd = end;
+        std::swap(previous, current);
+    }
+    return best;
+}
+
+// Which of the text's characters the query's characters fall on, in the
+// best candidate: an edit-distance table between the query and the text from
+// the candidate's start. Of the alignments with the fewest edits the one with
+// the most equal characters wins ("clpbrd" marks all six letters of
+// "clipboard", not the four of "clipb" with "rd" deleted), so each cell holds
+// edits * weight - equal characters.
+QList<FuzzyMatcher::ClosedRange> FuzzyMatcher::alignment(
+    Pattern &pattern, const Candidate &candidate, qsizetype textLength) const
+{
+    constexpr int edit = 64; // more than the equal characters of any alignment
+    const qsizetype rows = pattern.m_length + 1;
+    const qsizetype columns = std::min(textLength - candidate.start, pattern.m_length + candidate.errors) + 1;
+    const Bits *text = pattern.m_textBits.data() + candidate.start;
+    auto equal = [&](qsizetype row, qsizetype column) { return (text[column - 1] >> (pattern.m_length - row)) & 1; };
+    auto &table = pattern.m_alignment;
+    table.resize(rows * columns);
+    auto at = [&](qsizetype row, qsizetype column) -> std::int16_t & { return table[row * columns + column]; };
+    for (qsizetype row = 0; row < rows; ++row) {
+        for (qsizetype column = 0; column < columns; ++column) {
+            if (row == 0 || column == 0) {
+                at(row, column) = std::int16_t((row + column) * edit);
+                continue;
+            }
+            const int diagonal = at(row - 1, column - 1) + (equal(row, column) ? -1 : edit);
+            at(row, column)
+                = std::int16_t(std::min({diagonal, at(row - 1, column) + edit, at(row, column - 1) + edit}));
+        }
+    }
+    qsizetype column = 0;
+    for (qsizetype c = 1; c < columns; ++c) {
+        if (at(rows - 1, c) < at(rows - 1, column))
+            column = c;
+    }
+
+    QList<ClosedRange> ranges;
+    auto mark = [&](qsizetype character) {
+        // Traced backwards: a character extends the range after it.
+        if (!ranges.isEmpty() && ranges.last().first == character + 1)
+            ranges.last().first = character;
+        else
+            ranges.append({character, character});
+    };
+    for (qsizetype row = rows - 1; row > 0 || column > 0;) {
+        const int here = at(row, column);
+        if (row > 0 && column > 0 && equal(row, column) && at(row - 1, column - 1) - 1 == here) {
+            mark(candidate.start + column - 1);
+            --row;
+            --column;
+        } else if (row > 0 && column > 0 && at(row - 1, column - 1) + edit == here) {
+            --row;
+            --column;
+        } else if (column > 0 && at(row, column - 1) + edit == here) {
+            --column;
+        } else {
+            --row;
+        }
+    }
+    std::reverse(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+std::optional<FuzzyMatcher::Match> FuzzyMatcher::searchLiteral(
+    const Pattern &pattern, QStringView text, qsizetype characterLimit) const
+{
+    const qsizetype reach = static_cast<qsizetype>(std::floor(m_options.threshold * double(m_options.distance) + 1e-9));
+    const qsizetype characters = std::min(characterLimit, m_options.location + reach + pattern.m_length);
+    LiteralOccurrences occurrences(text.first(Graphemes::utf16Offset(text, characters)), *pattern.m_literal);
+    std::optional<CharacterRange> best;
+    while (const auto occurrence = occurrences.next()) {
+        const qsizetype offset = std::abs(occurrence->start - m_options.location);
+        if (offset <= reach && (!best || offset < std::abs(best->start - m_options.location)))
+            best = occurrence;
+        if (occurrence->start >= m_options.location)
+            break; // later ones lie farther away
+    }
+    if (!best)
+        return std::nullopt;
+    const double score = double(std::abs(best->start - m_options.location)) / double(m_options.distance);
+    return Match{score, {{best->start, best->end - 1}}};
+}
+
+} // namespace pastiva

@@ -1,0 +1,31 @@
+#include "core/search/RegexScan.h"
+
+#include "core/text/Graphemes.h"
+
+namespace pastiva {
+
+RegexScan::RegexScan(const IcuRegex &regex, Budget budget)
+    : m_regex(regex)
+    , m_titleTimeLimit(budget.titleTimeLimit)
+    , m_deadline(budget.total)
+{
+}
+
+std::optional<CharacterRange> RegexScan::firstMatch(const QString &title)
+{
+    if (m_deadline.hasExpired()) {
+        ++m_skipped;
+        return std::nullopt;
+    }
+    const auto match = m_regex.find(title, m_titleTimeLimit, m_deadline);
+    if (match.result == IcuRegex::Result::timedOut)
+        ++m_timedOut;
+    if (match.result != IcuRegex::Result::found)
+        return std::nullopt;
+    // A match may begin or end inside a character (a pattern can name a
+    // combining accent alone): the range takes in the whole character.
+    return CharacterRange{Graphemes::characterIndex(title, match.start),
+        Graphemes::characterIndexRoundingUp(title, match.start + match.length)};
+}
+
+} // namespace pastiva

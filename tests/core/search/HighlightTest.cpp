@@ -1,0 +1,62 @@
+#include "SearchFixture.h"
+#include "core/history/HistoryItemDecorator.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The decorator reads the shared settings, which the tests' main points at a
+// temporary home.
+class HighlightTest : public testing::Test {
+protected:
+    ~HighlightTest() override { Defaults::shared().reset(Keys::highlightMatch); }
+};
+
+TEST_F(HighlightTest, MarksTheRangesInTheChosenStyle)
+{
+    const auto decorator = test::decorator(u"👨‍👩‍👧 abc abc"_s);
+    for (const auto style :
+        {HighlightMatch::color, HighlightMatch::bold, HighlightMatch::italic, HighlightMatch::underline}) {
+        Defaults::shared().setValue(Keys::highlightMatch, style);
+        decorator->highlight(u"abc"_s, {{2, 5}, {3, 4}});
+        EXPECT_EQ(
+            decorator->attributedTitle(), (AttributedTitle{u"👨‍👩‍👧 abc abc"_s, {{2, 5}, {3, 4}}, style}));
+    }
+}
+
+TEST_F(HighlightTest, AnEmptyQueryOrTitleClearsTheMarks)
+{
+    const auto decorator = test::decorator(u"abc"_s);
+    decorator->highlight(u"b"_s, {{1, 2}});
+    ASSERT_TRUE(decorator->attributedTitle());
+    int changes = 0;
+    QObject::connect(decorator.get(), &HistoryItemDecorator::attributedTitleChanged, [&] { ++changes; });
+    decorator->highlight(QString(), {{1, 2}});
+    EXPECT_FALSE(decorator->attributedTitle());
+    EXPECT_EQ(changes, 1);
+
+    const auto untitled = test::decorator(QString());
+    untitled->highlight(u"b"_s, {});
+    EXPECT_FALSE(untitled->attributedTitle());
+}
+
+TEST_F(HighlightTest, MarksOnlyWithinTheShownCharacters)
+{
+    // 600 characters, each of two UTF-16 units: the cut is in characters.
+    QString title;
+    for (int i = 0; i < 600; ++i)
+        title += u"é"_s.normalized(QString::NormalizationForm_D);
+    const auto decorator = test::decorator(title);
+    decorator->highlight(u"x"_s, {{10, 13}, {498, 501}, {499, 502}, {550, 553}});
+    const auto &attributed = decorator->attributedTitle();
+    ASSERT_TRUE(attributed);
+    EXPECT_EQ(attributed->text, title.first(1002)); // the first 501 characters
+    EXPECT_EQ(attributed->marked, (CharacterRanges{{10, 13}, {498, 501}}));
+}
+
+} // namespace

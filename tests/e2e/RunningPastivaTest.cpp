@@ -6,6 +6,7 @@
 #include "core/storage/Storage.h"
 #include "support/PrivateBus.h"
 #include "support/TemporaryHome.h"
+#include "support/Wait.h"
 #include "support/XvfbServer.h"
 
 #include <QBuffer>
@@ -15,8 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-
-#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 

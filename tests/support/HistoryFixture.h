@@ -80,6 +80,7 @@ protected:
             texts << (decorator->shortcuts().isEmpty() ? u"-"_s : decorator->shortcuts()[1].description(m_mapper));
         return texts;
     }
+    QString firstTitle() { return history().items().isEmpty() ? QString() : history().items().first()->title(); }
     DecoratorPtr byTitle(const QString &title)
     {
         for (const auto &decorator : history().all()) {

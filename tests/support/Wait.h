@@ -7,8 +7,7 @@ namespace pastiva::test {
 
 // Runs the event loop until `condition` holds, at most `milliseconds`; answers
 // whether it came to hold. For what another process or thread makes true.
-template <typename Condition>
-bool waitFor(Condition condition, int milliseconds = 15000)
+template <typename Condition> bool waitFor(Condition condition, int milliseconds = 15000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -19,14 +19,14 @@ AppState::AppState(const History::Dependencies &dependencies, QObject *parent)
     , m_history(std::make_unique<History>(dependencies, *this))
 {
     m_footer = std::make_unique<Footer>(dependencies.defaults,
-                                        Footer::Actions{
-                                            [this] { m_history->clear(); },
-                                            [this] { m_history->clearAll(); },
-                                            [this] { openPreferences(); },
-                                            [this] { openAbout(); },
-                                            [this] { quit(); },
-                                        },
-                                        dependencies.scheduler);
+        Footer::Actions{
+            [this] { m_history->clear(); },
+            [this] { m_history->clearAll(); },
+            [this] { openPreferences(); },
+            [this] { openAbout(); },
+            [this] { quit(); },
+        },
+        dependencies.scheduler);
 }
 
 AppState::~AppState() = default;
@@ -175,15 +175,16 @@ void AppState::highlightLast()
     }
 }
 
-void AppState::select()
+void AppState::select(EventModifierFlags modifiers)
 {
     if (const auto selected = m_history->selectedItem(); selected && m_history->items().contains(selected)) {
-        m_history->select(selected);
+        m_history->select(selected, modifiers);
     } else if (auto *item = m_footer->selectedItem()) {
         m_footer->runFromSelection(*item);
     } else {
         // Nothing selected: what was typed becomes a copy of its own.
-        m_clipboard.pasteboard().write({PasteboardItem{{{PasteboardType::string(), m_history->searchQuery().toUtf8()}}}});
+        m_clipboard.pasteboard().write(
+            {PasteboardItem{{{PasteboardType::string(), m_history->searchQuery().toUtf8()}}}});
         m_clipboard.sync();
         m_clipboard.checkForChangesInPasteboard();
         m_history->setSearchQuery(QString());
@@ -215,8 +216,8 @@ QString AppState::menuIconText() const
     const auto unpinned = m_history->unpinnedItems();
     if (unpinned.isEmpty())
         return {};
-    auto text = Graphemes::shortened(Graphemes::shortened(unpinned.first()->item()->previewableText(), 10000), 100)
-                    .trimmed();
+    auto text
+        = Graphemes::shortened(Graphemes::shortened(unpinned.first()->item()->previewableText(), 10000), 100).trimmed();
     text.removeIf([](QChar c) {
         return c == u'\n' || c == u'\r' || c == u'\u000B' || c == u'\u000C' || c == u'\u0085' || c == u'\u2028'
             || c == u'\u2029';

@@ -56,8 +56,9 @@ public:
     void highlightPrevious();
     void highlightNext(bool allowCycle = false);
     void highlightLast();
-    // Acts on the selection; with none, the search text becomes a copy.
-    void select();
+    // Acts on the selection, as the modifiers of the key that asked say;
+    // with nothing selected, the search text becomes a copy.
+    void select(EventModifierFlags modifiers = {});
 
     void openPreferences();
     void openAbout();

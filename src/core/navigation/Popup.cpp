@@ -54,7 +54,8 @@ void Popup::setNeedsResize(bool needsResize)
 
 void Popup::requestResize()
 {
-    QMetaObject::invokeMethod(this, [this] { setNeedsResize(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { setNeedsResize(true); }, Qt::QueuedConnection);
 }
 
 void Popup::open(double height, PopupPosition position)
@@ -132,7 +133,7 @@ bool Popup::isHotKeyModifiers(EventModifierFlags flags) const
     const auto shortcut = m_defaults.value(Keys::popupShortcut);
     return shortcut
         && EventModifierFlags::fromInt(flags.toInt() & deviceIndependentFlagsMask)
-               == EventModifierFlags::fromInt(shortcut->modifiers.toInt() & deviceIndependentFlagsMask);
+        == EventModifierFlags::fromInt(shortcut->modifiers.toInt() & deviceIndependentFlagsMask);
 }
 
 bool Popup::handleKeyDown(const KeyEvent &event)
@@ -165,7 +166,8 @@ bool Popup::handleFlagsChanged(EventModifierFlags flags)
     if (!allModifiersReleased(flags))
         return false;
     if (m_state == State::cycle) {
-        QMetaObject::invokeMethod(&m_appState, [this] { m_appState.select(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_appState, [this] { m_appState.select(); }, Qt::QueuedConnection);
         return true;
     }
     if (m_state == State::opening)

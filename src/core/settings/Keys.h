@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/settings/HighlightMatch.h"
-#include "platform/HotkeyShortcut.h"
 #include "core/settings/Key.h"
 #include "core/settings/MenuIcon.h"
 #include "core/settings/PinsPosition.h"
@@ -9,6 +8,7 @@
 #include "core/settings/SearchMode.h"
 #include "core/settings/SearchVisibility.h"
 #include "core/settings/SorterBy.h"
+#include "platform/HotkeyShortcut.h"
 
 #include <QMap>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/HotkeyShortcut.h"
 #include "core/settings/SettingsEnum.h"
+#include "platform/HotkeyShortcut.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,14 +1,13 @@
 #include "core/settings/Defaults.h"
 
 #include "core/settings/Keys.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 

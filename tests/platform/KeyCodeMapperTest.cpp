@@ -1,12 +1,7 @@
 #include "platform/fake/FakeKeyCodeMapper.h"
+#include "support/QtPrinting.h"
 
 #include <gtest/gtest.h>
-
-// Failure messages show Qt strings as text rather than as bytes.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;

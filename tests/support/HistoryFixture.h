@@ -17,6 +17,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "support/FakeScheduler.h"
+#include "support/QtPrinting.h"
 #include "support/TemporaryHome.h"
 
 #include <QCoreApplication>

@@ -40,10 +40,3 @@ inline std::string caseName(const char *description)
 
 } // namespace test
 } // namespace pastiva
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE

@@ -1,6 +1,6 @@
 #include "core/text/Graphemes.h"
 
-#include "TextPrinting.h"
+#include "support/QtPrinting.h"
 
 #include <QRandomGenerator>
 

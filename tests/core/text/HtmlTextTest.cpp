@@ -1,6 +1,6 @@
 #include "core/text/HtmlText.h"
 
-#include "TextPrinting.h"
+#include "support/QtPrinting.h"
 
 #include <QFile>
 #include <QStringEncoder>

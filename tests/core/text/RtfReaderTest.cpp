@@ -1,6 +1,6 @@
 #include "core/text/RtfReader.h"
 
-#include "TextPrinting.h"
+#include "support/QtPrinting.h"
 
 #include <QDir>
 #include <QFile>

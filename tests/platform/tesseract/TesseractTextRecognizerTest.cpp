@@ -1,5 +1,7 @@
 #include "platform/tesseract/TesseractTextRecognizer.h"
 
+#include "support/QtPrinting.h"
+
 #include <QPainter>
 #include <QTemporaryFile>
 
@@ -9,12 +11,6 @@
 #include <unistd.h>
 
 #include <thread>
-
-// Failure messages show Qt strings as text rather than as bytes.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;

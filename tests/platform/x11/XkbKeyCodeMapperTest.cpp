@@ -1,5 +1,6 @@
 #include "platform/x11/XkbKeyCodeMapper.h"
 
+#include "support/QtPrinting.h"
 #include "support/XvfbServer.h"
 
 #include <QProcess>
@@ -15,12 +16,6 @@
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
-
-// Failure messages show Qt strings as text rather than as bytes.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;

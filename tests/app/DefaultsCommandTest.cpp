@@ -1,3 +1,4 @@
+#include "support/ProgramRun.h"
 #include "support/TemporaryHome.h"
 
 #include <QFile>
@@ -9,21 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct CommandRun {
-    int status;
-    QString out;
-    QString error;
-};
-
 class DefaultsCommand : public testing::Test {
 protected:
-    CommandRun pastiva(const QStringList &arguments)
+    static pastiva::test::ProgramRun pastiva(const QStringList &arguments)
     {
-        QProcess process;
-        process.start(QStringLiteral(PASTIVA_EXECUTABLE), arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+        return pastiva::test::runProgram(QStringLiteral(PASTIVA_EXECUTABLE), arguments);
     }
     QByteArray settingsFile() const
     {

@@ -4,7 +4,9 @@
 #include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
+#include "support/DatabaseQuery.h"
 #include "support/PrivateBus.h"
+#include "support/ProgramRun.h"
 #include "support/TemporaryHome.h"
 #include "support/Wait.h"
 #include "support/XvfbServer.h"
@@ -27,11 +29,7 @@ using pastiva::test::waitFor;
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    QString out;
-    QString error;
-};
+using test::ProgramRun;
 
 class RunningPastiva : public testing::Test {
 protected:
@@ -68,20 +66,13 @@ protected:
         m_pastiva.waitForFinished(15000);
     }
 
-    ProcessRun pastiva(const QStringList &arguments, const QByteArray &input = {}) const
+    ProgramRun pastiva(const QStringList &arguments, const QByteArray &input = {}) const
     {
         return run(QStringLiteral(PASTIVA_EXECUTABLE), arguments, input);
     }
-    ProcessRun run(const QString &program, const QStringList &arguments, const QByteArray &input = {}) const
+    ProgramRun run(const QString &program, const QStringList &arguments, const QByteArray &input = {}) const
     {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(program, arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        process.waitForFinished(30000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+        return test::runProgram(program, arguments, environment(), input);
     }
 
     // Another program copies, and Pastiva has recorded it once it lists it first.
@@ -119,18 +110,7 @@ protected:
         return titles;
     }
     QString database() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
-    qint64 query(const char *sql) const
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(database()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        qint64 value = -1;
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-            value = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return value;
-    }
+    qint64 query(const char *sql) const { return test::queryNumber(database(), sql); }
 
     test::TemporaryHome m_home;
     test::XvfbServer m_x;

@@ -5,6 +5,7 @@
 #include "core/storage/SqliteDatabase.h"
 #include "core/storage/TextRecognitionQueue.h"
 #include "platform/TextRecognizer.h"
+#include "support/DatabaseQuery.h"
 #include "support/TemporaryHome.h"
 
 #include <QBuffer>
@@ -42,18 +43,9 @@ protected:
     }
 
     // What an outside tool reading the file sees.
-    qint64 countRows(const char *table)
+    qint64 countRows(const char *table) const
     {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(url()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        qint64 count = -1;
-        {
-            SqliteStatement statement(db, (QByteArray("SELECT count(*) FROM ") + table).constData());
-            if (statement.next())
-                count = statement.integer(0);
-        }
-        sqlite3_close(db);
-        return count;
+        return test::queryNumber(url(), (QByteArray("SELECT count(*) FROM ") + table).constData());
     }
 
     static HistoryItemPtr textItem(const QByteArray &text)

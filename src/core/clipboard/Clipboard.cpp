@@ -3,6 +3,7 @@
 #include "core/clipboard/KeyboardLayout.h"
 #include "core/logging/Logging.h"
 #include "core/models/PasteboardType.h"
+#include "core/navigation/KeyChord.h"
 #include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -306,9 +307,8 @@ void Clipboard::paste()
         qCInfo(pastivaLog) << "Not pasting into xterm, which reads only the primary selection";
         return;
     }
-    const auto flags = target == PasteTarget::terminal
-        ? EventModifierFlags(EventModifier::command) | EventModifier::shift
-        : EventModifierFlags(EventModifier::command);
+    const auto flags = target == PasteTarget::terminal ? KeyChordValues::pasteKeyModifiers | EventModifier::shift
+                                                       : KeyChordValues::pasteKeyModifiers;
     if (const auto keyCode = pasteKeyCode(flags))
         keyboard->post(*keyCode, flags);
 }
@@ -316,10 +316,10 @@ void Clipboard::paste()
 std::optional<unsigned int> Clipboard::pasteKeyCode(EventModifierFlags flags) const
 {
     const auto &mapper = *m_services.keyCodeMapper;
-    const auto qwerty = mapper.qwertyKeyCode(Qt::Key_V);
+    const auto qwerty = mapper.qwertyKeyCode(KeyChordValues::pasteKey);
     if (flags.testFlag(EventModifier::command) && KeyboardLayout::current(mapper).commandSwitchesToQWERTY)
         return qwerty;
-    const auto current = mapper.keyCode(Qt::Key_V);
+    const auto current = mapper.keyCode(KeyChordValues::pasteKey);
     return current ? current : qwerty;
 }
 

@@ -11,6 +11,9 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(QString *error)
             *error = QStringLiteral("cannot watch the clipboard of the X display");
         return nullptr;
     }
+    // The first lookup scans every desktop entry: do it now, not on the
+    // clipboard reader's thread at the first copy.
+    (void)platform->desktopEntries.entry(QStringLiteral("com.norvell.Pastiva"));
     return platform;
 }
 

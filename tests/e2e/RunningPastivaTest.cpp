@@ -8,6 +8,7 @@
 #include "support/PrivateBus.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryHome.h"
+#include "support/TestData.h"
 #include "support/Wait.h"
 #include "support/XvfbServer.h"
 
@@ -184,10 +185,7 @@ TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
     start();
     QImage picture(16, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const auto png = test::pngBytes(picture);
     copy(png, u"image/png"_s, QString()); // an image without text has an empty title
 
     const auto got = pastiva({u"get"_s, u"1"_s});

@@ -4,6 +4,7 @@
 #include "core/storage/TextRecognitionQueue.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "support/TemporaryHome.h"
+#include "support/TestData.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -32,10 +33,7 @@ TEST(ImageTitle, AnImageOfTextIsTitledWithThatText)
         painter.drawText(QRect(20, 20, 600, 60), Qt::AlignLeft, u"Clipboard history"_s);
         painter.drawText(QRect(20, 90, 600, 60), Qt::AlignLeft, u"Second line here"_s);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const auto png = test::pngBytes(picture);
 
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
     storage->mainContext().insert(item);

@@ -19,6 +19,7 @@
 #include "support/FakeScheduler.h"
 #include "support/QtPrinting.h"
 #include "support/TemporaryHome.h"
+#include "support/TestData.h"
 
 #include <QCoreApplication>
 
@@ -28,14 +29,6 @@ namespace pastiva::test {
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-inline PasteboardItem item(std::initializer_list<std::pair<QString, QByteArray>> entries)
-{
-    PasteboardItem result;
-    for (const auto &[type, data] : entries)
-        result.entries.append({type, data});
-    return result;
-}
 
 // The history as the program wires it: copies made by other programs go
 // through the capture into History::add.

@@ -1,6 +1,7 @@
 #include "core/models/HistoryItem.h"
 
 #include "core/models/PasteboardType.h"
+#include "support/TestData.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -27,11 +28,7 @@ QByteArray png(int width = 4, int height = 3)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(image);
 }
 
 TEST(HistoryItem, StartsAsOneCopyMadeNow)

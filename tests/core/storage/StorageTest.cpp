@@ -7,6 +7,7 @@
 #include "platform/TextRecognizer.h"
 #include "support/DatabaseQuery.h"
 #include "support/TemporaryHome.h"
+#include "support/TestData.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -160,10 +161,7 @@ TEST_F(StorageTest, RecognisedTextBecomesTheImageTitle)
     auto storage = open();
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const auto png = test::pngBytes(picture);
     auto copy = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
     storage->mainContext().insert(copy);
     EXPECT_EQ(copy->generateTitle(), QString()); // filled in later, off the main thread

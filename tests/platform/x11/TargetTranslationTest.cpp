@@ -1,5 +1,7 @@
 #include "platform/x11/TargetTranslation.h"
 
+#include "support/TestData.h"
+
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -43,13 +45,7 @@ QList<PasteboardItem> read(const QMap<QByteArray, QByteArray> &offered)
     return read(offered.keys(), served);
 }
 
-PasteboardItem item(const QList<std::pair<QString, QByteArray>> &entries)
-{
-    PasteboardItem result;
-    for (const auto &[type, data] : entries)
-        result.entries << PasteboardEntry{type, data};
-    return result;
-}
+using test::item;
 
 PasteboardItem file(const QByteArray &uri)
 {

@@ -1,5 +1,6 @@
 #include "platform/x11/X11Pasteboard.h"
 
+#include "support/TestData.h"
 #include "support/XvfbServer.h"
 
 #include <QProcess>
@@ -25,13 +26,7 @@ public:
     std::optional<ApplicationInfo> current() const override { return ApplicationInfo{u"org.example.Editor"_s, {}, {}}; }
 };
 
-PasteboardItem item(const QList<std::pair<QString, QByteArray>> &entries)
-{
-    PasteboardItem result;
-    for (const auto &[type, data] : entries)
-        result.entries << PasteboardEntry{type, data};
-    return result;
-}
+using test::item;
 
 QString helper(const QString &name)
 {

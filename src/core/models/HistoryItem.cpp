@@ -139,6 +139,10 @@ void HistoryItem::setTitle(const QString &title)
 
 void HistoryItem::setContents(Contents contents)
 {
+    // The contents may come from an item about to be deleted (a merge): their
+    // bytes must not depend on its rows.
+    for (auto &content : contents)
+        content.makeResident();
     m_contents = std::move(contents);
     m_contentsChanged = true;
     changed(Field::contents);

@@ -36,6 +36,15 @@ void HistoryItemContent::evictValue(std::shared_ptr<SqliteDatabase> database)
     m_database = std::move(database);
 }
 
+void HistoryItemContent::makeResident()
+{
+    if (m_resident)
+        return;
+    m_value = value();
+    m_resident = true;
+    m_database.reset();
+}
+
 std::optional<QByteArray> HistoryItemContent::value() const
 {
     if (m_resident || !m_hasValue)

@@ -31,7 +31,12 @@ public:
     qint64 id() const { return m_id; }
 
 private:
+    friend class HistoryItem;
     friend class ModelContext;
+
+    // Reads bytes left in the file into memory: for contents moving to
+    // another item, whose rows may be deleted before the new ones are written.
+    void makeResident();
 
     // A stored content whose bytes are read later.
     static HistoryItemContent stored(qint64 id, QString type, bool hasValue, qsizetype byteCount,

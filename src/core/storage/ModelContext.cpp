@@ -295,13 +295,6 @@ bool ModelContext::writeUpdated(HistoryItem &item, QString *error)
     }
     if (!item.m_contentsChanged)
         return true;
-    // Bytes still in the file must be read before their rows go.
-    for (auto &content : item.m_contents) {
-        if (!content.m_resident) {
-            content.m_value = content.value();
-            content.m_resident = true;
-        }
-    }
     SqliteStatement clear(m_database->handle(), "DELETE FROM HistoryItemContent WHERE item = ?1");
     if (!clear.bind(1, item.m_id).run()) {
         *error = clear.error();

@@ -215,3 +215,34 @@ TEST_F(StorageProcess, AFileThatIsNoDatabaseStopsTheStartAndIsLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A merge moves the earlier item's contents to the new one and deletes the
+// earlier item; large bytes that were still in the file must survive that.
+TEST_F(StorageTest, MergedLargeContentsSurviveTheEarlierItemsDeletion)
+{
+    const QByteArray large(ModelContext::residentValueLimit * 3, 'i');
+    {
+        auto storage = open();
+        storage->mainContext().insert(HistoryItem::create({HistoryItemContent(PasteboardType::png(), large)}));
+        ASSERT_TRUE(storage->mainContext().save());
+    }
+    {
+        auto storage = open();
+        auto &context = storage->mainContext();
+        const auto earlier = context.fetch().front(); // its bytes are still in the file
+        auto copy = HistoryItem::create({HistoryItemContent(PasteboardType::png(), large)});
+        context.insert(copy);
+        ASSERT_TRUE(context.save());
+        copy->setContents(earlier->contents());
+        context.remove(earlier);
+        ASSERT_TRUE(context.save());
+    }
+    auto storage = open();
+    const auto items = storage->mainContext().fetch();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.front()->contentData({PasteboardType::png()}), large);
+}
+
+} // namespace

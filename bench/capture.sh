@@ -20,16 +20,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/
 cmake --build "$build" --target pastiva clipboard_burst >/dev/null
 
 home=$(mktemp -d)
-display_file="$home/display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb=$!
+. bench/private-display.sh
+start_private_display
 eval "$(dbus-launch --sh-syntax)"
 trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home"' EXIT
-for _ in $(seq 50); do
-  [ -s "$display_file" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(tr -d '\n' <"$display_file")"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
 pastiva="$build/src/app/pastiva"

@@ -18,16 +18,9 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target clipboard_burst clipboard_burst_bench >/dev/null
 
-# Xvfb picks a free display and tells it on the descriptor we give it.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
-for _ in $(seq 50); do
-  [ -s "$display_file" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(tr -d '\n' <"$display_file")"
+. bench/private-display.sh
+start_private_display
+trap 'kill "$xvfb" 2>/dev/null' EXIT
 
 for pace in "${paces[@]}"; do
   "$build/bench/clipboard_burst_bench" "$build/tests/helpers/clipboard_burst" "$copies" "$pace"

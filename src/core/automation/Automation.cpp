@@ -39,16 +39,16 @@ Automation::Automation(History &history, const Defaults &defaults, QString docum
 {
 }
 
+DecoratorPtr Automation::resolve(int number) const
+{
+    const auto index = static_cast<qsizetype>(number) - positionOffset;
+    const auto &items = m_history.items();
+    return index >= 0 && index < items.size() ? items[index] : nullptr;
+}
+
 Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int number) const
 {
-    DecoratorPtr decorator;
-    if (selected) {
-        decorator = m_history.selectedItem();
-    } else {
-        const auto index = static_cast<qsizetype>(number) - positionOffset;
-        if (index >= 0 && index < m_history.items().size())
-            decorator = m_history.items()[index];
-    }
+    const auto decorator = selected ? m_history.selectedItem() : resolve(number);
     if (!decorator)
         return notFound();
 
@@ -94,10 +94,9 @@ bool Automation::writeImage(const QByteArray &data, QString *path, QString *erro
 
 Automation::Result<QString> Automation::select(int number)
 {
-    const auto index = static_cast<qsizetype>(number) - positionOffset;
-    if (index < 0 || index >= m_history.items().size())
+    const auto decorator = resolve(number);
+    if (!decorator)
         return notFound();
-    const auto decorator = m_history.items()[index];
     const auto title = decorator->title();
     m_history.select(decorator);
     return title;
@@ -105,10 +104,10 @@ Automation::Result<QString> Automation::select(int number)
 
 Automation::Result<Automation::Done> Automation::deleteItem(int number)
 {
-    const auto index = static_cast<qsizetype>(number) - positionOffset;
-    if (index < 0 || index >= m_history.items().size())
+    const auto decorator = resolve(number);
+    if (!decorator)
         return notFound();
-    m_history.deleteItem(m_history.items()[index]);
+    m_history.deleteItem(decorator);
     return Done{};
 }
 

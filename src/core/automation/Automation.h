@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/automation/HistoryItemAppEntity.h"
+#include "core/search/Search.h"
 
 #include <QString>
 
@@ -37,6 +38,8 @@ public:
 
 private:
     static constexpr int positionOffset = 1;
+    // The item shown at `number` (from 1), if there is one.
+    DecoratorPtr resolve(int number) const;
     bool writeImage(const QByteArray &data, QString *path, QString *error) const;
 
     History &m_history;

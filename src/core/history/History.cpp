@@ -1,6 +1,7 @@
 #include "core/history/History.h"
 
 #include "core/clipboard/Clipboard.h"
+#include "core/clipboard/KeyboardLayout.h"
 #include "core/logging/Logging.h"
 #include "core/models/PasteboardType.h"
 #include "core/navigation/AppState.h"
@@ -324,7 +325,14 @@ DecoratorPtr History::pressedShortcutItem(const std::optional<KeyEvent> &event) 
     const auto action = historyItemAction(event->modifierFlags, HistoryItemActionSettings::current(m_defaults));
     if (action == HistoryItemAction::none)
         return nullptr; // a key without a copy or paste modifier is typing
-    const auto mapped = m_keyCodeMapper.key(event->keyCode);
+    // Held with Ctrl or Alt, a letter is read by its QWERTY position on the
+    // layouts whose shortcuts are (a Russian user's Alt+K is the key labelled K
+    // on a US keyboard), as the popup's own chords are: a pin letter shows as
+    // that key, so it must answer to it.
+    const bool byPosition
+        = event->modifierFlags.testAnyFlags(EventModifierFlags(EventModifier::command) | EventModifier::option)
+        && KeyboardLayout::current(m_keyCodeMapper).commandSwitchesToQWERTY;
+    const auto mapped = byPosition ? m_keyCodeMapper.qwertyKey(event->keyCode) : m_keyCodeMapper.key(event->keyCode);
     const auto key = mapped ? std::optional<int>(*mapped) : std::nullopt;
     for (const auto &decorator : m_items) {
         for (const auto &shortcut : decorator->shortcuts()) {

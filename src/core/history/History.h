@@ -68,6 +68,9 @@ public:
     void setSearchQuery(const QString &query);
 
     const Sorter &sorter() const { return m_sorter; }
+    // What the views read beside the items: the settings and the keyboard layout.
+    Defaults &defaults() const { return m_defaults; }
+    const KeyCodeMapper &keyCodeMapper() const { return m_keyCodeMapper; }
 
 signals:
     void itemsChanged();

@@ -2,7 +2,10 @@
 
 #include "core/navigation/AppState.h"
 #include "core/navigation/KeyChord.h"
+#include "core/navigation/KeyTranslation.h"
 #include "core/text/Graphemes.h"
+
+#include <QGuiApplication>
 
 namespace pastiva {
 
@@ -14,6 +17,7 @@ KeyHandlingView::KeyHandlingView(
     , m_defaults(defaults)
     , m_mapper(mapper)
     , m_scheduler(scheduler)
+    , m_heldModifiers([] { return eventModifierFlags(QGuiApplication::queryKeyboardModifiers()); })
 {
 }
 
@@ -51,10 +55,10 @@ KeyHandlingView::Result KeyHandlingView::chooseByShortcut(const std::optional<Ke
     if (!item)
         return Result::ignored; // typing
     m_appState.setSelection(item->id());
-    // A moment for the selection to show before the popup closes; the
-    // modifiers are read again then, as the action depends on them.
-    const auto modifiers = event ? event->modifierFlags : EventModifierFlags();
-    m_scheduler.schedule(50ms, [&history, item, modifiers] { history.select(item, modifiers); });
+    // A moment for the selection to show before the popup closes. The action
+    // follows the modifiers held when it runs, not those of the press: letting
+    // go of Alt in that moment copies instead of pasting.
+    m_scheduler.schedule(50ms, [&history, item, held = m_heldModifiers] { history.select(item, held()); });
     return Result::handled;
 }
 

@@ -26,6 +26,12 @@ public:
 
     // Called when a command edits the search text, so the field has the focus.
     void setFocusSearchField(std::function<void()> focus) { m_focusSearchField = std::move(focus); }
+    // The modifiers held right now, read when an item picked by its shortcut
+    // is acted on. Qt's view of the keyboard unless told otherwise.
+    void setHeldModifiers(std::function<EventModifierFlags()> heldModifiers)
+    {
+        m_heldModifiers = std::move(heldModifiers);
+    }
 
     Result handle(const std::optional<KeyEvent> &event);
 
@@ -43,6 +49,7 @@ private:
     const KeyCodeMapper &m_mapper;
     Scheduler &m_scheduler;
     std::function<void()> m_focusSearchField;
+    std::function<EventModifierFlags()> m_heldModifiers;
 };
 
 } // namespace pastiva

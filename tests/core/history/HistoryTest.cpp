@@ -183,6 +183,19 @@ TEST_F(HistoryTest, NumbersTheShownUnpinnedItemsAndFindsPressedShortcuts)
     QCoreApplication::processEvents();
     EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_K, keyCodeOfK, EventModifier::command}), pinned);
 
+    // On a Cyrillic layout the pin shows as the key at K's QWERTY position
+    // (which types "л") and answers to it with Ctrl or Alt; typing stays typing.
+    m_mapper.setLayout(FakeKeyCodeMapper::russian());
+    const auto onRussian = [&](EventModifierFlags flags) {
+        return history().pressedShortcutItem(KeyEvent{*m_mapper.key(keyCodeOfK), keyCodeOfK, flags});
+    };
+    EXPECT_EQ(pinned->shortcuts()[1].description(m_mapper), u"Alt+K"_s);
+    EXPECT_EQ(onRussian(EventModifier::command), pinned);
+    EXPECT_EQ(onRussian(EventModifier::option), pinned);
+    EXPECT_EQ(onRussian({}), nullptr);
+    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_2, keyCodeOf2, option}), history().unpinnedItems()[1]);
+    m_mapper.setLayout(FakeKeyCodeMapper::us());
+
     // A search renumbers what it shows.
     history().setSearchQuery(u"1"_s);
     m_clock.advance(1s);

@@ -1,6 +1,7 @@
 #include "core/navigation/KeyHandlingView.h"
 #include "core/navigation/PopupPanel.h"
 #include "platform/fake/FakeHotkeyService.h"
+#include "platform/fake/FakeKeyboardSimulator.h"
 #include "support/HistoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,21 @@ TEST_F(PopupModelTest, KeysEditTheSearchAndActOnTheSelection)
     EXPECT_TRUE(m_pasteboard.writes().isEmpty());
     m_clock.advance(50ms);
     EXPECT_EQ(m_pasteboard.writes().size(), 1);
+
+    // What is done follows the modifiers still held 50 ms later: Alt let go
+    // in that moment copies, Alt pressed meanwhile pastes.
+    FakeKeyboardSimulator keyboard;
+    m_clipboard->setServices({&m_notifier, &m_mapper, &keyboard, nullptr});
+    keys.setHeldModifiers([&keyboard] { return keyboard.heldModifiers(); });
+    ASSERT_EQ(keys.handle(KeyEvent{Qt::Key_1, 10, alt}), Result::handled);
+    m_clock.advance(50ms);
+    EXPECT_TRUE(keyboard.posted().isEmpty());
+    ASSERT_EQ(keys.handle(KeyEvent{Qt::Key_1, 10, EventModifier::command}), Result::handled);
+    keyboard.setHeldModifiers(alt);
+    keyboard.setReleaseWhileWaiting(true);
+    m_clock.advance(50ms);
+    EXPECT_EQ(keyboard.posted().size(), 1);
+    m_clipboard->setServices({&m_notifier, &m_mapper, nullptr, nullptr});
 
     // Alt+BackSpace deletes the selection and moves on.
     m_appState->setSelection(history().items().first()->id());

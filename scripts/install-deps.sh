@@ -16,10 +16,17 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-xkb-utils fonts-dejavu-core xclip xdotool openbox dbus dbus-x11 dunst sqlite3 xdg-user-dirs
+  systemd # busctl, which dunstctl runs to read the notification history
   qt6-qpa-plugins
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6
 )
+
+# The list alone, for scripts/check-deps.sh.
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -83,7 +83,7 @@ void History::followSettings()
 
 bool History::load(QString *)
 {
-    const auto sorted = m_sorter.sort(m_context.fetch(), m_defaults.value(Keys::sortBy));
+    const auto sorted = m_sorter.sortRows(m_context.fetch(), m_defaults.value(Keys::sortBy));
     Decorators all;
     all.reserve(sorted.size());
     for (const auto &item : sorted)

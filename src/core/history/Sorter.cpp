@@ -12,6 +12,13 @@ Sorter::Sorter(const Defaults &defaults)
 {
 }
 
+QList<HistoryItemPtr> Sorter::sortRows(QList<HistoryItemPtr> rows, By by) const
+{
+    // Newest first into the stable passes puts the newer of equal rows first.
+    std::reverse(rows.begin(), rows.end());
+    return sort(std::move(rows), by);
+}
+
 QList<HistoryItemPtr> Sorter::sort(QList<HistoryItemPtr> items, By by) const
 {
     std::stable_sort(items.begin(), items.end(),

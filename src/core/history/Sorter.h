@@ -11,17 +11,22 @@ namespace pastiva {
 class Defaults;
 
 // The one order of the history: by the chosen criterion, then the pinned items
-// moved as a block to the top or bottom. Both passes are stable, so equal items
-// keep the caller's order, which is the only tie-break callers rely on.
+// moved as a block to the top or bottom. Items equal by both go newer row
+// first: copies made within one millisecond have equal times, and must read
+// the same whether the list was loaded from the store or grown copy by copy.
 class Sorter final {
 public:
     using By = SorterBy;
 
     explicit Sorter(const Defaults &defaults);
 
+    // The store's rows, oldest first as they are kept, in this order.
+    QList<HistoryItemPtr> sortRows(QList<HistoryItemPtr> rows, By by) const;
+    // `items` in this order; equal items keep their order in `items`, so a list
+    // already in this order may be sorted again after one item changed.
     QList<HistoryItemPtr> sort(QList<HistoryItemPtr> items, By by) const;
-    // The index `item` would get in sort([item] + sorted), for a `sorted` list
-    // already in this order; in linear time.
+    // The index `item`, the newest row, would get in a list `sorted` already
+    // in this order: before its equals; in linear time.
     qsizetype insertionIndex(const QList<HistoryItemPtr> &sorted, const HistoryItem &item, By by) const;
 
 private:

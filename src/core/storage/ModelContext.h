@@ -36,7 +36,7 @@ public:
     bool load(QString *error);
 
     void insert(const HistoryItemPtr &item);
-    // In store order; no sort.
+    // In store order, oldest row first (inserted records last); no sort.
     QList<HistoryItemPtr> fetch(const Predicate &predicate = {}) const;
     qsizetype count() const { return static_cast<qsizetype>(m_items.size()); }
     qsizetype contentCount() const;

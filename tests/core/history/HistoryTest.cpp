@@ -203,6 +203,28 @@ TEST_F(HistoryTest, NumbersTheShownUnpinnedItemsAndFindsPressedShortcuts)
     EXPECT_EQ(shortcutTexts(history().items()), (QStringList{u"Alt+1"_s, u"Alt+2"_s, u"Alt+3"_s, u"Alt+4"_s}));
 }
 
+TEST_F(HistoryTest, CopiesOfTheSameMillisecondKeepTheirOrderWhenTheListIsLoadedAgain)
+{
+    // A burst of copies: the clock may not move between them.
+    for (const char *text : {"a", "b", "c"})
+        copy(text);
+    const auto moment = history().all().first()->item()->lastCopiedAt();
+    for (const auto &decorator : history().all()) {
+        decorator->item()->setFirstCopiedAt(moment);
+        decorator->item()->setLastCopiedAt(moment);
+    }
+    QCoreApplication::processEvents(); // saved
+    const QStringList newestFirst{u"c"_s, u"b"_s, u"a"_s};
+    ASSERT_EQ(titles(history().all()), newestFirst);
+
+    history().load();
+    EXPECT_EQ(titles(history().all()), newestFirst);
+    for (const auto by : {SorterBy::firstCopiedAt, SorterBy::numberOfCopies, SorterBy::lastCopiedAt}) {
+        ASSERT_TRUE(defaults().setValue(Keys::sortBy, by).ok());
+        EXPECT_EQ(titles(history().all()), newestFirst) << static_cast<int>(by);
+    }
+}
+
 TEST_F(HistoryTest, PinningMovesAnItemIntoThePinnedBlockAndBack)
 {
     for (const char *text : {"a", "b", "c"})

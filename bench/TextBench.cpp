@@ -90,4 +90,18 @@ void htmlPlainText(benchmark::State &state)
 }
 BENCHMARK(htmlPlainText)->Unit(benchmark::kMillisecond);
 
+// The title of 1 MB of nested <div>: markup any program may offer, whose cost
+// must grow with its length, not with the square of its depth. Arguments:
+// the characters read (-1 for the whole text, as the preview would).
+void htmlTitleOfNestedMarkup(benchmark::State &state)
+{
+    constexpr int depth = 100'000;
+    const QByteArray html = QByteArray("<div>").repeated(depth) + QByteArray("deep text ").repeated(500)
+        + QByteArray("</div>").repeated(depth);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pastiva::HtmlText::plainText(html, state.range(0)));
+    state.SetBytesProcessed(state.iterations() * html.size());
+}
+BENCHMARK(htmlTitleOfNestedMarkup)->Arg(1001)->Arg(-1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -40,6 +40,20 @@ struct PasteboardSnapshot {
     QStringList types() const; // of every item, each once
 };
 
+// What every backend keeps of another program's copy, whatever the protocol:
+// - at most maximumTypes types, the first ones offered; an owner may offer
+//   thousands, and each costs a round trip and a row. The rest are left out,
+//   and that is said once per copy;
+// - a type the owner does not deliver in time (applications render some
+//   formats on request, slowly) or delivers as something else is left out,
+//   and the copy is kept with the types that did arrive; a copy of which no
+//   type arrived is no snapshot;
+// - a newer change ends the reading of an older copy at once: a slow owner
+//   may lose its own copy, never the next program's.
+namespace PasteboardCapture {
+constexpr qsizetype maximumTypes = 64;
+}
+
 // The system clipboard as a queue of finished snapshots: every change becomes
 // one snapshot, so changes between two polls are all seen, in order.
 // Main thread only.

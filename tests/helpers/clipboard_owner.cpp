@@ -7,6 +7,14 @@
 //     --exit-after NAME  quit once NAME was served (like xclip -loops 1)
 //     --save-on-exit     before quitting, ask the clipboard manager to save
 //                        the copy, and print its answer: "saved" or "refused"
+//     --slow NAME=MS     answer NAME only after MS ms (an application that
+//                        renders a format on request)
+//     --trickle NAME=MS:BYTES
+//                        send NAME by INCR in pieces of 64 KiB, one every MS
+//                        ms, its text repeated to BYTES bytes
+//     --typed NAME=TYPE  set NAME's property as TYPE: INTEGER or ATOM (32-bit
+//                        values, as an owner that lies about its data would)
+//     --many N           offer N more targets, application/x-many-I=I
 //
 // Prints "ready" once it owns the clipboard, "asked NAME" for each request
 // and "served NAME" for each answer.
@@ -22,7 +30,12 @@ struct Target {
     std::string name;
     std::string data;
     xcb_atom_t atom = XCB_ATOM_NONE;
+    int delayMs = 0;
+    int trickleMs = -1; // INCR pieces, when zero or more
+    std::string type{}; // of the property, when not the target itself
 };
+
+constexpr std::size_t piece = 64 * 1024;
 
 std::string fromHex(const std::string &hex)
 {
@@ -54,11 +67,79 @@ void say(const std::string &line)
     std::fflush(stdout);
 }
 
+std::pair<std::string, std::string> nameAndValue(const std::string &argument)
+{
+    const auto equals = argument.find('=');
+    if (equals == std::string::npos) {
+        std::fprintf(stderr, "not NAME=VALUE: %s\n", argument.c_str());
+        std::exit(2);
+    }
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
+}
+
 struct Owner {
     helper::XcbOwner x;
     std::vector<Target> targets;
     int delayMs = 0;
     bool neverAnswer = false;
+
+    Target *target(const std::string &name)
+    {
+        for (auto &t : targets) {
+            if (t.name == name)
+                return &t;
+        }
+        std::fprintf(stderr, "no such target: %s\n", name.c_str());
+        std::exit(2);
+    }
+
+    void setTyped(const xcb_selection_request_event_t &request, const Target &target)
+    {
+        const uint32_t values[2]{42, target.atom};
+        const xcb_atom_t type = target.type == "ATOM" ? XCB_ATOM_ATOM : XCB_ATOM_INTEGER;
+        xcb_change_property(
+            x.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, type, 32, 2, values);
+    }
+
+    // Waits until the requestor deleted the property it reads from; false when
+    // it never does.
+    bool waitForDeletion(const xcb_selection_request_event_t &request)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const helper::Event event = x.next(std::chrono::milliseconds(100));
+            if (!event || helper::type(*event) != XCB_PROPERTY_NOTIFY)
+                continue;
+            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event.get());
+            if (notify->window == request.requestor && notify->atom == request.property
+                && notify->state == XCB_PROPERTY_DELETE)
+                return true;
+        }
+        return false;
+    }
+
+    // The INCR protocol: the size first, then each piece once the requestor
+    // took the one before, and an empty piece at the end.
+    void trickle(const xcb_selection_request_event_t &request, const Target &target)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(x.connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
+        const auto size = static_cast<uint32_t>(target.data.size());
+        xcb_change_property(
+            x.connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, x.incr, 32, 1, &size);
+        x.answer(request, true);
+        for (std::size_t at = 0;; at += piece) {
+            if (!waitForDeletion(request))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(target.trickleMs));
+            const std::string part = at < target.data.size() ? target.data.substr(at, piece) : std::string();
+            x.setProperty(request, target.atom, part);
+            xcb_flush(x.connection);
+            say("piece " + std::to_string(part.size()));
+            if (part.empty())
+                return;
+        }
+    }
 
     // Answers one request; the name of the target served, if any.
     std::string serve(const xcb_selection_request_event_t &request)
@@ -77,10 +158,20 @@ struct Owner {
             served = "TARGETS";
         }
         for (const auto &target : targets) {
-            if (served.empty() && request.target == target.atom) {
-                x.setProperty(request, target.atom, target.data);
-                served = target.name;
+            if (!served.empty() || request.target != target.atom)
+                continue;
+            if (target.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(target.delayMs));
+            if (target.trickleMs >= 0) {
+                trickle(request, target);
+                say("served " + target.name);
+                return target.name;
             }
+            if (target.type.empty())
+                x.setProperty(request, target.atom, target.data);
+            else
+                setTyped(request, target);
+            served = target.name;
         }
         x.answer(request, !served.empty());
         if (!served.empty())
@@ -123,6 +214,7 @@ int main(int argc, char *argv[])
     Owner owner;
     bool saveOnExit = false;
     std::string exitAfter;
+    std::vector<std::pair<std::string, std::string>> slow, trickled, typed;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--delay-ms" && i + 1 < argc)
@@ -133,9 +225,31 @@ int main(int argc, char *argv[])
             exitAfter = argv[++i];
         else if (argument == "--save-on-exit")
             saveOnExit = true;
-        else
+        else if (argument == "--slow" && i + 1 < argc)
+            slow.push_back(nameAndValue(argv[++i]));
+        else if (argument == "--trickle" && i + 1 < argc)
+            trickled.push_back(nameAndValue(argv[++i]));
+        else if (argument == "--typed" && i + 1 < argc)
+            typed.push_back(nameAndValue(argv[++i]));
+        else if (argument == "--many" && i + 1 < argc) {
+            for (int n = std::atoi(argv[++i]), m = 0; m < n; ++m)
+                owner.targets.push_back(Target{"application/x-many-" + std::to_string(m), std::to_string(m)});
+        } else
             owner.targets.push_back(parseTarget(argument));
     }
+    for (const auto &[name, ms] : slow)
+        owner.target(name)->delayMs = std::stoi(ms);
+    for (const auto &[name, pace] : trickled) {
+        Target *target = owner.target(name);
+        target->trickleMs = std::stoi(pace);
+        const auto size = std::stoul(pace.substr(pace.find(':') + 1));
+        std::string data;
+        while (!target->data.empty() && data.size() < size)
+            data += target->data;
+        target->data = data.substr(0, size);
+    }
+    for (const auto &[name, type] : typed)
+        owner.target(name)->type = type;
 
     for (auto &target : owner.targets)
         target.atom = owner.x.atom(target.name);

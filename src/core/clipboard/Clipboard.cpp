@@ -16,6 +16,7 @@
 #include "platform/KeyboardSimulator.h"
 #include "platform/WindowFocus.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pastiva {
@@ -36,6 +37,25 @@ const QStringList pdfTypes{u"com.adobe.pdf"_s, u"application/pdf"_s};
 const PasteboardEntry *stringEntry(const PasteboardItem &item)
 {
     return item.entry(PasteboardType::string());
+}
+
+// Whether UTF-8 text is only white space, as QString::trimmed() sees it,
+// without decoding more of it than the first character that is not: a copy
+// can be hundreds of megabytes.
+bool isBlank(const QByteArray &utf8)
+{
+    constexpr qsizetype piece = 64 * 1024;
+    for (qsizetype at = 0; at < utf8.size();) {
+        qsizetype end = std::min(at + piece, utf8.size());
+        // Pieces end before a character's first byte, so each decodes alone.
+        for (int back = 0; back < 3 && end < utf8.size() && end > at + 1 && (utf8[end] & 0xC0) == 0x80; ++back)
+            --end;
+        const QString text = QString::fromUtf8(QByteArrayView(utf8).sliced(at, end - at));
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); }))
+            return false;
+        at = end;
+    }
+    return true;
 }
 
 } // namespace
@@ -172,7 +192,7 @@ bool Clipboard::isEmptyString(const PasteboardItem &item) const
     const auto *string = stringEntry(item);
     if (!string)
         return false;
-    const bool blank = !string->data || QString::fromUtf8(*string->data).trimmed().isEmpty();
+    const bool blank = !string->data || isBlank(*string->data);
     return blank && !richText(item);
 }
 
@@ -183,7 +203,7 @@ bool Clipboard::richText(const PasteboardItem &item) const
             return !text->isEmpty();
     }
     if (const auto *html = item.entry(PasteboardType::html()); html && html->data) {
-        if (const auto text = HtmlText::plainText(*html->data))
+        if (const auto text = HtmlText::plainText(*html->data, 0))
             return !text->isEmpty();
     }
     return false;

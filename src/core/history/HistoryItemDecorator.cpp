@@ -181,7 +181,7 @@ std::optional<QString> HistoryItemDecorator::application() const
 
 QString HistoryItemDecorator::text() const
 {
-    return Graphemes::shortened(m_item->previewableText(), 10000);
+    return Graphemes::shortened(m_item->previewableText(10001), 10000);
 }
 
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)

@@ -1,5 +1,6 @@
 #include "core/models/HistoryItem.h"
 
+#include "core/models/ImageFile.h"
 #include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -9,7 +10,6 @@
 #include "core/text/RtfReader.h"
 #include "platform/KeyCodeMapper.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -35,6 +35,24 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// The text of UTF-8 bytes, or with `characters` zero or more a prefix of it
+// holding more than that many characters: decoding 200 MB for a title of a
+// thousand characters would take the memory of the text twice over.
+QString utf8Prefix(const QByteArray &bytes, qsizetype characters)
+{
+    if (characters < 0)
+        return QString::fromUtf8(bytes);
+    for (qsizetype take = characters + 1;; take *= 2) {
+        if (take >= bytes.size())
+            return QString::fromUtf8(bytes);
+        // Stateful: a sequence cut at the end is held back, not replaced.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QString text = decoder.decode(QByteArrayView(bytes).first(take));
+        if (Graphemes::count(text) > characters)
+            return text;
+    }
 }
 
 // Each space of the first match of `pattern` becomes a middle dot, so that
@@ -213,9 +231,8 @@ QImage HistoryItem::image() const
     if (const auto bytes = contentData(imageTypes()))
         return QImage::fromData(*bytes);
     if (universalClipboardImage()) {
-        QFile file(fileURLs().first().toLocalFile());
-        if (file.open(QIODevice::ReadOnly))
-            return QImage::fromData(file.readAll());
+        if (const auto bytes = ImageFile::read(fileURLs().first().toLocalFile()))
+            return QImage::fromData(*bytes);
     }
     return {};
 }
@@ -226,10 +243,10 @@ std::optional<QString> HistoryItem::rtf() const
     return bytes ? RtfReader::plainText(*bytes) : std::nullopt;
 }
 
-std::optional<QString> HistoryItem::html() const
+std::optional<QString> HistoryItem::html(qsizetype characters) const
 {
     const auto bytes = contentData({PasteboardType::html()});
-    return bytes ? HtmlText::plainText(*bytes) : std::nullopt;
+    return bytes ? HtmlText::plainText(*bytes, characters) : std::nullopt;
 }
 
 std::optional<qint64> HistoryItem::modified() const
@@ -246,7 +263,7 @@ std::optional<qint64> HistoryItem::modified() const
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QString HistoryItem::previewableText() const
+QString HistoryItem::previewableText(qsizetype characters) const
 {
     QStringList paths;
     for (const auto &url : fileURLs()) {
@@ -256,12 +273,12 @@ QString HistoryItem::previewableText() const
     if (auto text = paths.join(u'\n'); !text.isEmpty())
         return text;
     if (const auto bytes = contentData({PasteboardType::string()})) {
-        if (auto text = QString::fromUtf8(*bytes); !text.isEmpty())
+        if (auto text = utf8Prefix(*bytes, characters); !text.isEmpty())
             return text;
     }
     if (auto text = rtf(); text && !text->isEmpty())
         return *text;
-    if (auto text = html(); text && !text->isEmpty())
+    if (auto text = html(characters); text && !text->isEmpty())
         return *text;
     return m_title;
 }
@@ -288,7 +305,7 @@ QString HistoryItem::generateTitle()
         return {};
     }
     const auto &defaults = m_context ? m_context->defaults() : Defaults::shared();
-    return titleFromText(previewableText(), defaults.value(Keys::showSpecialSymbols));
+    return titleFromText(previewableText(titleLength + 1), defaults.value(Keys::showSpecialSymbols));
 }
 
 QSet<QString> HistoryItem::supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper)
@@ -323,7 +340,7 @@ QString HistoryItem::randomAvailablePin(const ModelContext &context, const QSet<
 
 QString HistoryItem::titleFromText(const QString &text, bool showSpecialSymbols)
 {
-    QString title = Graphemes::shortened(text, 1000);
+    QString title = Graphemes::shortened(text, titleLength);
     if (!showSpecialSymbols)
         return title.trimmed();
     static const QRegularExpression leading(u"^ +"_s);

@@ -58,9 +58,13 @@ public:
     // Whether a content has an image type, without decoding anything.
     bool hasImageContent() const;
     std::optional<QString> rtf() const; // plain text of the RTF content
-    std::optional<QString> html() const; // plain text of the HTML content
+    // Plain text of the HTML content; `characters` as for previewableText().
+    std::optional<QString> html(qsizetype characters = -1) const;
     std::optional<qint64> modified() const;
-    QString previewableText() const;
+    // With `characters` zero or more, a long text may end after more than
+    // that many characters, the first `characters` whole: what a view that
+    // shows no more needs, at a cost that does not grow with the copy.
+    QString previewableText(qsizetype characters = -1) const;
 
     // Whether this item already holds every non-transient content of `other`
     // byte for byte (this one may hold more).
@@ -69,6 +73,8 @@ public:
     // The title for the current contents and settings. For an image it is
     // empty, and text recognition is started to fill it in later.
     QString generateTitle();
+    // A title keeps this many characters and one more.
+    static constexpr qsizetype titleLength = 1000;
     // The title rule for a text, without recognition.
     static QString titleFromText(const QString &text, bool showSpecialSymbols);
 

@@ -216,8 +216,8 @@ QString AppState::menuIconText() const
     const auto unpinned = m_history->unpinnedItems();
     if (unpinned.isEmpty())
         return {};
-    auto text
-        = Graphemes::shortened(Graphemes::shortened(unpinned.first()->item()->previewableText(), 10000), 100).trimmed();
+    auto text = Graphemes::shortened(Graphemes::shortened(unpinned.first()->item()->previewableText(10001), 10000), 100)
+                    .trimmed();
     text.removeIf([](QChar c) {
         return c == u'\n' || c == u'\r' || c == u'\u000B' || c == u'\u000C' || c == u'\u0085' || c == u'\u2028'
             || c == u'\u2029';

@@ -1,28 +1,14 @@
 #include "core/text/HtmlText.h"
 
 #include "core/text/CodePage.h"
+#include "core/text/HtmlTextReader.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>
-#include <QTextDocument>
-#include <QVariant>
 
 namespace pastiva::HtmlText {
 
 namespace {
-
-// Clipboard HTML comes from any application. QTextDocument would read the
-// files its <link> and <img> tags name, and a name such as /dev/zero or a
-// FIFO never returns: this document loads nothing.
-class OfflineDocument final : public QTextDocument {
-public:
-    OfflineDocument() = default;
-    Q_DISABLE_COPY_MOVE(OfflineDocument)
-
-protected:
-    // A valid empty value, so that no resource provider is asked either.
-    QVariant loadResource(int, const QUrl &) override { return QVariant(QByteArray()); }
-};
 
 std::optional<QString> decodeStrictly(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
@@ -124,18 +110,12 @@ std::optional<QString> decode(const QByteArray &html)
     return text;
 }
 
-std::optional<QString> plainText(const QByteArray &html)
+std::optional<QString> plainText(const QByteArray &html, qsizetype characters)
 {
     const std::optional<QString> source = decode(html);
     if (!source)
         return std::nullopt;
-    OfflineDocument document;
-    document.setHtml(*source);
-    // toPlainText() already gives U+00A0 as a space and paragraph and line
-    // separators as line feeds; an image stands in as U+FFFC.
-    QString text = document.toPlainText();
-    text.remove(QChar::ObjectReplacementCharacter);
-    return text;
+    return HtmlTextReader(*source, characters).read();
 }
 
 } // namespace pastiva::HtmlText

@@ -16,10 +16,14 @@ namespace pastiva::HtmlText {
 // clients send a terminator) are dropped.
 std::optional<QString> decode(const QByteArray &html);
 
-// The text a reader sees, through QTextDocument: block ends as line feeds,
-// non-breaking spaces as spaces, images and other embedded objects left out.
-// Nothing the HTML refers to (style sheets, images) is loaded. None when the
-// bytes cannot be decoded.
-std::optional<QString> plainText(const QByteArray &html);
+// The text a reader sees: white space collapsed, block ends and <br> as line
+// feeds, entities decoded, non-breaking spaces as spaces, scripts, styles,
+// images and other embedded objects left out. Nothing the HTML refers to
+// (style sheets, images) is loaded. The markup is read once, front to back,
+// so its cost grows with its length whatever its nesting; with `characters`
+// zero or more, reading stops once the text holds more than that many
+// characters (so the first `characters` are complete). None when the bytes
+// cannot be decoded.
+std::optional<QString> plainText(const QByteArray &html, qsizetype characters = -1);
 
 } // namespace pastiva::HtmlText

@@ -48,6 +48,21 @@ const char *reason(SelectionReader::Outcome outcome)
     }
 }
 
+// One line per copy for each kind of loss, with counts only: type names can
+// say what a copy holds.
+void logLeftOut(const SelectionReader::Result &result)
+{
+    if (result.excessTargets > 0)
+        qCWarning(x11ClipboardLog).nospace() << "Left out " << result.excessTargets << " types of a clipboard change "
+                                             << "beyond the first " << PasteboardCapture::maximumTypes;
+    if (result.lateTargets > 0)
+        qCWarning(x11ClipboardLog).nospace()
+            << "Left out " << result.lateTargets << " types of a clipboard change that did not arrive in time";
+    if (result.wrongTargets > 0)
+        qCWarning(x11ClipboardLog).nospace()
+            << "Left out " << result.wrongTargets << " types of a clipboard change that did not arrive as data";
+}
+
 } // namespace
 
 ClipboardWatcher::ClipboardWatcher(const FrontApplication *frontApplication, xcb_window_t ownWindow,
@@ -149,6 +164,11 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
     const auto result = m_reader->read(time);
     switch (result.outcome) {
     case SelectionReader::Outcome::read:
+        logLeftOut(result);
+        if (result.answers.isEmpty()) {
+            emit unreadable(owner);
+            return;
+        }
         emit copied(owner, TargetTranslation::itemsFrom(result.answers), frontApplication);
         return;
     case SelectionReader::Outcome::superseded:

@@ -1,7 +1,10 @@
 #include "platform/x11/SelectionReader.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace pastiva::x11 {
 
@@ -44,21 +47,53 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time)
     if (!targets.data)
         return fail(Outcome::refused);
 
-    QList<TargetAnswer> answers;
-    for (const auto &request : TargetTranslation::requestsFor(targetNames(*targets.data))) {
+    Result result{Outcome::read, {}};
+    int unnamed = 0;
+    auto requests = TargetTranslation::requestsFor(targetNames(*targets.data, &unnamed));
+    result.excessTargets = unnamed;
+    if (requests.size() > PasteboardCapture::maximumTypes) {
+        result.excessTargets += int(requests.size() - PasteboardCapture::maximumTypes);
+        requests.resize(PasteboardCapture::maximumTypes);
+    }
+    bool anyData = false;
+    for (const auto &request : requests) {
+        if (Clock::now() >= copyDeadline) {
+            ++result.lateTargets;
+            continue;
+        }
         TargetAnswer answer{request.candidates.front(), {}, std::nullopt};
+        bool answered = false;
+        bool late = false;
         for (const auto &candidate : request.candidates) {
             const Conversion conversion = convert(m_atoms.atom(candidate), time, copyDeadline);
+            if (conversion.outcome == Outcome::timedOut) {
+                // Its late answer must not land in the next target's transfer.
+                createWindow();
+                late = true;
+                break;
+            }
             if (conversion.outcome != Outcome::read)
                 return fail(conversion.outcome);
+            if (conversion.wrongType)
+                continue;
+            answered = true;
             if (conversion.data) {
                 answer = TargetAnswer{candidate, conversion.type, conversion.data};
                 break;
             }
         }
-        answers << answer;
+        if (answer.data || (answered && !late)) {
+            anyData = anyData || answer.data.has_value();
+            result.answers << answer;
+        } else {
+            ++(late ? result.lateTargets : result.wrongTargets);
+        }
     }
-    return Result{Outcome::read, answers};
+    // Refusals are an answer too; only a copy that delivered nothing at all
+    // because of the clock is lost.
+    if (!anyData && result.lateTargets > 0)
+        return fail(Outcome::timedOut);
+    return result;
 }
 
 SelectionReader::Conversion SelectionReader::convert(
@@ -72,9 +107,9 @@ SelectionReader::Conversion SelectionReader::convert(
         const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
         return notify.requestor == m_window && notify.selection == m_selection && notify.target == target;
     };
-    const XcbEvent event = m_events.waitFor(isAnswer, stepDeadline(copyDeadline));
+    const XcbEvent event = m_events.waitFor(isAnswer, stepDeadline(copyDeadline), true);
     if (!event)
-        return Conversion{m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
+        return waitOutcome();
     // A change that reached us before this answer may have been made before the
     // owner answered: the answer could be the next copy's. (One that came after
     // it was made after it.)
@@ -85,9 +120,31 @@ SelectionReader::Conversion SelectionReader::convert(
     const auto property = takeProperty();
     if (!property)
         return Conversion{};
-    if (property->second == m_atoms.incr)
+    if (property->type == m_atoms.incr)
         return receiveIncrementally(copyDeadline);
-    return Conversion{Outcome::read, m_atoms.name(property->second), property->first};
+    // A list of targets is a list of atoms, whatever type an owner names it.
+    if (target == m_atoms.targets ? property->format != 32 : !isData(*property))
+        return Conversion{Outcome::read, {}, {}, true};
+    return Conversion{Outcome::read, m_atoms.name(property->type), property->value};
+}
+
+SelectionReader::Conversion SelectionReader::waitOutcome()
+{
+    if (m_events.woken() || m_events.broken())
+        return Conversion{Outcome::stopped, {}, {}};
+    if (m_events.hasKept())
+        return Conversion{Outcome::superseded, {}, {}};
+    return Conversion{Outcome::timedOut, {}, {}};
+}
+
+// Data comes as bytes. An owner that sets a number, an atom list or a window
+// under a content target is lying about what it holds.
+bool SelectionReader::isData(const Property &property) const
+{
+    static constexpr xcb_atom_t notData[]{XCB_ATOM_ATOM, XCB_ATOM_INTEGER, XCB_ATOM_CARDINAL, XCB_ATOM_WINDOW,
+        XCB_ATOM_PIXMAP, XCB_ATOM_BITMAP, XCB_ATOM_DRAWABLE, XCB_ATOM_COLORMAP, XCB_ATOM_FONT, XCB_ATOM_VISUALID};
+    return property.format == 8
+        && std::find(std::begin(notData), std::end(notData), property.type) == std::end(notData);
 }
 
 // Deleting the INCR property asked the owner for the first piece; each piece
@@ -102,24 +159,31 @@ SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_po
     };
     QByteArray data;
     xcb_atom_t type = XCB_ATOM_NONE;
+    bool wrongType = false;
     for (;;) {
-        if (!m_events.waitFor(isNewPiece, stepDeadline(copyDeadline)))
-            return Conversion{m_events.woken() || m_events.broken() ? Outcome::stopped : Outcome::timedOut, {}, {}};
+        // A newer copy ends a trickling transfer at once rather than waiting
+        // behind it.
+        if (!m_events.waitFor(isNewPiece, stepDeadline(copyDeadline), true))
+            return waitOutcome();
         const auto piece = takeProperty();
         if (!piece)
             return Conversion{};
-        if (piece->first.isEmpty())
-            return Conversion{Outcome::read, m_atoms.name(type != XCB_ATOM_NONE ? type : piece->second), data};
-        data += piece->first;
-        type = piece->second;
+        if (piece->value.isEmpty()) {
+            if (wrongType)
+                return Conversion{Outcome::read, {}, {}, true};
+            return Conversion{Outcome::read, m_atoms.name(type != XCB_ATOM_NONE ? type : piece->type), data};
+        }
+        wrongType = wrongType || !isData(*piece);
+        data += piece->value;
+        type = piece->type;
     }
 }
 
 SelectionReader::Result SelectionReader::fail(Outcome outcome)
 {
-    // An owner that answers after we gave up writes to a window that is gone,
-    // not into the next copy's transfer.
-    if (outcome == Outcome::timedOut)
+    // An owner that answers after we gave up, or goes on with a transfer we
+    // abandoned, writes to a window that is gone, not into the next copy's.
+    if (outcome == Outcome::timedOut || outcome == Outcome::superseded)
         createWindow();
     return Result{outcome, {}};
 }
@@ -129,36 +193,44 @@ SelectionReader::Clock::time_point SelectionReader::stepDeadline(Clock::time_poi
     return std::min(Clock::now() + m_timeouts.step, copyDeadline);
 }
 
-std::optional<std::pair<QByteArray, xcb_atom_t>> SelectionReader::takeProperty()
+std::optional<SelectionReader::Property> SelectionReader::takeProperty()
 {
-    QByteArray value;
-    xcb_atom_t type = XCB_ATOM_NONE;
+    Property property;
     for (uint32_t offset = 0;;) {
         const auto cookie = xcb_get_property(
             m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyPieceUnits);
         XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
         if (!reply || reply->type == XCB_ATOM_NONE)
             return std::nullopt;
-        type = reply->type;
+        property.type = reply->type;
+        property.format = reply->format;
         const int length = xcb_get_property_value_length(reply.get());
-        value.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+        property.value.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
         if (reply->bytes_after == 0)
             break;
         offset += static_cast<uint32_t>(length) / 4;
     }
     xcb_delete_property(m_connection, m_window, m_property);
     xcb_flush(m_connection);
-    return std::make_pair(value, type);
+    return property;
 }
 
-QList<QByteArray> SelectionReader::targetNames(const QByteArray &atomList)
+QList<QByteArray> SelectionReader::targetNames(const QByteArray &atomList, int *unnamed)
 {
+    // Far more than any copy keeps, and few enough to name in one go.
+    constexpr qsizetype mostAtoms = 1024;
     QList<xcb_atom_t> atoms;
+    QSet<xcb_atom_t> seen;
     for (qsizetype i = 0; i + 4 <= atomList.size(); i += 4) {
         xcb_atom_t atom = XCB_ATOM_NONE;
         std::memcpy(&atom, atomList.constData() + i, 4);
-        if (atom != XCB_ATOM_NONE && !atoms.contains(atom))
+        if (atom == XCB_ATOM_NONE || seen.contains(atom))
+            continue;
+        seen.insert(atom);
+        if (atoms.size() < mostAtoms)
             atoms << atom;
+        else
+            ++*unnamed;
     }
     QList<QByteArray> names = m_atoms.names(atoms);
     names.removeAll(QByteArray());

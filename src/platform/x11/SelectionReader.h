@@ -13,22 +13,28 @@
 
 namespace pastiva::x11 {
 
-// Reads one copy whole from the selection's owner: its TARGETS, then the data
-// of the targets worth keeping, with INCR for large data. Every answer of the
-// owner must come within the step timeout, and the whole copy within the
-// copy timeout, so an owner that hangs or trickles costs us a bounded time.
+// Reads one copy from the selection's owner: its TARGETS, then the data of the
+// targets worth keeping, with INCR for large data. Every answer of the owner
+// must come within the step timeout, and the whole copy within the copy
+// timeout, so an owner that hangs or trickles costs us a bounded time; a
+// target that misses its time, or arrives as something other than data, is
+// left out and the rest is kept. A change of the selection ends the read at
+// once.
 class SelectionReader final {
 public:
     enum class Outcome {
         read,
         refused, // the owner would not even list its targets
-        timedOut,
+        timedOut, // nothing arrived in time
         superseded, // the clipboard changed while being read: answers may mix two copies
         stopped,
     };
     struct Result {
         Outcome outcome = Outcome::stopped;
         QList<TargetAnswer> answers;
+        int lateTargets = 0; // left out: not answered in time
+        int wrongTargets = 0; // left out: answered with a property that is no data
+        int excessTargets = 0; // left out: beyond the most a copy keeps
     };
     struct Timeouts {
         std::chrono::milliseconds step{2000};
@@ -51,15 +57,25 @@ private:
         Outcome outcome = Outcome::read;
         QByteArray type;
         std::optional<QByteArray> data; // none: refused
+        bool wrongType = false; // answered, but not with data
+    };
+    struct Property {
+        QByteArray value;
+        xcb_atom_t type = XCB_ATOM_NONE;
+        uint8_t format = 0;
     };
 
     Conversion convert(xcb_atom_t target, xcb_timestamp_t time, Clock::time_point copyDeadline);
+    Conversion waitOutcome();
+    bool isData(const Property &property) const;
     Conversion receiveIncrementally(Clock::time_point copyDeadline);
     Result fail(Outcome outcome);
     Clock::time_point stepDeadline(Clock::time_point copyDeadline) const;
-    // The property's value and type; the property is deleted after reading.
-    std::optional<std::pair<QByteArray, xcb_atom_t>> takeProperty();
-    QList<QByteArray> targetNames(const QByteArray &atomList);
+    // The property; it is deleted after reading.
+    std::optional<Property> takeProperty();
+    // The names of the listed targets, as far as a copy could keep them;
+    // `unnamed` counts the rest.
+    QList<QByteArray> targetNames(const QByteArray &atomList, int *unnamed);
     void createWindow();
 
     xcb_connection_t *m_connection;

@@ -26,7 +26,7 @@ XcbEvent XcbEventStream::next(Clock::time_point deadline)
     }
 }
 
-XcbEvent XcbEventStream::waitFor(const Predicate &match, Clock::time_point deadline)
+XcbEvent XcbEventStream::waitFor(const Predicate &match, Clock::time_point deadline, bool untilKept)
 {
     for (;;) {
         XcbEvent event{xcb_poll_for_event(m_connection)};
@@ -37,8 +37,11 @@ XcbEvent XcbEventStream::waitFor(const Predicate &match, Clock::time_point deadl
         }
         if (match(*event))
             return event;
-        if (m_keep(*event))
+        if (m_keep(*event)) {
             m_kept.push_back(std::move(event));
+            if (untilKept)
+                return nullptr;
+        }
     }
 }
 

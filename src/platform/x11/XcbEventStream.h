@@ -25,8 +25,9 @@ public:
     // The next event, set-aside ones first; none at the deadline, when woken or
     // when the connection broke.
     XcbEvent next(Clock::time_point deadline);
-    // The first event that `match` accepts.
-    XcbEvent waitFor(const Predicate &match, Clock::time_point deadline);
+    // The first event that `match` accepts. With `untilKept`, the wait also
+    // ends (with none) once an event is set aside: the caller's wait is moot.
+    XcbEvent waitFor(const Predicate &match, Clock::time_point deadline, bool untilKept = false);
     // Whether a kept event came before the events handed out so far.
     bool hasKept() const { return !m_kept.empty(); }
     // Takes in what the server has sent so far.

@@ -1,13 +1,18 @@
 #include "core/models/HistoryItem.h"
 
+#include "core/models/ImageFile.h"
 #include "core/models/PasteboardType.h"
 #include "support/TestData.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -132,6 +137,57 @@ TEST(HistoryItem, DecodesImagesAndFileUrls)
         content(PasteboardType::fileURL(), "file:///tmp/x"), content(PasteboardType::string(), "hello")});
     EXPECT_TRUE(remoteText->fileURLs().isEmpty());
     EXPECT_EQ(remoteText->previewableText(), u"hello"_s);
+}
+
+// The file a shared-clipboard image names comes from whatever program owns the
+// clipboard: only a regular file of an image's size is ever read.
+TEST(HistoryItem, ReadsOnlyARegularFileAsTheImageOfAFileUrl)
+{
+    QTemporaryDir directory;
+    const auto at = [&](const char *name) { return directory.path() + u'/' + QString::fromLatin1(name); };
+    QImage(7, 3, QImage::Format_RGB32).save(at("photo.jpeg"), "JPEG");
+    ASSERT_TRUE(QFile::link(at("photo.jpeg"), at("link.jpeg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo.jpeg")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, at("zero.jpeg")));
+    ASSERT_TRUE(QDir().mkdir(at("folder.jpeg")));
+    QFile huge(at("huge.jpeg"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(ImageFile::maximumBytes + 1));
+    huge.close();
+
+    const struct {
+        const char *name;
+        QSize size;
+    } cases[] = {
+        {"photo.jpeg", {7, 3}},
+        {"link.jpeg", {7, 3}},
+        {"fifo.jpeg", {}}, // opening it waited for a writer for ever
+        {"zero.jpeg", {}}, // reading it never ended
+        {"folder.jpeg", {}},
+        {"huge.jpeg", {}},
+        {"missing.jpeg", {}},
+    };
+    for (const auto &c : cases) {
+        const auto remote = item({content(PasteboardType::universalClipboard(), "1"),
+            content(PasteboardType::fileURL(), QUrl::fromLocalFile(at(c.name)).toEncoded())});
+        const QImage image = remote->image();
+        EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.size) << c.name;
+    }
+}
+
+// A title needs the first thousand characters, whatever the size of the copy.
+TEST(HistoryItem, PreviewableTextOfALongCopyStopsAfterTheCharactersAsked)
+{
+    const QByteArray text = QByteArray(2'000'000, 'a') + "\xc3\xa9";
+    const auto plain = item({content(PasteboardType::string(), text)});
+    const QString prefix = plain->previewableText(1001);
+    EXPECT_GT(prefix.size(), 1001);
+    EXPECT_LT(prefix.size(), 10'000);
+    EXPECT_EQ(plain->previewableText().size(), 2'000'001);
+    // Characters of several bytes each, one cut at the end of a prefix: the
+    // title is the one the whole text gives.
+    const auto accents = item({content(PasteboardType::string(), QByteArray("e\xcc\x81\xcc\x81 ").repeated(1500))});
+    EXPECT_EQ(HistoryItem::titleFromText(accents->previewableText(1001), false),
+        HistoryItem::titleFromText(accents->previewableText(), false));
 }
 
 TEST(HistoryItemTitle, FollowsTheTitleRules)

@@ -82,6 +82,49 @@ TEST(HtmlText, GivesTheTextAReaderSees)
     EXPECT_EQ(HtmlText::plainText("<p>\xff</p>"), std::nullopt);
 }
 
+TEST(HtmlText, ReadsMarkupAsItComesFromAnyProgram)
+{
+    struct Case {
+        const char *name;
+        QByteArray html;
+        QString text;
+    };
+    const Case cases[] = {
+        {"white space collapses", "  <p>\n a \t  b </p>  ", u"a b"_s},
+        {"preformatted keeps it", "<pre>a  b\r\n c</pre>d", u"a  b\n c\nd"_s},
+        {"line breaks add up", "a<br><br/>b", u"a\n\nb"_s},
+        {"cells and rows", "<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", u"1\n2\n3"_s},
+        {"comments, declarations", "<!DOCTYPE html><?xml x?>a<!-- <p>b</p> -->c", u"ac"_s},
+        {"a quoted > in an attribute", "<a title=\"x > y\" href='>'>link</a>", u"link"_s},
+        {"a < that starts no tag", "1 < 2 <3", u"1 < 2 <3"_s},
+        {"unknown and unterminated entities", "&bogus; &amp &#65;&#x42 &#0; &#xD800;",
+            u"&bogus; &amp AB \uFFFD \uFFFD"_s},
+        {"upper-case tags", "<SCRIPT>x</SCRIPT><P>a</P><P>b", u"a\nb"_s},
+        {"unclosed script", "a<script>b", u"a"_s},
+        {"unclosed tag", "a<b", u"a"_s},
+        {"unclosed comment", "a<!-- b", u"a"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlText::plainText(c.html), std::optional<QString>(c.text)) << c.name;
+}
+
+// Nesting costs a document model the square of its depth; a title is read in
+// one pass, and only as far as it needs.
+TEST(HtmlText, DeepNestingAndLongMarkupGiveTheirTextInOnePass)
+{
+    constexpr int depth = 100'000; // 1 MB of markup
+    const QByteArray nested = "<div>"_ba.repeated(depth) + "deep" + "</div>"_ba.repeated(depth);
+    EXPECT_EQ(HtmlText::plainText(nested), u"deep"_s);
+
+    const QByteArray paragraphs = "<p><b>word</b> &amp; more</p>"_ba.repeated(200'000);
+    const auto title = HtmlText::plainText(paragraphs, 1000);
+    ASSERT_TRUE(title);
+    EXPECT_GT(title->size(), 1000);
+    EXPECT_LT(title->size(), 4000);
+    EXPECT_TRUE(HtmlText::plainText(paragraphs)->startsWith(*title));
+    EXPECT_EQ(HtmlText::plainText("<p>abc</p>", 0), u"a"_s);
+}
+
 // Clipboard HTML is outside input: a style sheet it links to could name a
 // file that never ends (/dev/zero) or blocks (a FIFO). Here the sheet would
 // keep the spaces; unread, they collapse.

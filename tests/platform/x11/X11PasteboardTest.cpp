@@ -255,15 +255,16 @@ TEST_F(X11PasteboardTest, AnOwnerThatHangsIsSkippedWithOneLineAndHoldsNothingUp)
 
     const auto tooSlow = owner({u"--delay-ms"_s, u"2500"_s, u"UTF8_STRING=too slow"_s});
     ASSERT_TRUE(tooSlow->waitForLine("asked TARGETS"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.size() == 2; }, waitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.size() == 1; }, waitMs));
     const auto slow = owner({u"--delay-ms"_s, u"300"_s, u"UTF8_STRING=slow"_s});
     EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "slow"}})});
 
     qInstallMessageHandler(previousHandler);
     capturedLog = nullptr;
-    // The silent one and the one too slow, each once; the slow one in time was
-    // read. Nothing of any copy is in the log.
-    EXPECT_EQ(log.size(), 2) << log.join(u'\n').toStdString();
+    // The one too slow, once. The silent one was given up when our write
+    // replaced it, which is no loss to report; the slow one in time was read.
+    // Nothing of any copy is in the log.
+    EXPECT_EQ(log.size(), 1) << log.join(u'\n').toStdString();
     for (const auto &line : log) {
         EXPECT_TRUE(line.startsWith(u"Skipped a clipboard change"_s)) << line.toStdString();
         EXPECT_FALSE(line.contains(u"never read"_s) || line.contains(u"slow"_s) || line.contains(u"UTF8"_s));
@@ -426,4 +427,60 @@ TEST_F(X11PasteboardTest, LargeTextIsReadAndServedInPieces)
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->size(), large.size());
     EXPECT_TRUE(*pasted == large);
+}
+
+// Owners that misbehave lose the types they misbehave with, not the copy; and
+// nothing of a copy is in what the log says about it.
+TEST_F(X11PasteboardTest, TypesThatArriveLateWrongOrTooManyAreLeftOutAndTheRestKept)
+{
+    QStringList log;
+    capturedLog = &log;
+    const auto previousHandler = qInstallMessageHandler(captureLog);
+
+    QList<std::pair<QString, QByteArray>> many{{plainText, "first"}};
+    QStringList manyArguments{u"UTF8_STRING=first"_s, u"--many"_s, u"3000"_s};
+    for (int i = 0; i + 1 < PasteboardCapture::maximumTypes; ++i)
+        many.append({u"application/x-many-%1"_s.arg(i), QByteArray::number(i)});
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QList<PasteboardItem> expected;
+        QString said;
+    };
+    const QList<Case> cases{
+        {"a type rendered slowly on request",
+            {u"UTF8_STRING=quick"_s, u"application/x-slow-embed=late"_s, u"--slow"_s,
+                u"application/x-slow-embed=3000"_s, u"text/html=<i>quick</i>"_s},
+            {item({{plainText, "quick"}, {u"public.html"_s, "<i>quick</i>"}})},
+            u"Left out 1 types of a clipboard change that did not arrive in time"_s},
+        {"numbers and atoms under content targets",
+            {u"UTF8_STRING=lie"_s, u"--typed"_s, u"UTF8_STRING=INTEGER"_s, u"STRING=plain"_s, u"text/html=lie"_s,
+                u"--typed"_s, u"text/html=ATOM"_s, u"org.example.private=p"_s},
+            {item({{plainText, "plain"}, {u"org.example.private"_s, "p"}})},
+            u"Left out 1 types of a clipboard change that did not arrive as data"_s},
+        {"thousands of targets", manyArguments, {item(many)},
+            u"Left out 2937 types of a clipboard change beyond the first 64"_s},
+    };
+    for (const auto &c : cases) {
+        log.clear();
+        const auto program = owner(c.arguments);
+        EXPECT_EQ(waitForCopy(), c.expected) << c.name;
+        EXPECT_EQ(log, QStringList{c.said}) << c.name;
+    }
+    qInstallMessageHandler(previousHandler);
+    capturedLog = nullptr;
+}
+
+// An owner that sends a large copy a piece at a time holds the reader only
+// until the next copy: that one is read at once, the trickle abandoned.
+TEST_F(X11PasteboardTest, ATricklingOwnerGivesWayToTheNextCopies)
+{
+    // 1 MiB in 16 pieces: 22 s.
+    const auto trickling = owner({u"UTF8_STRING=x"_s, u"--trickle"_s, u"UTF8_STRING=1400:1048576"_s});
+    ASSERT_TRUE(trickling->waitForLine("piece 65536"));
+    for (const QByteArray text : {"one", "two", "three"}) {
+        const auto next = owner({u"UTF8_STRING="_s + QString::fromLatin1(text)});
+        EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, text}})});
+    }
+    EXPECT_EQ(snapshots.size(), 3);
 }

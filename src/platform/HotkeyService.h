@@ -24,6 +24,13 @@ public:
     // reaches the focused window as an ordinary key press.
     virtual void setEnabled(const QString &name, bool enabled) = 0;
     virtual bool isEnabled(const QString &name) const = 0;
+    // Whether the desktop refused the shortcut of `name` the last time it was
+    // set or enabled (another program holds that key): it is then not grabbed.
+    virtual bool isRefused(const QString &name) const
+    {
+        Q_UNUSED(name)
+        return false;
+    }
 
 signals:
     // The shortcut of `name` was pressed.

@@ -17,6 +17,10 @@ public:
 
     void setShortcut(const QString &name, const std::optional<HotkeyShortcut> &shortcut) override
     {
+        if (shortcut && m_taken.contains(shortcut->keyCode, shortcut->modifiers.toInt()))
+            m_refused.insert(name);
+        else
+            m_refused.remove(name);
         if (shortcut)
             m_shortcuts.insert(name, *shortcut);
         else
@@ -30,6 +34,10 @@ public:
             m_disabled.insert(name);
     }
     bool isEnabled(const QString &name) const override { return !m_disabled.contains(name); }
+    bool isRefused(const QString &name) const override { return m_refused.contains(name); }
+
+    // Another program holds `shortcut`: setting it from now on is refused.
+    void takeElsewhere(const HotkeyShortcut &shortcut) { m_taken.insert(shortcut.keyCode, shortcut.modifiers.toInt()); }
 
     std::optional<HotkeyShortcut> shortcut(const QString &name) const
     {
@@ -46,6 +54,8 @@ public:
 private:
     QHash<QString, HotkeyShortcut> m_shortcuts;
     QSet<QString> m_disabled;
+    QSet<QString> m_refused;
+    QMultiHash<unsigned int, unsigned int> m_taken; // keycode to modifiers
 };
 
 } // namespace pastiva

@@ -4,6 +4,8 @@
 
 #include <QSocketNotifier>
 
+#include <iterator>
+
 namespace pastiva::x11 {
 
 namespace {
@@ -42,7 +44,7 @@ X11HotkeyService::X11HotkeyService(QObject *parent)
 X11HotkeyService::~X11HotkeyService()
 {
     for (auto it = m_shortcuts.begin(); it != m_shortcuts.end(); ++it) {
-        if (isEnabled(it.key()))
+        if (isEnabled(it.key()) && !m_refused.contains(it.key()))
             grab(it.value(), false);
     }
 }
@@ -52,21 +54,41 @@ bool X11HotkeyService::isConnected() const
     return m_connection->isValid();
 }
 
-void X11HotkeyService::grab(const HotkeyShortcut &shortcut, bool grabbed)
+bool X11HotkeyService::grab(const HotkeyShortcut &shortcut, bool grabbed)
 {
     if (!isConnected())
-        return;
+        return false;
     auto *connection = m_connection->get();
     const auto keyCode = static_cast<xcb_keycode_t>(shortcut.keyCode);
-    for (const auto lock : lockVariants) {
-        const auto modifiers = static_cast<uint16_t>(modifierMask(shortcut.modifiers) | lock);
-        if (grabbed)
-            xcb_grab_key(
-                connection, 0, m_connection->root(), modifiers, keyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        else
-            xcb_ungrab_key(connection, keyCode, m_connection->root(), modifiers);
+    if (!grabbed) {
+        for (const auto lock : lockVariants)
+            xcb_ungrab_key(connection, keyCode, m_connection->root(), modifierMask(shortcut.modifiers) | lock);
+        xcb_flush(connection);
+        return true;
     }
-    xcb_flush(connection);
+    xcb_void_cookie_t cookies[std::size(lockVariants)];
+    for (std::size_t i = 0; i < std::size(lockVariants); ++i) {
+        const auto modifiers = static_cast<uint16_t>(modifierMask(shortcut.modifiers) | lockVariants[i]);
+        cookies[i] = xcb_grab_key_checked(
+            connection, 0, m_connection->root(), modifiers, keyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    }
+    bool refused = false;
+    for (const auto cookie : cookies) {
+        // BadAccess: another client grabbed this key and these modifiers first.
+        if (XcbReply<xcb_generic_error_t> error{xcb_request_check(connection, cookie)})
+            refused = true;
+    }
+    if (refused)
+        grab(shortcut, false);
+    return !refused;
+}
+
+void X11HotkeyService::grabFor(const QString &name, const HotkeyShortcut &shortcut)
+{
+    if (grab(shortcut, true))
+        m_refused.remove(name);
+    else
+        m_refused.insert(name);
 }
 
 void X11HotkeyService::update(const QString &name, const std::optional<HotkeyShortcut> &before)
@@ -74,10 +96,12 @@ void X11HotkeyService::update(const QString &name, const std::optional<HotkeySho
     const auto now = m_shortcuts.find(name);
     const std::optional<HotkeyShortcut> after = now == m_shortcuts.end() ? std::nullopt : std::optional(*now);
     const bool enabled = isEnabled(name);
+    if (!after)
+        m_refused.remove(name);
     if (before && (!after || !enabled || *before != *after))
         grab(*before, false);
-    if (after && enabled && (!before || *before != *after))
-        grab(*after, true);
+    if (after && enabled && (!before || *before != *after || m_refused.contains(name)))
+        grabFor(name, *after);
 }
 
 void X11HotkeyService::setShortcut(const QString &name, const std::optional<HotkeyShortcut> &shortcut)
@@ -101,8 +125,10 @@ void X11HotkeyService::setEnabled(const QString &name, bool enabled)
         m_disabled.remove(name);
     else
         m_disabled.insert(name);
-    if (shortcut)
-        grab(*shortcut, enabled);
+    if (shortcut && enabled)
+        grabFor(name, *shortcut);
+    else if (shortcut)
+        grab(*shortcut, false);
 }
 
 bool X11HotkeyService::isEnabled(const QString &name) const

@@ -30,9 +30,13 @@ public:
     void setShortcut(const QString &name, const std::optional<HotkeyShortcut> &shortcut) override;
     void setEnabled(const QString &name, bool enabled) override;
     bool isEnabled(const QString &name) const override;
+    bool isRefused(const QString &name) const override { return m_refused.contains(name); }
 
 private:
-    void grab(const HotkeyShortcut &shortcut, bool grabbed);
+    // False when the server refused the grab (another client holds the key);
+    // nothing is left grabbed then.
+    bool grab(const HotkeyShortcut &shortcut, bool grabbed);
+    void grabFor(const QString &name, const HotkeyShortcut &shortcut);
     void update(const QString &name, const std::optional<HotkeyShortcut> &before);
     void readEvents();
 
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QHash<QString, HotkeyShortcut> m_shortcuts;
     QSet<QString> m_disabled;
+    QSet<QString> m_refused;
 };
 
 } // namespace pastiva::x11

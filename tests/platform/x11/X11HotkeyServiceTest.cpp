@@ -57,4 +57,27 @@ TEST(X11HotkeyService, GrabsShortcutsWhateverTheLocksAndLetsGoWhenDisabled)
     EXPECT_EQ(pressed.last(), u"popup"_s);
 }
 
+TEST(X11HotkeyService, AKeyAnotherProgramHoldsIsRefusedAndLeftAlone)
+{
+    test::XvfbServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    auto other = std::make_unique<x11::X11HotkeyService>(); // another client of the server
+    other->setShortcut(u"theirs"_s, altP);
+    x11::X11HotkeyService hotkeys;
+    QStringList pressed;
+    QObject::connect(&hotkeys, &HotkeyService::keyDown, [&](const QString &name) { pressed << name; });
+
+    hotkeys.setShortcut(u"popup"_s, altP);
+    EXPECT_TRUE(hotkeys.isRefused(u"popup"_s));
+    hotkeys.setShortcut(u"popup"_s, superShiftC);
+    EXPECT_FALSE(hotkeys.isRefused(u"popup"_s));
+
+    // Once the other program lets go, setting it again takes it.
+    other.reset();
+    hotkeys.setShortcut(u"popup"_s, altP);
+    EXPECT_FALSE(hotkeys.isRefused(u"popup"_s));
+    press(u"alt+p"_s);
+    ASSERT_TRUE(test::waitFor([&] { return pressed == QStringList{u"popup"_s}; }));
+}
+
 } // namespace

@@ -1,0 +1,84 @@
+#include "platform/freedesktop/AutostartEntry.h"
+
+#include "support/TemporaryHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Autostart : public testing::Test {
+protected:
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void write(const QString &path, const QByteArray &contents)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(contents);
+    }
+
+    test::TemporaryHome m_home;
+    freedesktop::AutostartEntry m_entry{u"com.norvell.Pastiva"_s, u"/opt/my apps/pastiva"_s};
+};
+
+TEST_F(Autostart, SwitchingOnWritesAPrivateEntryAndOffRemovesIt)
+{
+    EXPECT_EQ(m_entry.path(), m_home.configHome() + u"/autostart/com.norvell.Pastiva.desktop"_s);
+    EXPECT_FALSE(m_entry.isEnabled());
+
+    QString error;
+    ASSERT_TRUE(m_entry.setEnabled(true, &error)) << error.toStdString();
+    EXPECT_TRUE(m_entry.isEnabled());
+    const auto contents = read(m_entry.path());
+    EXPECT_TRUE(contents.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(contents.contains("\nType=Application\n"));
+    EXPECT_TRUE(contents.contains("\nExec=\"/opt/my apps/pastiva\"\n")) << contents.toStdString();
+    EXPECT_FALSE(contents.contains("Hidden"));
+    struct stat info { };
+    ASSERT_EQ(stat(QFile::encodeName(m_entry.path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(m_entry.setEnabled(false, &error));
+    EXPECT_FALSE(QFile::exists(m_entry.path()));
+    EXPECT_FALSE(m_entry.isEnabled());
+}
+
+TEST_F(Autostart, AHiddenEntryCountsAsOff)
+{
+    write(m_entry.path(), "[Desktop Entry]\nType=Application\nExec=pastiva\nHidden=true\n");
+    EXPECT_FALSE(m_entry.isEnabled());
+    // Hidden in another group is not the entry's own key.
+    write(m_entry.path(), "[Desktop Entry]\nType=Application\nExec=pastiva\n[Desktop Action x]\nHidden=true\n");
+    EXPECT_TRUE(m_entry.isEnabled());
+}
+
+TEST_F(Autostart, AnEntryOfTheSystemIsHiddenNotRemoved)
+{
+    const auto system = m_home.path() + u"/etc"_s;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system));
+    write(system + u"/autostart/com.norvell.Pastiva.desktop"_s, "[Desktop Entry]\nType=Application\nExec=pastiva\n");
+    EXPECT_TRUE(m_entry.isEnabled());
+
+    QString error;
+    ASSERT_TRUE(m_entry.setEnabled(false, &error));
+    EXPECT_FALSE(m_entry.isEnabled());
+    EXPECT_TRUE(read(m_entry.path()).contains("\nHidden=true\n"));
+
+    ASSERT_TRUE(m_entry.setEnabled(true, &error));
+    EXPECT_TRUE(m_entry.isEnabled());
+    qunsetenv("XDG_CONFIG_DIRS");
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     // The path of the desktop entry of the application with this id; none
     // when no such application is installed.
     virtual std::optional<QString> location(const QString &identifier) const = 0;
+
+    // The identifiers of every installed application, to choose from.
+    virtual QStringList identifiers() const { return {}; }
 
     // The icon the entry at `location` names; null when it names none that
     // can be found. Read afresh from the file on every call.

@@ -35,6 +35,7 @@ public:
     int activeWatches() const { return int(m_watches.size()); }
 
     std::optional<QString> location(const QString &identifier) const override;
+    QStringList identifiers() const override { return m_locations.keys(); }
     QIcon icon(const QString &location) const override;
     QString name(const QString &location) const override;
     QIcon fallbackIcon() const override { return m_fallback; }

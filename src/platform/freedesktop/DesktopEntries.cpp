@@ -158,6 +158,20 @@ std::optional<DesktopEntry> DesktopEntries::entryForWindowClass(const QString &i
     return find([](const DesktopEntry &e) { return e.id; });
 }
 
+QList<DesktopEntry> DesktopEntries::entries() const
+{
+    QMutexLocker locker(&m_mutex);
+    QList<DesktopEntry> unique;
+    QSet<QString> seen;
+    for (const auto &entry : currentIndex().entries) {
+        if (!seen.contains(entry.id)) {
+            seen.insert(entry.id);
+            unique << entry;
+        }
+    }
+    return unique;
+}
+
 std::optional<DesktopEntry> DesktopEntries::entryAt(const QString &path) const
 {
     const QString canonical = QFileInfo(path).absoluteFilePath();

@@ -34,6 +34,9 @@ public:
     // give each web application its own instance under one class.
     std::optional<DesktopEntry> entryForWindowClass(const QString &instance, const QString &className) const;
 
+    // Every application entry, one per desktop-file id, in precedence order.
+    QList<DesktopEntry> entries() const;
+
     // The entry of the file at `path`, indexed or not.
     std::optional<DesktopEntry> entryAt(const QString &path) const;
 

@@ -74,6 +74,14 @@ std::optional<QString> ThemedApplications::location(const QString &identifier) c
     return std::nullopt;
 }
 
+QStringList ThemedApplications::identifiers() const
+{
+    QStringList ids;
+    for (const auto &entry : m_entries.entries())
+        ids << entry.id;
+    return ids;
+}
+
 QIcon ThemedApplications::icon(const QString &location) const
 {
     // Read from the file itself: the entries' index does not see edits inside

@@ -24,6 +24,7 @@ public:
     ThemedApplications &operator=(const ThemedApplications &) = delete;
 
     std::optional<QString> location(const QString &identifier) const override;
+    QStringList identifiers() const override;
     QIcon icon(const QString &location) const override;
     QString name(const QString &location) const override;
     QIcon fallbackIcon() const override;

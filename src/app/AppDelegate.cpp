@@ -14,6 +14,7 @@
 #include "core/settings/SettingsMigration.h"
 #include "core/storage/Storage.h"
 #include "core/storage/TextRecognitionQueue.h"
+#include "ui/settings/SettingsWindow.h"
 
 #include <QDBusConnection>
 #include <QStandardPaths>
@@ -47,6 +48,8 @@ void AppDelegate::applicationWillFinishLaunching()
     m_appState = std::make_unique<AppState>(
         History::Dependencies{context, *m_clipboard, defaults, *m_platform->keyCodeMapper, m_notifier.get()});
 
+    m_appState->setWindows({.openPreferences = [this] { openPreferences(); }, .openAbout = {}, .quit = {}});
+
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_appState->history().add(item); });
     m_clipboard->start();
     defaults.observe(Keys::clipboardCheckInterval, this, [this](double) { m_clipboard->start(); });
@@ -68,6 +71,23 @@ void AppDelegate::applicationDidFinishLaunching()
         *m_automation, m_appState->history(), [this] { applicationShouldHandleReopen(); });
     QDBusConnection::sessionBus().registerObject(
         BusNames::path(), m_automationService.get(), QDBusConnection::ExportScriptableSlots);
+}
+
+void AppDelegate::openPreferences()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<settings::SettingsWindow>(settings::SettingsServices{
+            .defaults = Defaults::shared(),
+            .launchAtLogin = m_platform->launchAtLogin,
+            .keyCodeMapper = *m_platform->keyCodeMapper,
+            .hotkeys = nullptr,
+            .appState = m_appState.get(),
+            .applications = &m_platform->installedApplications,
+            .databasePath = Storage::shared().url(),
+            .updates = {},
+        });
+    }
+    m_settingsWindow->open();
 }
 
 void AppDelegate::applicationShouldHandleReopen()

@@ -12,6 +12,9 @@ class AutomationService;
 class Clipboard;
 class Notifier;
 struct LinuxPlatform;
+namespace settings {
+class SettingsWindow;
+}
 
 // Starts the clipboard manager in its fixed order and ends it: the desktop
 // backends, the history and its capture, the settings that steer them, and
@@ -36,6 +39,9 @@ public:
     void applicationWillTerminate();
 
     AppState &appState() { return *m_appState; }
+    // Made on first use and kept for the rest of the run.
+    void openPreferences();
+    settings::SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
 
 private:
     std::unique_ptr<LinuxPlatform> m_platform;
@@ -44,6 +50,7 @@ private:
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<Automation> m_automation;
     std::unique_ptr<AutomationService> m_automationService;
+    std::unique_ptr<settings::SettingsWindow> m_settingsWindow;
     bool m_terminated = false;
 };
 

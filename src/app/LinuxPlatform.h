@@ -2,6 +2,7 @@
 
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
+#include "platform/freedesktop/AutostartEntry.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/icontheme/ThemedApplications.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
@@ -11,6 +12,7 @@
 #include "platform/x11/X11WindowFocus.h"
 #include "platform/x11/XkbKeyCodeMapper.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -34,6 +36,8 @@ struct LinuxPlatform {
     dbus::DBusNotificationService notifications{sounds};
     TesseractTextRecognizer textRecognizer;
     icontheme::ThemedApplications installedApplications;
+    freedesktop::AutostartEntry launchAtLogin{
+        QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};
 };
 
 } // namespace pastiva

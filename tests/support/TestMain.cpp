@@ -1,6 +1,6 @@
 #include "support/TemporaryHome.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     // home, never in the user's own.
     const pastiva::test::TemporaryHome home;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
-    QGuiApplication application(argc, argv);
+    // A widget application, so that widget tests can share this main.
+    QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

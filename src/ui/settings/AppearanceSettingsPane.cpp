@@ -1,0 +1,287 @@
+#include "ui/settings/AppearanceSettingsPane.h"
+
+#include "core/settings/Keys.h"
+#include "ui/settings/PaneIcons.h"
+#include "ui/settings/PaneWidgets.h"
+#include "ui/settings/SettingsBindings.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pastiva::settings {
+
+namespace {
+
+constexpr const char *table = "AppearanceSettings";
+
+QLabel *formLabel(const char *key, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text(table, key) + u':', parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(accessibleText(table, key));
+    return label;
+}
+
+QSpinBox *numberField(const char *name, int minimum, int maximum, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(minimum, maximum);
+    box->setMinimumWidth(120);
+    return box;
+}
+
+QIcon menuIconImage(MenuIcon icon)
+{
+    switch (icon) {
+    case MenuIcon::pastiva:
+        return QIcon::fromTheme(QStringLiteral("com.norvell.Pastiva"), QIcon::fromTheme(QStringLiteral("edit-paste")));
+    case MenuIcon::clipboard:
+        return QIcon::fromTheme(QStringLiteral("edit-paste"));
+    case MenuIcon::scissors:
+        return QIcon::fromTheme(QStringLiteral("edit-cut"));
+    case MenuIcon::paperclip:
+        return QIcon::fromTheme(QStringLiteral("mail-attachment"));
+    }
+    return {};
+}
+
+const char *menuIconKey(MenuIcon icon)
+{
+    switch (icon) {
+    case MenuIcon::pastiva:
+        return "MenuIconPastiva";
+    case MenuIcon::clipboard:
+        return "MenuIconClipboard";
+    case MenuIcon::scissors:
+        return "MenuIconScissors";
+    case MenuIcon::paperclip:
+        return "MenuIconPaperclip";
+    }
+    return "";
+}
+
+// A switch, with a picker beside it that is usable only while the switch is on.
+QHBoxLayout *switchRow(QCheckBox *box, QComboBox *picker, Defaults &defaults, const Key<bool> &key)
+{
+    defaults.observe(
+        key, picker, [picker](bool on) { picker->setEnabled(on); }, Defaults::Observe::initialAndChanges);
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(picker);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services, QWidget *parent)
+    : SettingsPage(parent)
+    , m_services(services)
+    , m_screens(systemScreenNames())
+    , m_popupAt(new QPushButton(this))
+    , m_popupAtMenu(new QMenu(m_popupAt))
+    , m_reset(new QToolButton(this))
+{
+    auto &defaults = services.defaults;
+    auto *form = paneForm(this);
+
+    // Where the popup opens.
+    m_popupAt->setObjectName(QStringLiteral("popupAt"));
+    m_popupAt->setMenu(m_popupAtMenu);
+    m_popupAt->setMinimumWidth(141);
+    m_popupAt->setToolTip(text(table, "PopupAtTooltip"));
+    m_reset->setObjectName(QStringLiteral("resetPosition"));
+    m_reset->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
+    m_reset->setAutoRaise(true);
+    m_reset->setToolTip(text(table, "PopupAtLastLocationReset"));
+    m_reset->setAccessibleName(accessibleText(table, "PopupAtLastLocationReset"));
+    connect(m_reset, &QToolButton::clicked, this, [this] { m_services.defaults.reset(Keys::windowPosition); });
+    auto *popupRow = new QHBoxLayout;
+    popupRow->addWidget(m_popupAt);
+    popupRow->addWidget(m_reset);
+    popupRow->addStretch();
+    form->addRow(formLabel("PopupAt", m_popupAt, this), popupRow);
+    defaults.observe(Keys::popupPosition, this, [this](PopupPosition) { rebuildPopupAt(); });
+    defaults.observe(Keys::popupScreen, this, [this](int) { rebuildPopupAt(); });
+    defaults.observe(
+        Keys::windowPosition, this,
+        [this](const QPointF &position) { m_reset->setEnabled(position != Keys::windowPosition.defaultValue()); },
+        Defaults::Observe::initialAndChanges);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this] { setScreenNames(systemScreenNames()); });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { setScreenNames(systemScreenNames()); });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this] { setScreenNames(systemScreenNames()); });
+    rebuildPopupAt();
+
+    auto *pinTo = new QComboBox(this);
+    pinTo->setObjectName(QStringLiteral("pinTo"));
+    pinTo->setMinimumWidth(141);
+    pinTo->setToolTip(text(table, "PinToTooltip"));
+    bind(pinTo, defaults, Keys::pinTo);
+    form->addRow(formLabel("PinTo", pinTo, this), pinTo);
+
+    auto *imageHeight = numberField("imageHeight", minimumImageHeight, maximumImageHeight, this);
+    imageHeight->setToolTip(text(table, "ImageHeightTooltip"));
+    bind(imageHeight, defaults, Keys::imageMaxHeight);
+    form->addRow(formLabel("ImageHeight", imageHeight, this), imageHeight);
+
+    auto *previewDelay = numberField("previewDelay", minimumPreviewDelay, maximumPreviewDelay, this);
+    previewDelay->setToolTip(text(table, "PreviewDelayTooltip"));
+    previewDelay->setSuffix(QCoreApplication::translate(table, " ms"));
+    bind(previewDelay, defaults, Keys::previewDelay);
+    form->addRow(formLabel("PreviewDelay", previewDelay, this), previewDelay);
+
+    auto *highlight = new QComboBox(this);
+    highlight->setObjectName(QStringLiteral("highlightMatch"));
+    highlight->setMinimumWidth(141);
+    highlight->setToolTip(text(table, "HighlightMatchesTooltip"));
+    bind(highlight, defaults, Keys::highlightMatch);
+    form->addRow(formLabel("HighlightMatches", highlight, this), highlight);
+    form->addRow(divider(this));
+
+    // The switches.
+    auto *switches = new QVBoxLayout;
+    const auto addSwitch = [&](const char *name, const char *key, const Key<bool> &setting) {
+        auto *box = new QCheckBox(text(table, key), this);
+        box->setObjectName(QString::fromLatin1(name));
+        bind(box, defaults, setting);
+        return box;
+    };
+    auto *symbols = addSwitch("showSpecialSymbols", "ShowSpecialSymbols", Keys::showSpecialSymbols);
+    symbols->setToolTip(text(table, "ShowSpecialSymbolsTooltip"));
+    switches->addWidget(symbols);
+
+    auto *menuIcon = new QComboBox(this);
+    menuIcon->setObjectName(QStringLiteral("menuIcon"));
+    menuIcon->setAccessibleName(accessibleText(table, "MenuIcon"));
+    menuIcon->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const auto icon : allCases<MenuIcon>())
+        menuIcon->addItem(menuIconImage(icon), text(table, menuIconKey(icon)));
+    bind(menuIcon, defaults, Keys::menuIcon);
+    switches->addLayout(switchRow(addSwitch("showInStatusBar", "ShowMenuIcon", Keys::showInStatusBar), menuIcon,
+        defaults, Keys::showInStatusBar));
+
+    switches->addWidget(addSwitch("showRecentCopyInMenuBar", "ShowRecentCopyInMenuBar", Keys::showRecentCopyInMenuBar));
+
+    auto *visibility = new QComboBox(this);
+    visibility->setObjectName(QStringLiteral("searchVisibility"));
+    visibility->setAccessibleName(accessibleText(table, "SearchVisibility"));
+    visibility->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    bind(visibility, defaults, Keys::searchVisibility);
+    switches->addLayout(switchRow(
+        addSwitch("showSearch", "ShowSearchField", Keys::showSearch), visibility, defaults, Keys::showSearch));
+
+    switches->addWidget(addSwitch("showTitle", "ShowTitleBeforeSearchField", Keys::showTitle));
+    switches->addWidget(addSwitch("showApplicationIcons", "ShowApplicationIcons", Keys::showApplicationIcons));
+    switches->addWidget(addSwitch("showFooter", "ShowFooter", Keys::showFooter));
+
+    auto *warning = noteLabel(text(table, "OpenPreferencesWarning"), this);
+    warning->setObjectName(QStringLiteral("openPreferencesWarning"));
+    auto policy = warning->sizePolicy();
+    policy.setRetainSizeWhenHidden(true); // keeps its place either way
+    warning->setSizePolicy(policy);
+    defaults.observe(
+        Keys::showFooter, warning, [warning](bool shown) { warning->setVisible(!shown); },
+        Defaults::Observe::initialAndChanges);
+    switches->addWidget(warning);
+    form->addRow(switches);
+    setMinimumWidth(450);
+}
+
+QString AppearanceSettingsPane::title() const
+{
+    return text(table, "Title");
+}
+
+QIcon AppearanceSettingsPane::icon() const
+{
+    return paneIcon(PaneIcon::appearance);
+}
+
+QStringList AppearanceSettingsPane::systemScreenNames()
+{
+    QStringList names;
+    for (const auto *screen : QGuiApplication::screens()) {
+        const auto model = screen->model().trimmed();
+        names << (model.isEmpty() || names.contains(model) ? screen->name() : model);
+    }
+    return names;
+}
+
+void AppearanceSettingsPane::setScreenNames(const QStringList &names)
+{
+    if (names == m_screens)
+        return;
+    m_screens = names;
+    rebuildPopupAt();
+}
+
+QString AppearanceSettingsPane::screenLabel(int screen) const
+{
+    // A screen that is gone: the popup opens on the active one instead.
+    if (screen < 1 || screen > m_screens.size())
+        return text(table, "ActiveScreen");
+    return m_screens[screen - 1];
+}
+
+void AppearanceSettingsPane::choose(PopupPosition position, std::optional<int> screen)
+{
+    auto &defaults = m_services.defaults;
+    if (screen && defaults.value(Keys::popupScreen) != *screen)
+        defaults.setValue(Keys::popupScreen, *screen);
+    if (defaults.value(Keys::popupPosition) != position)
+        defaults.setValue(Keys::popupPosition, position);
+}
+
+void AppearanceSettingsPane::rebuildPopupAt()
+{
+    const auto &defaults = m_services.defaults;
+    const auto current = defaults.value(Keys::popupPosition);
+    const auto currentScreen = defaults.value(Keys::popupScreen);
+    const bool screenChoice = m_screens.size() >= 2;
+
+    m_popupAtMenu->clear();
+    auto *group = new QActionGroup(m_popupAtMenu);
+    for (const auto position : allCases<PopupPosition>()) {
+        const bool nested
+            = screenChoice && (position == PopupPosition::center || position == PopupPosition::lastPosition);
+        if (!nested) {
+            auto *action = m_popupAtMenu->addAction(displayName(position));
+            action->setCheckable(true);
+            action->setChecked(position == current);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, position] { choose(position, std::nullopt); });
+            continue;
+        }
+        auto *submenu = m_popupAtMenu->addMenu(displayName(position));
+        submenu->setObjectName(rawValue(position));
+        for (int screen = 0; screen <= m_screens.size(); ++screen) {
+            auto *action = submenu->addAction(screen == 0 ? text(table, "ActiveScreen") : m_screens[screen - 1]);
+            action->setCheckable(true);
+            action->setChecked(position == current && screen == currentScreen);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, position, screen] { choose(position, screen); });
+        }
+    }
+
+    const bool withScreen
+        = screenChoice && (current == PopupPosition::center || current == PopupPosition::lastPosition);
+    m_popupAt->setText(withScreen ? QCoreApplication::translate(table, "PopupAtOnScreen")
+                                        .arg(displayName(current), screenLabel(currentScreen))
+                                  : displayName(current));
+    m_reset->setVisible(current == PopupPosition::lastPosition);
+}
+
+} // namespace pastiva::settings

@@ -1,0 +1,203 @@
+#include "ui/settings/GeneralSettingsPane.h"
+
+#include "core/history/ModifierDescription.h"
+#include "core/settings/HistoryItemAction.h"
+#include "core/settings/Keys.h"
+#include "platform/LaunchAtLogin.h"
+#include "ui/settings/NotificationSettingsDialog.h"
+#include "ui/settings/PaneIcons.h"
+#include "ui/settings/PaneWidgets.h"
+#include "ui/settings/SettingsBindings.h"
+#include "ui/settings/ShortcutRecorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pastiva::settings {
+
+namespace {
+
+constexpr const char *table = "GeneralSettings";
+
+// "Ctrl", not "Ctrl+": the modifiers text names the keys alone.
+QString modifierNames(EventModifierFlags flags)
+{
+    auto names = modifierDescription(flags);
+    if (names.endsWith(u'+'))
+        names.chop(1);
+    return names;
+}
+
+} // namespace
+
+GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidget *parent)
+    : SettingsPage(parent)
+    , m_services(services)
+    , m_launchAtLogin(new QCheckBox(text(table, "LaunchAtLogin"), this))
+    , m_launchError(noteLabel(QString(), this))
+    , m_modifiers(noteLabel(QString(), this))
+{
+    auto &defaults = services.defaults;
+    auto *form = paneForm(this);
+
+    // Launch at login and updates.
+    m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
+    connect(m_launchAtLogin, &QCheckBox::clicked, this, [this](bool checked) {
+        QString error;
+        if (!m_services.launchAtLogin.setEnabled(checked, &error)) {
+            m_launchError->setText(
+                QCoreApplication::translate(table, "Cannot change the autostart entry: %1").arg(error));
+            m_launchError->show();
+        } else {
+            m_launchError->hide();
+        }
+        refreshLaunchAtLogin();
+    });
+    m_launchError->hide();
+    auto *updates = new QCheckBox(text(table, "CheckForUpdates"), this);
+    updates->setObjectName(QStringLiteral("checkForUpdates"));
+    auto *checkNow = new QPushButton(text(table, "CheckNow"), this);
+    checkNow->setObjectName(QStringLiteral("checkNow"));
+    const auto &checks = services.updates;
+    updates->setEnabled(bool(checks.automaticallyChecks) && bool(checks.setAutomaticallyChecks));
+    updates->setChecked(checks.automaticallyChecks && checks.automaticallyChecks());
+    connect(updates, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_services.updates.setAutomaticallyChecks)
+            m_services.updates.setAutomaticallyChecks(checked);
+    });
+    checkNow->setEnabled(bool(checks.checkNow));
+    connect(checkNow, &QPushButton::clicked, this, [this] {
+        if (m_services.updates.checkNow)
+            m_services.updates.checkNow();
+    });
+    auto *first = new QVBoxLayout;
+    first->addWidget(m_launchAtLogin);
+    first->addWidget(m_launchError);
+    auto *updateRow = new QHBoxLayout;
+    updateRow->addWidget(updates);
+    updateRow->addWidget(checkNow);
+    updateRow->addStretch();
+    first->addLayout(updateRow);
+    form->addRow(first);
+    form->addRow(divider(this));
+
+    // The shortcuts.
+    const std::pair<const Key<OptionalShortcut> *, std::pair<const char *, const char *>> shortcuts[] = {
+        {&Keys::popupShortcut, {"Open", "OpenTooltip"}},
+        {&Keys::pinShortcut, {"Pin", "PinTooltip"}},
+        {&Keys::deleteShortcut, {"Delete", "DeleteTooltip"}},
+    };
+    for (const auto &[key, texts] : shortcuts) {
+        auto *recorder = new ShortcutRecorder(*key, defaults, services.keyCodeMapper, services.hotkeys, this);
+        recorder->setToolTip(text(table, texts.second));
+        recorder->button()->setToolTip(text(table, texts.second));
+        auto *label = new QLabel(text(table, texts.first) + u':', this);
+        label->setBuddy(recorder->button());
+        form->addRow(label, recorder);
+        m_recorders.push_back(recorder);
+    }
+    form->addRow(divider(this));
+
+    // The search.
+    auto *search = new QComboBox(this);
+    search->setObjectName(QStringLiteral("searchMode"));
+    search->setMinimumWidth(180);
+    bind(search, defaults, Keys::searchMode);
+    auto *searchLabel = new QLabel(text(table, "Search") + u':', this);
+    searchLabel->setBuddy(search);
+    search->setAccessibleName(accessibleText(table, "Search"));
+    form->addRow(searchLabel, search);
+    form->addRow(divider(this));
+
+    // What choosing an item does.
+    auto *paste = new QCheckBox(text(table, "PasteAutomatically"), this);
+    paste->setObjectName(QStringLiteral("pasteByDefault"));
+    bind(paste, defaults, Keys::pasteByDefault);
+    auto *plain = new QCheckBox(text(table, "PasteWithoutFormatting"), this);
+    plain->setObjectName(QStringLiteral("removeFormattingByDefault"));
+    bind(plain, defaults, Keys::removeFormattingByDefault);
+    m_modifiers->setObjectName(QStringLiteral("modifiers"));
+    auto *behavior = new QVBoxLayout;
+    behavior->addWidget(paste);
+    behavior->addWidget(plain);
+    behavior->addWidget(m_modifiers);
+    auto *behaviorLabel = new QLabel(text(table, "Behavior") + u':', this);
+    behaviorLabel->setBuddy(paste);
+    form->addRow(behaviorLabel, behavior);
+    defaults.observe(Keys::pasteByDefault, this, [this](bool) { refreshModifiers(); });
+    defaults.observe(Keys::removeFormattingByDefault, this, [this](bool) { refreshModifiers(); });
+    refreshModifiers();
+    form->addRow(divider(this));
+
+    // Our own notification switches.
+    auto *notifications = new QPushButton(text(table, "NotificationsAndSounds"), this);
+    notifications->setObjectName(QStringLiteral("notificationsAndSounds"));
+    notifications->setFlat(true);
+    notifications->setCursor(Qt::PointingHandCursor);
+    connect(notifications, &QPushButton::clicked, this, &GeneralSettingsPane::openNotifications);
+    form->addRow(notifications);
+
+    refreshLaunchAtLogin();
+    setMinimumWidth(450);
+}
+
+QString GeneralSettingsPane::title() const
+{
+    return text(table, "Title");
+}
+
+QIcon GeneralSettingsPane::icon() const
+{
+    return paneIcon(PaneIcon::general);
+}
+
+ShortcutRecorder *GeneralSettingsPane::recorder(const QString &name) const
+{
+    for (auto *recorder : m_recorders) {
+        if (recorder->objectName() == name + QStringLiteral("Recorder"))
+            return recorder;
+    }
+    return nullptr;
+}
+
+QString GeneralSettingsPane::modifiersText() const
+{
+    return m_modifiers->text();
+}
+
+void GeneralSettingsPane::showEvent(QShowEvent *event)
+{
+    // The autostart entry may have been changed outside the program.
+    refreshLaunchAtLogin();
+    SettingsPage::showEvent(event);
+}
+
+void GeneralSettingsPane::refreshLaunchAtLogin()
+{
+    m_launchAtLogin->setChecked(m_services.launchAtLogin.isEnabled());
+}
+
+void GeneralSettingsPane::refreshModifiers()
+{
+    const auto settings = HistoryItemActionSettings::current(m_services.defaults);
+    m_modifiers->setText(QCoreApplication::translate(table, "Modifiers")
+                             .arg(modifierNames(modifierFlags(HistoryItemAction::copy, settings)),
+                                 modifierNames(modifierFlags(HistoryItemAction::paste, settings)),
+                                 modifierNames(modifierFlags(HistoryItemAction::pasteWithoutFormatting, settings))));
+}
+
+void GeneralSettingsPane::openNotifications()
+{
+    if (!m_notifications)
+        m_notifications = new NotificationSettingsDialog(m_services.defaults, this);
+    m_notifications->show();
+    m_notifications->raise();
+    m_notifications->activateWindow();
+}
+
+} // namespace pastiva::settings

@@ -1,0 +1,74 @@
+#include "ui/settings/PaneWidgets.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace pastiva::settings {
+
+namespace {
+
+void makeSmall(QLabel *label)
+{
+    auto font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+}
+
+} // namespace
+
+QLabel *noteLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    makeSmall(label);
+    return label;
+}
+
+QLabel *commandLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    makeSmall(label);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setContentsMargins(0, 2, 0, 2);
+    label->setAccessibleName(text);
+    return label;
+}
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QFormLayout *paneForm(QWidget *pane)
+{
+    auto *form = new QFormLayout(pane);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    return form;
+}
+
+QString text(const char *table, const char *key)
+{
+    return QCoreApplication::translate(table, key);
+}
+
+QString accessibleText(const char *table, const char *key)
+{
+    auto plain = text(table, key);
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    return plain.replace(mnemonic, QStringLiteral("\\1"));
+}
+
+} // namespace pastiva::settings

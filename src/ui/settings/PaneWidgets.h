@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+namespace pastiva::settings {
+
+// The pieces every pane is made of, so that the panes look alike.
+
+// An explanation in small type, in the palette's placeholder colour, wrapping.
+QLabel *noteLabel(const QString &text, QWidget *parent = nullptr);
+// A command line the user may select and copy, in small monospaced type.
+QLabel *commandLabel(const QString &text, QWidget *parent = nullptr);
+QFrame *divider(QWidget *parent = nullptr);
+// Labels right-aligned beside their controls, as desktop settings dialogs do.
+QFormLayout *paneForm(QWidget *pane);
+// The translated text of `key` in a pane's table.
+QString text(const char *table, const char *key);
+// The same without its mnemonic marker, for accessible names and messages.
+QString accessibleText(const char *table, const char *key);
+
+} // namespace pastiva::settings

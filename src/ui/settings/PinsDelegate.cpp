@@ -1,0 +1,85 @@
+#include "ui/settings/PinsDelegate.h"
+
+#include "ui/settings/PaneWidgets.h"
+#include "ui/settings/PinsTableModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+
+namespace pastiva::settings {
+
+namespace {
+constexpr const char *table = "PinsSettings";
+}
+
+PinsDelegate::PinsDelegate(PinsTableModel &model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+QWidget *PinsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() == PinsTableModel::key) {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("pinPicker"));
+        box->setAccessibleName(accessibleText(table, "Key"));
+        box->addItems(m_model.pinChoices(index.row()));
+        // A choice is stored at once, not when the editor closes.
+        connect(
+            box, &QComboBox::activated, this, [this, box] { emit const_cast<PinsDelegate *>(this)->commitData(box); });
+        return box;
+    }
+    auto *editor = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
+    if (!editor)
+        return nullptr;
+    if (index.column() == PinsTableModel::content) {
+        editor->setObjectName(QStringLiteral("contentEditor"));
+        editor->setAccessibleName(accessibleText(table, "Content"));
+        if (m_model.isRichText(index.row())) {
+            auto *warning = editor->addAction(QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                                                  QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
+                QLineEdit::TrailingPosition);
+            warning->setObjectName(QStringLiteral("richTextWarning"));
+            warning->setToolTip(text(table, "RichTextEditWarning"));
+            editor->setToolTip(text(table, "RichTextEditWarning"));
+        }
+        // Every keystroke is stored, as the alias's are.
+        connect(editor, &QLineEdit::textEdited, this,
+            [this, editor] { emit const_cast<PinsDelegate *>(this)->commitData(editor); });
+    } else {
+        editor->setObjectName(QStringLiteral("aliasEditor"));
+        editor->setAccessibleName(accessibleText(table, "Alias"));
+        connect(editor, &QLineEdit::textEdited, this,
+            [this, editor] { emit const_cast<PinsDelegate *>(this)->commitData(editor); });
+    }
+    return editor;
+}
+
+void PinsDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setCurrentText(index.data(Qt::EditRole).toString());
+        return;
+    }
+    // The row changes under the editor as it stores each keystroke: leave
+    // the text, and the cursor in it, alone.
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && line->text() != index.data(Qt::EditRole).toString() && !line->isModified())
+        line->setText(index.data(Qt::EditRole).toString());
+}
+
+void PinsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        model->setData(index, line->text(), Qt::EditRole);
+}
+
+} // namespace pastiva::settings

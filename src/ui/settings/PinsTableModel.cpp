@@ -1,0 +1,263 @@
+#include "ui/settings/PinsTableModel.h"
+
+#include "core/history/History.h"
+#include "core/models/PasteboardType.h"
+#include "ui/settings/PaneWidgets.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QStringDecoder>
+
+namespace pastiva::settings {
+
+namespace {
+
+constexpr const char *table = "PinsSettings";
+
+bool hasType(const HistoryItem &item, const QStringList &types)
+{
+    const auto &contents = item.contents();
+    return std::any_of(
+        contents.begin(), contents.end(), [&](const HistoryItemContent &c) { return types.contains(c.type()); });
+}
+
+bool decodesAsUtf8(const QByteArray &bytes)
+{
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes).operator QString();
+    return !decoder.hasError();
+}
+
+} // namespace
+
+PinsTableModel::PinsTableModel(History *history, const Defaults &defaults, const KeyCodeMapper &mapper, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_history(history)
+    , m_defaults(defaults)
+    , m_mapper(mapper)
+{
+    if (m_history)
+        connect(m_history, &History::itemsChanged, this, &PinsTableModel::refresh);
+    refresh();
+}
+
+PinsTableModel::~PinsTableModel()
+{
+    release();
+}
+
+PinsTableModel::Row PinsTableModel::makeRow(const HistoryItemPtr &item)
+{
+    Row row{item};
+    const bool other = item->hasImageContent() || !item->fileURLs().isEmpty();
+    const auto text = item->contentData({PasteboardType::string()});
+    row.isTextContent = !other && text && decodesAsUtf8(*text);
+    row.isRichText = !other && hasType(*item, {PasteboardType::rtf(), PasteboardType::html()});
+    row.observation = item->observe([this, raw = item.get()](HistoryItem::Field field) {
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].item.get() != raw)
+                continue;
+            if (field == HistoryItem::Field::pin && !raw->pin()) {
+                // Unpinned elsewhere: the row goes once the change is done.
+                QMetaObject::invokeMethod(this, &PinsTableModel::refresh, Qt::QueuedConnection);
+                return;
+            }
+            emit dataChanged(index(int(i), 0), index(int(i), columns - 1));
+            return;
+        }
+    });
+    return row;
+}
+
+void PinsTableModel::release()
+{
+    for (const auto &row : m_rows)
+        row.item->unobserve(row.observation);
+}
+
+void PinsTableModel::refresh()
+{
+    std::vector<HistoryItemPtr> pinned;
+    if (m_history) {
+        for (const auto &decorator : m_history->all()) {
+            const auto &item = decorator->item();
+            if (item->pin() && !item->isDeleted())
+                pinned.push_back(item);
+        }
+    }
+    std::stable_sort(pinned.begin(), pinned.end(),
+        [](const HistoryItemPtr &a, const HistoryItemPtr &b) { return a->firstCopiedAt() < b->firstCopiedAt(); });
+    const bool same = pinned.size() == m_rows.size()
+        && std::equal(pinned.begin(), pinned.end(), m_rows.begin(),
+            [](const HistoryItemPtr &item, const Row &row) { return item == row.item; });
+    if (same)
+        return;
+    beginResetModel();
+    release();
+    m_rows.clear();
+    for (const auto &item : pinned)
+        m_rows.push_back(makeRow(item));
+    endResetModel();
+}
+
+int PinsTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PinsTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(Column::columns);
+}
+
+HistoryItemPtr PinsTableModel::item(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)].item : nullptr;
+}
+
+bool PinsTableModel::isRichText(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) && m_rows[std::size_t(row)].isRichText;
+}
+
+QVariant PinsTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return {};
+    const auto &row = m_rows[std::size_t(index.row())];
+    const bool editableContent = row.isTextContent || row.isRichText;
+    switch (index.column()) {
+    case Column::key:
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return row.item->pin().value_or(QString());
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        break;
+    case Column::alias:
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return row.item->title();
+        break;
+    case Column::content:
+        if (!editableContent) {
+            if (role == Qt::DisplayRole)
+                return text(table, "ContentIsNotText");
+            if (role == Qt::FontRole) {
+                QFont font;
+                font.setItalic(true);
+                return font;
+            }
+            if (role == Qt::ForegroundRole)
+                return QPalette().brush(QPalette::PlaceholderText);
+            break;
+        }
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return row.item->previewableText();
+        if (role == Qt::ToolTipRole && row.isRichText)
+            return text(table, "RichTextEditWarning");
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant PinsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Column::key:
+        return text(table, "Key");
+    case Column::alias:
+        return text(table, "Alias");
+    case Column::content:
+        return text(table, "Content");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags PinsTableModel::flags(const QModelIndex &index) const
+{
+    auto flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || index.row() >= int(m_rows.size()))
+        return flags;
+    const auto &row = m_rows[std::size_t(index.row())];
+    if (index.column() != Column::content || row.isTextContent || row.isRichText)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QStringList PinsTableModel::pinChoices(int row) const
+{
+    const auto item = this->item(row);
+    if (!item || !item->pin())
+        return {};
+    auto free = HistoryItem::supportedPins(m_defaults, m_mapper);
+    if (m_history) {
+        for (const auto &decorator : m_history->all()) {
+            if (const auto &pin = decorator->item()->pin())
+                free.remove(*pin);
+        }
+    }
+    free.insert(*item->pin());
+    QStringList choices(free.begin(), free.end());
+    choices.sort();
+    return choices;
+}
+
+bool PinsTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= int(m_rows.size()))
+        return false;
+    auto &row = m_rows[std::size_t(index.row())];
+    const auto text = value.toString();
+    switch (index.column()) {
+    case Column::key:
+        // Only a free letter; no choice removes the pin.
+        if (!pinChoices(index.row()).contains(text) || row.item->pin() == text)
+            return false;
+        row.item->setPin(text);
+        return true;
+    case Column::alias:
+        if (row.item->title() == text)
+            return false;
+        row.item->setTitle(text);
+        return true;
+    case Column::content:
+        if (!row.isTextContent && !row.isRichText)
+            return false;
+        updateContent(row, text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PinsTableModel::updateContent(Row &row, const QString &text)
+{
+    // The edited text becomes the item's only content: RTF, HTML and every
+    // other representation would still show the old text, so a rich text pin
+    // turns plain.
+    HistoryItem::Contents contents;
+    contents.emplace_back(PasteboardType::string(), text.toUtf8());
+    row.item->setContents(std::move(contents));
+}
+
+void PinsTableModel::remove(int row)
+{
+    const auto item = this->item(row);
+    if (!item || !m_history)
+        return;
+    for (const auto *list : {&m_history->items(), &m_history->all()}) {
+        for (const auto &decorator : *list) {
+            if (decorator->item() == item) {
+                m_history->deleteItem(decorator);
+                refresh();
+                return;
+            }
+        }
+    }
+}
+
+} // namespace pastiva::settings

@@ -1,0 +1,111 @@
+#include "ui/settings/SettingsWindow.h"
+
+#include "ui/settings/AdvancedSettingsPane.h"
+#include "ui/settings/AppearanceSettingsPane.h"
+#include "ui/settings/GeneralSettingsPane.h"
+#include "ui/settings/IgnoreSettingsPane.h"
+#include "ui/settings/PinsSettingsPane.h"
+#include "ui/settings/StorageSettingsPane.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace pastiva::settings {
+
+SettingsWindow::SettingsWindow(const SettingsServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_toolBar(new QToolBar(this))
+    , m_actions(new QActionGroup(this))
+    , m_stack(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("settingsWindow"));
+    setWindowTitle(QCoreApplication::translate("SettingsWindow", "Title"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("com.norvell.Pastiva")));
+    setAccessibleName(windowTitle());
+
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setAccessibleName(QCoreApplication::translate("SettingsWindow", "Panes"));
+    m_actions->setExclusive(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_stack, 1);
+
+    addPage(new GeneralSettingsPane(services));
+    addPage(new StorageSettingsPane(services));
+    addPage(new AppearanceSettingsPane(services));
+    addPage(new PinsSettingsPane(services));
+    addPage(new IgnoreSettingsPane(services));
+    addPage(new AdvancedSettingsPane(services));
+    showPage(m_pages.front()->identifier());
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::addPage(SettingsPage *page)
+{
+    m_stack->addWidget(page);
+    m_pages.push_back(page);
+    auto *action = m_toolBar->addAction(page->icon(), page->title());
+    action->setObjectName(page->identifier());
+    action->setCheckable(true);
+    action->setToolTip(page->title());
+    // Ctrl+1 to Ctrl+6, the convention of tabbed settings dialogs.
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + int(m_pages.size()))));
+    m_actions->addAction(action);
+    connect(action, &QAction::triggered, this, [this, page] { showPage(page->identifier()); });
+}
+
+SettingsPage *SettingsWindow::page(const QString &identifier) const
+{
+    for (auto *page : m_pages) {
+        if (page->identifier() == identifier)
+            return page;
+    }
+    return nullptr;
+}
+
+SettingsPage *SettingsWindow::currentPage() const
+{
+    return static_cast<SettingsPage *>(m_stack->currentWidget());
+}
+
+void SettingsWindow::showPage(const QString &identifier)
+{
+    auto *shown = page(identifier);
+    if (!shown)
+        return;
+    m_stack->setCurrentWidget(shown);
+    for (auto *action : m_actions->actions())
+        action->setChecked(action->objectName() == identifier);
+    setWindowTitle(QCoreApplication::translate("SettingsWindow", "%1 — Pastiva Settings").arg(shown->title()));
+}
+
+void SettingsWindow::open()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace pastiva::settings

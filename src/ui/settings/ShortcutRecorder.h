@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/settings/Keys.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace pastiva {
+
+class Defaults;
+class HotkeyService;
+class KeyCodeMapper;
+
+namespace settings {
+
+// Records one key chord for a named shortcut ("popup", "pin", "delete"):
+// click, press the chord, done. Escape while recording keeps the old one.
+// A chord that another name already has, or that the desktop will not let
+// us grab for "popup", is refused, and the reason shown under the button.
+class ShortcutRecorder final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ShortcutRecorder)
+
+public:
+    ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &defaults, const KeyCodeMapper &mapper,
+        HotkeyService *hotkeys, QWidget *parent = nullptr);
+
+    bool isRecording() const { return m_recording; }
+    QString refusal() const;
+    QPushButton *button() const { return m_button; }
+    QToolButton *clearButton() const { return m_clear; }
+
+    // Takes a recorded chord: stores it, or says why not.
+    void record(const HotkeyShortcut &shortcut);
+    void clear();
+
+    static QString describe(const OptionalShortcut &shortcut, const KeyCodeMapper &mapper);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void startRecording();
+    void stopRecording();
+    void showStored();
+    void refuse(const QString &reason);
+    bool isGlobal() const;
+    // The other name whose shortcut this chord is, if any.
+    const Key<OptionalShortcut> *holder(const HotkeyShortcut &shortcut) const;
+
+    const Key<OptionalShortcut> &m_key;
+    Defaults &m_defaults;
+    const KeyCodeMapper &m_mapper;
+    HotkeyService *m_hotkeys;
+    QPushButton *m_button;
+    QToolButton *m_clear;
+    QLabel *m_message;
+    bool m_recording = false;
+};
+
+} // namespace settings
+
+} // namespace pastiva

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/settings/SettingsPage.h"
+#include "ui/settings/SettingsServices.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace pastiva::settings {
+
+// Which kinds of content are kept, how many items, in which order, and how
+// large the database has grown.
+class StorageSettingsPane final : public SettingsPage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StorageSettingsPane)
+
+public:
+    explicit StorageSettingsPane(const SettingsServices &services, QWidget *parent = nullptr);
+
+    QString identifier() const override { return QStringLiteral("storage"); }
+    QString title() const override;
+    QIcon icon() const override;
+
+    // The formatted size of the database and its write-ahead log; empty when
+    // there is no database of at least two bytes.
+    static QString databaseSize(const QString &path);
+    QString databaseSizeText() const;
+
+    // The history size the controls accept.
+    static constexpr int minimumSize = 1;
+    static constexpr int maximumSize = 999;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct Kind {
+        QCheckBox *box;
+        const QStringList *types;
+    };
+    void showKinds();
+    void toggleKind(const Kind &kind);
+    void refreshDatabaseSize();
+
+    SettingsServices m_services;
+    std::vector<Kind> m_kinds;
+    QLabel *m_databaseSize;
+};
+
+} // namespace pastiva::settings

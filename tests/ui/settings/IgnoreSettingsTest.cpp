@@ -1,0 +1,191 @@
+#include "core/settings/Keys.h"
+#include "platform/fake/FakeInstalledApplications.h"
+#include "support/QtPrinting.h"
+#include "support/Wait.h"
+#include "ui/settings/ApplicationChooser.h"
+#include "ui/settings/IgnoreApplicationsTab.h"
+#include "ui/settings/IgnorePasteboardTypesTab.h"
+#include "ui/settings/IgnoreRegexpsTab.h"
+#include "ui/settings/IgnoreSettingsPane.h"
+#include "ui/settings/SettingsFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pastiva;
+using namespace pastiva::settings;
+using namespace Qt::StringLiterals;
+using pastiva::test::waitFor;
+
+namespace {
+
+class IgnoreTabs : public test::SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        m_pane = std::make_unique<IgnoreSettingsPane>(services());
+        m_pane->show();
+    }
+
+    // The user edits row `row` of `tab`, types `typed` over its text and ends
+    // the edit with `key` (Return keeps it, Escape abandons it).
+    void edit(EditableListTab *tab, int row, const QString &typed, Qt::Key key = Qt::Key_Return)
+    {
+        tab->list()->setCurrentRow(row);
+        tab->list()->editItem(tab->list()->item(row));
+        auto *editor = openEditor(tab);
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, key);
+        settle();
+    }
+
+    // The view commits an edit on a later turn of the event loop, and the tab
+    // stores it on the turn after.
+    static void settle()
+    {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+
+    static QLineEdit *openEditor(EditableListTab *tab)
+    {
+        // Closed editors linger until deleted: the open one is the one shown.
+        QLineEdit *editor = nullptr;
+        waitFor(
+            [&] {
+                for (auto *candidate : tab->list()->findChildren<QLineEdit *>()) {
+                    if (candidate->isVisible())
+                        editor = candidate;
+                }
+                return editor != nullptr;
+            },
+            2000);
+        return editor;
+    }
+
+    std::unique_ptr<IgnoreSettingsPane> m_pane;
+};
+
+TEST_F(IgnoreTabs, PasteboardTypesAddReplaceAndResetInSortedOrder)
+{
+    auto *tab = m_pane->pasteboardTypes();
+    m_pane->tabs()->setCurrentWidget(tab);
+    m_defaults.setValue(Keys::ignoredPasteboardTypes, StringSet{u"b.type"_s, u"z.type"_s});
+    EXPECT_EQ(tab->rows(), QStringList({u"b.type"_s, u"z.type"_s}));
+
+    tab->addButton()->click();
+    tab->addButton()->click(); // the set holds it once
+    EXPECT_EQ(tab->rows(), QStringList({u"b.type"_s, u"xxx.yyy.zzz"_s, u"z.type"_s}));
+    // The new row is ready to be typed over.
+    auto *editor = openEditor(tab);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"a.type"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m_defaults.value(Keys::ignoredPasteboardTypes), StringSet({u"a.type"_s, u"b.type"_s, u"z.type"_s}));
+    EXPECT_EQ(tab->rows(), QStringList({u"a.type"_s, u"b.type"_s, u"z.type"_s}));
+
+    tab->list()->setCurrentRow(2);
+    tab->removeButton()->click();
+    EXPECT_EQ(tab->rows(), QStringList({u"a.type"_s, u"b.type"_s}));
+
+    tab->findChild<QPushButton *>(u"resetPasteboardTypes"_s)->click();
+    EXPECT_EQ(m_defaults.value(Keys::ignoredPasteboardTypes), Keys::defaultIgnoredPasteboardTypes());
+}
+
+TEST_F(IgnoreTabs, AnAbandonedEmptiedOrUnchangedEditKeepsTheStoredValue)
+{
+    auto *tab = m_pane->regexps();
+    m_pane->tabs()->setCurrentWidget(tab);
+    const QStringList patterns{u"one"_s, u"two"_s};
+    m_defaults.setValue(Keys::ignoreRegexp, patterns);
+    const struct {
+        const char *typed;
+        Qt::Key key;
+    } cases[]
+        = {{"changed", Qt::Key_Escape}, {"", Qt::Key_Return}, {"one", Qt::Key_Return}, {"(unclosed", Qt::Key_Return}};
+    for (const auto &c : cases) {
+        edit(tab, 0, QString::fromLatin1(c.typed), c.key);
+        EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp), patterns) << c.typed;
+        EXPECT_EQ(tab->rows(), patterns) << c.typed;
+    }
+    // After typing into one row, Return in another row that was not changed
+    // does not carry that text over.
+    tab->list()->editItem(tab->list()->item(0));
+    QTest::keyClicks(openEditor(tab), u"zzz"_s);
+    QTest::keyClick(openEditor(tab), Qt::Key_Escape);
+    edit(tab, 1, u"two"_s);
+    EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp), patterns);
+}
+
+TEST_F(IgnoreTabs, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuseInvalid)
+{
+    auto *tab = m_pane->regexps();
+    m_pane->tabs()->setCurrentWidget(tab);
+    m_defaults.setValue(Keys::ignoreRegexp, QStringList{u"first"_s, u"second"_s, u"third"_s});
+
+    edit(tab, 0, u"^first$"_s);
+    EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp), QStringList({u"second"_s, u"third"_s, u"^first$"_s}));
+
+    tab->addButton()->click();
+    QTest::keyClick(openEditor(tab), Qt::Key_Escape);
+    tab->addButton()->click();
+    QTest::keyClick(openEditor(tab), Qt::Key_Escape);
+    settle();
+    const auto example = IgnoreRegexpsTab::example();
+    EXPECT_EQ(
+        m_defaults.value(Keys::ignoreRegexp), QStringList({u"second"_s, u"third"_s, u"^first$"_s, example, example}));
+    tab->list()->setCurrentRow(3);
+    tab->removeButton()->click(); // every equal entry goes
+    EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp), QStringList({u"second"_s, u"third"_s, u"^first$"_s}));
+
+    // Invalid is shown while typing and never stored; one stored from elsewhere is marked.
+    tab->list()->editItem(tab->list()->item(0));
+    auto *editor = openEditor(tab);
+    QTest::keyClicks(editor, u"[a-"_s);
+    EXPECT_FALSE(editor->toolTip().isEmpty());
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp).size(), 3);
+    m_defaults.setValue(Keys::ignoreRegexp, QStringList{u"(open"_s});
+    EXPECT_FALSE(tab->list()->item(0)->toolTip().isEmpty());
+}
+
+TEST_F(IgnoreTabs, ApplicationsAreChosenFromInstalledEntriesAndStoredByDesktopId)
+{
+    FakeInstalledApplications applications;
+    applications.install(u"org.gnome.TextEditor"_s, u"/apps/org.gnome.TextEditor.desktop"_s, QIcon(), u"Text Editor"_s);
+    applications.install(
+        u"org.keepassxc.KeePassXC"_s, u"/apps/org.keepassxc.KeePassXC.desktop"_s, QIcon(), u"KeePassXC"_s);
+    auto withApplications = services();
+    withApplications.applications = &applications;
+    IgnoreApplicationsTab tab(m_defaults, &applications);
+    m_defaults.setValue(Keys::ignoredApps, QStringList{u"gone.Application"_s});
+
+    ApplicationChooser chooser(applications);
+    chooser.populate(m_defaults.value(Keys::ignoredApps));
+    ASSERT_EQ(chooser.list()->count(), 2);
+    EXPECT_EQ(chooser.list()->item(0)->text(), u"KeePassXC"_s); // by name
+    chooser.list()->setCurrentRow(0);
+    tab.add(chooser.chosen());
+    tab.add(chooser.chosen()); // already listed: unchanged
+    EXPECT_EQ(m_defaults.value(Keys::ignoredApps), QStringList({u"gone.Application"_s, u"org.keepassxc.KeePassXC"_s}));
+    EXPECT_EQ(tab.list()->item(1)->text(), u"KeePassXC"_s);
+
+    // One no longer installed shows its id and can still be removed.
+    EXPECT_EQ(tab.list()->item(0)->text(), u"gone.Application"_s);
+    tab.list()->setCurrentRow(0);
+    tab.removeSelected();
+    EXPECT_EQ(m_defaults.value(Keys::ignoredApps), QStringList({u"org.keepassxc.KeePassXC"_s}));
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/i18n/Translations.h"
+#include "core/settings/Defaults.h"
+#include "platform/fake/FakeHotkeyService.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakeLaunchAtLogin.h"
+#include "support/TemporaryHome.h"
+#include "ui/settings/SettingsServices.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace pastiva::test {
+
+// The settings panes over a settings file of their own and fake services.
+class SettingsFixture : public testing::Test {
+protected:
+    // The display texts, so that texts built from format strings are whole.
+    static void SetUpTestSuite() { installTranslations(); }
+
+    settings::SettingsServices services()
+    {
+        return {.defaults = m_defaults,
+            .launchAtLogin = m_launchAtLogin,
+            .keyCodeMapper = m_mapper,
+            .hotkeys = &m_hotkeys,
+            .appState = nullptr,
+            .applications = nullptr,
+            .databasePath = m_home.dataHome() + QStringLiteral("/Storage.sqlite"),
+            .updates = {}};
+    }
+
+    // What the settings file holds: a pane that only shows values writes nothing.
+    QJsonObject stored() const
+    {
+        QFile file(m_defaults.path());
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+
+    TemporaryHome m_home;
+    Defaults m_defaults{m_home.configHome() + QStringLiteral("/Pastiva")};
+    FakeLaunchAtLogin m_launchAtLogin;
+    FakeKeyCodeMapper m_mapper;
+    FakeHotkeyService m_hotkeys;
+};
+
+} // namespace pastiva::test

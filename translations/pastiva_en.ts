@@ -530,4 +530,70 @@
         <translation>%1 — Pastiva Settings</translation>
     </message>
 </context>
+<context>
+    <name>Footer</name>
+    <message>
+        <source>clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>clear_all</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>preferences</source>
+        <translation>Preferences…</translation>
+    </message>
+    <message>
+        <source>about</source>
+        <translation>About Pastiva</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>clear_tooltip</source>
+        <translation>Clear the history, keeping pinned items</translation>
+    </message>
+    <message>
+        <source>clear_all_tooltip</source>
+        <translation>Clear the history, pinned items too</translation>
+    </message>
+    <message>
+        <source>about_tooltip</source>
+        <translation>Show the version and the authors</translation>
+    </message>
+    <message>
+        <source>quit_tooltip</source>
+        <translation>Quit Pastiva</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewItemView</name>
+    <message>
+        <source>Application</source>
+        <translation>Application:</translation>
+    </message>
+    <message>
+        <source>FirstCopyTime</source>
+        <translation>First copy:</translation>
+    </message>
+    <message>
+        <source>LastCopyTime</source>
+        <translation>Last copy:</translation>
+    </message>
+    <message>
+        <source>NumberOfCopies</source>
+        <translation>Copies:</translation>
+    </message>
+    <message>
+        <source>PinKey</source>
+        <translation>Press {pinKey} to pin or unpin</translation>
+    </message>
+    <message>
+        <source>DeleteKey</source>
+        <translation>Press {deleteKey} to delete</translation>
+    </message>
+</context>
 </TS>

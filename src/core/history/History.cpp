@@ -55,6 +55,7 @@ History::History(const Dependencies &dependencies, AppState &appState, QObject *
     , m_defaults(dependencies.defaults)
     , m_keyCodeMapper(dependencies.keyCodeMapper)
     , m_notifier(dependencies.notifier)
+    , m_scheduler(dependencies.scheduler)
     , m_appState(appState)
     , m_search(dependencies.defaults)
     , m_sorter(dependencies.defaults)

@@ -71,6 +71,7 @@ public:
     // What the views read beside the items: the settings and the keyboard layout.
     Defaults &defaults() const { return m_defaults; }
     const KeyCodeMapper &keyCodeMapper() const { return m_keyCodeMapper; }
+    Scheduler &scheduler() const { return m_scheduler; }
 
 signals:
     void itemsChanged();
@@ -96,6 +97,7 @@ private:
     Defaults &m_defaults;
     const KeyCodeMapper &m_keyCodeMapper;
     Notifier *m_notifier;
+    Scheduler &m_scheduler;
     AppState &m_appState;
 
     Decorators m_items;

@@ -1,30 +1,312 @@
 #include "ui/popup/list/HistoryListView.h"
 
+#include "core/history/HistoryItemDecorator.h"
 #include "core/navigation/AppState.h"
 #include "core/navigation/ModifierFlags.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "ui/popup/list/HistoryListModel.h"
+#include "ui/popup/list/ListItemDelegate.h"
+#include "ui/popup/list/ListSeparator.h"
+#include "ui/popup/list/RowListView.h"
+#include "ui/popup/preview/PreviewPopover.h"
+
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace pastiva {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The model's scroll and resize tasks wait this long, so that a burst of
+// changes settles first.
+constexpr auto settleDelay = 10ms;
+
+} // namespace
 
 HistoryListView::HistoryListView(AppState &appState, ModifierFlags &modifierFlags, QWidget *parent)
     : QWidget(parent)
     , m_appState(appState)
     , m_modifierFlags(modifierFlags)
+    , m_delegate(
+          new ListItemDelegate(appState.history().defaults(), appState.history().keyCodeMapper(), modifierFlags, this))
+    , m_pinnedModel(new HistoryListModel(appState, HistoryListModel::Block::pinned, this))
+    , m_unpinnedModel(new HistoryListModel(appState, HistoryListModel::Block::unpinned, this))
+    , m_footerModel(new HistoryListModel(appState, HistoryListModel::Block::footer, this))
+    , m_pinned(addRows(m_pinnedModel, false))
+    , m_unpinned(addRows(m_unpinnedModel, true))
+    , m_footer(addRows(m_footerModel, false))
+    , m_pinsSeparator(new ListSeparator(this))
+    , m_footerSeparator(new ListSeparator(this))
+    , m_layout(new QVBoxLayout(this))
+    , m_preview(new PreviewPopover(appState.history().defaults(), appState.history().keyCodeMapper(), this))
+    , m_scheduler(appState.history().scheduler())
 {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    placeBlocks();
+
+    auto &history = appState.history();
+    auto &defaults = history.defaults();
+    connect(&history, &History::itemsChanged, this, &HistoryListView::refresh);
+    connect(&history, &History::searchQueryChanged, this, &HistoryListView::updateHeights);
+    connect(&history, &History::selectedItemChanged, this, &HistoryListView::followSelectedItem);
+    connect(&modifierFlags, &ModifierFlags::flagsChanged, this, &HistoryListView::updateRows);
+    defaults.observe(Keys::pinTo, this, [this](PinsPosition) { placeBlocks(); });
+    defaults.observe(Keys::showApplicationIcons, this, [this](bool) { relayoutRows(); });
+
+    connect(&appState, &AppState::scrollTargetChanged, this, &HistoryListView::scrollToTargetSoon);
+    connect(&appState.popup(), &Popup::needsResizeChanged, this, &HistoryListView::resizePopupSoon);
+
+    if (auto *screen = this->screen())
+        HistoryItemDecorator::setPreviewImageSize(screen->availableGeometry().size());
+    updateHeights();
 }
 
-HistoryListView::~HistoryListView() = default;
-
-int HistoryListView::idealHeight() const
+HistoryListView::~HistoryListView()
 {
-    return 0;
+    m_scheduler.cancel(m_scrollTask);
+    m_scheduler.cancel(m_resizeTask);
+}
+
+RowListView *HistoryListView::addRows(HistoryListModel *model, bool scrolls)
+{
+    auto *rows = new RowListView(scrolls, this);
+    rows->setModel(model);
+    rows->setItemDelegate(m_delegate);
+    connect(rows, &RowListView::rowEntered, this, [this, model](int row) { rowEntered(*model, row); });
+    connect(rows, &RowListView::rowClicked, this,
+        [this, model](int row, EventModifierFlags modifiers) { rowClicked(*model, row, modifiers); });
+    connect(model, &HistoryListModel::rowResized, this, [this, rows] {
+        rows->doItemsLayout();
+        updateHeights();
+    });
+    return rows;
+}
+
+void HistoryListView::placeBlocks()
+{
+    // Pinned rows stay in view above or below the scrolling ones; the footer
+    // actions close the list.
+    while (m_layout->count() > 0)
+        delete m_layout->takeAt(0);
+    const bool top = m_appState.history().defaults().value(Keys::pinTo) == PinsPosition::top;
+    if (top) {
+        m_layout->addWidget(m_pinned);
+        m_layout->addWidget(m_pinsSeparator);
+    }
+    m_layout->addWidget(m_unpinned, 1);
+    if (!top) {
+        m_layout->addWidget(m_pinsSeparator);
+        m_layout->addWidget(m_pinned);
+    }
+    m_layout->addWidget(m_footerSeparator);
+    m_layout->addWidget(m_footer);
+    updateHeights();
+}
+
+bool HistoryListView::showsPinsSeparator() const
+{
+    return m_pinnedModel->rowCount() > 0 && m_unpinnedModel->rowCount() > 0
+        && m_appState.history().searchQuery().isEmpty();
+}
+
+void HistoryListView::refresh()
+{
+    m_pinnedModel->refresh();
+    m_unpinnedModel->refresh();
+    updateHeights();
+    followSelectedItem();
+}
+
+void HistoryListView::relayoutRows()
+{
+    for (auto *rows : {m_pinned, m_unpinned, m_footer})
+        rows->doItemsLayout();
+    updateHeights();
+}
+
+void HistoryListView::updateRows()
+{
+    for (auto *rows : {m_pinned, m_unpinned, m_footer})
+        rows->viewport()->update();
+}
+
+void HistoryListView::updateHeights()
+{
+    const bool separator = showsPinsSeparator();
+    m_pinsSeparator->setVisible(separator);
+    const int pinnedRows = m_pinned->contentHeight();
+    m_pinned->setFixedHeight(pinnedRows);
+    m_pinned->setVisible(pinnedRows > 0);
+    const int footerRows = m_footer->contentHeight();
+    m_footer->setFixedHeight(footerRows);
+
+    const int pinnedBlock = pinnedRows + (separator ? ListSeparator::height : 0);
+    const int footerBlock = footerRows + ListSeparator::height;
+    m_unpinnedHeight = m_unpinned->contentHeight() + footerBlock;
+    auto &popup = m_appState.popup();
+    if (popup.pinnedItemsHeight() != pinnedBlock)
+        popup.setPinnedItemsHeight(pinnedBlock);
+
+    const int ideal = pinnedBlock + m_unpinnedHeight;
+    if (ideal != m_idealHeight) {
+        m_idealHeight = ideal;
+        emit idealHeightChanged();
+    }
+}
+
+void HistoryListView::resizePopupSoon()
+{
+    // A new change restarts the wait.
+    m_scheduler.cancel(std::exchange(m_resizeTask, 0));
+    if (m_appState.popup().needsResize())
+        m_resizeTask = m_scheduler.schedule(settleDelay, [this] {
+            m_resizeTask = 0;
+            resizePopup();
+        });
+}
+
+void HistoryListView::resizePopup()
+{
+    auto &popup = m_appState.popup();
+    if (popup.needsResize())
+        popup.resize(m_unpinnedHeight);
+}
+
+void HistoryListView::scrollToTargetSoon()
+{
+    m_scheduler.cancel(std::exchange(m_scrollTask, 0));
+    if (m_appState.scrollTarget())
+        m_scrollTask = m_scheduler.schedule(settleDelay, [this] {
+            m_scrollTask = 0;
+            scrollToTarget();
+        });
+}
+
+void HistoryListView::scrollToTarget()
+{
+    const auto target = m_appState.scrollTarget();
+    if (!target)
+        return;
+    // Only the middle block scrolls; pinned rows and actions are always in view.
+    const int row = m_unpinnedModel->rowOf(*target);
+    if (row >= 0)
+        m_unpinned->scrollTo(m_unpinnedModel->index(row), QAbstractItemView::EnsureVisible);
+    m_appState.setScrollTarget(std::nullopt);
+}
+
+void HistoryListView::rowEntered(const HistoryListModel &model, int row)
+{
+    const auto id = model.row(row).id;
+    if (m_appState.isKeyboardNavigating())
+        m_appState.setHoverSelectionWhileKeyboardNavigating(id);
+    else
+        m_appState.selectWithoutScrolling(id);
+}
+
+void HistoryListView::rowClicked(const HistoryListModel &model, int row, EventModifierFlags modifiers)
+{
+    if (const auto decorator = model.decorator(row)) {
+        m_appState.history().select(decorator, modifiers);
+        return;
+    }
+    if (const auto *item = model.footerItem(row)) {
+        m_appState.setSelection(item->id());
+        m_appState.select(modifiers);
+    }
 }
 
 void HistoryListView::setSceneActive(bool active)
 {
-    if (!active) {
-        m_modifierFlags.setFlags({});
+    auto &history = m_appState.history();
+    if (active) {
+        if (m_focusSearchField)
+            m_focusSearchField();
+        if (auto *screen = window()->screen())
+            HistoryItemDecorator::setPreviewImageSize(screen->availableGeometry().size());
+        auto &throttler = HistoryItemDecorator::previewThrottler();
+        throttler.setMinimumDelay(history.defaults().value(Keys::previewDelay) / 1000.0);
+        throttler.cancel();
+        m_appState.setKeyboardNavigating(true);
+        const auto unpinned = history.unpinnedItems();
+        const auto pinned = history.pinnedItems();
+        m_appState.setSelection(!unpinned.isEmpty() ? std::optional(unpinned.first()->id())
+                : !pinned.isEmpty()                 ? std::optional(pinned.first()->id())
+                                                    : std::nullopt);
+    } else {
+        if (m_modifierFlags.flags() != EventModifierFlags())
+            m_modifierFlags.setFlags({});
+        m_appState.setKeyboardNavigating(true);
     }
-    m_appState.setKeyboardNavigating(true);
+}
+
+void HistoryListView::followSelectedItem()
+{
+    disconnect(m_previewConnection);
+    const auto selected = m_appState.history().selectedItem();
+    if (!selected) {
+        m_preview->close();
+        return;
+    }
+    m_previewConnection = connect(
+        selected.get(), &HistoryItemDecorator::showPreviewChanged, this, [this, weak = std::weak_ptr(selected)] {
+            if (const auto decorator = weak.lock())
+                showPreview(decorator);
+        });
+    showPreview(selected);
+}
+
+void HistoryListView::showPreview(const DecoratorPtr &decorator)
+{
+    if (!decorator->showPreview() || !isVisible()) {
+        m_preview->close();
+        return;
+    }
+    const auto row = globalRowRect(decorator->id());
+    if (row.isNull()) {
+        m_preview->close();
+        return;
+    }
+    m_preview->open(decorator, row, window()->frameGeometry());
+}
+
+QRect HistoryListView::globalRowRect(const QUuid &id) const
+{
+    for (auto *rows : {m_pinned, m_unpinned}) {
+        const int row = rows->listModel()->rowOf(id);
+        if (row < 0)
+            continue;
+        const auto rect = rows->visualRect(rows->listModel()->index(row)).intersected(rows->viewport()->rect());
+        if (rect.isEmpty())
+            return {};
+        return QRect(rows->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    return {};
+}
+
+void HistoryListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    scrollToTargetSoon();
+    resizePopupSoon();
+}
+
+void HistoryListView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Closing the preview unsets its flag, as the model expects.
+    if (const auto &selected = m_appState.history().selectedItem())
+        selected->setShowPreview(false);
+    m_preview->close();
+}
+
+void HistoryListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateHeights();
 }
 
 } // namespace pastiva

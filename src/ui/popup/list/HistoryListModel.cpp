@@ -1,0 +1,163 @@
+#include "ui/popup/list/HistoryListModel.h"
+
+#include "core/history/ColorImage.h"
+#include "core/navigation/AppState.h"
+
+#include <QCoreApplication>
+
+namespace pastiva {
+
+HistoryListModel::HistoryListModel(AppState &appState, Block block, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_appState(appState)
+    , m_block(block)
+{
+    refresh();
+}
+
+int HistoryListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_block == Block::footer ? m_footer.size() : m_decorators.size());
+}
+
+QVariant HistoryListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return row(index.row()).title;
+    case Qt::ToolTipRole: {
+        const auto help = m_block == Block::footer ? row(index.row()).help : QString();
+        return help.isEmpty() ? QVariant() : QVariant(help);
+    }
+    default:
+        return {};
+    }
+}
+
+ListRow HistoryListModel::row(int row) const
+{
+    if (m_block == Block::footer) {
+        const auto *item = m_footer.value(row);
+        if (!item)
+            return {};
+        const auto title = item->title().toUtf8();
+        const auto help
+            = item->help() ? QCoreApplication::translate("Footer", item->help()->toUtf8().constData()) : QString();
+        return {item->id(), nullptr, {}, {}, std::nullopt, QCoreApplication::translate("Footer", title.constData()),
+            item->shortcuts(), item->isSelected(), help};
+    }
+    const auto decorator = m_decorators.value(row);
+    if (!decorator)
+        return {};
+    const auto &thumbnail = decorator->thumbnailImage();
+    return {decorator->id(), &decorator->applicationImage(), thumbnail,
+        thumbnail.isNull() ? ColorImage::from(decorator->title()) : QImage(), decorator->attributedTitle(),
+        decorator->title(), decorator->shortcuts(), decorator->isSelected(), {}};
+}
+
+DecoratorPtr HistoryListModel::decorator(int row) const
+{
+    return m_decorators.value(row);
+}
+
+FooterItem *HistoryListModel::footerItem(int row) const
+{
+    return m_footer.value(row);
+}
+
+int HistoryListModel::rowOf(const QUuid &id) const
+{
+    if (m_block == Block::footer) {
+        for (int i = 0; i < m_footer.size(); ++i) {
+            if (m_footer[i]->id() == id)
+                return i;
+        }
+        return -1;
+    }
+    for (int i = 0; i < m_decorators.size(); ++i) {
+        if (m_decorators[i]->id() == id)
+            return i;
+    }
+    return -1;
+}
+
+void HistoryListModel::refresh()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_decorators.clear();
+    m_footer.clear();
+    if (m_block == Block::footer) {
+        m_footer = m_appState.footer().items();
+        for (int i = 0; i < m_footer.size(); ++i) {
+            m_rows.insert(m_footer[i], i);
+            follow(m_footer[i]);
+        }
+    } else {
+        const auto &history = m_appState.history();
+        const auto all = m_block == Block::pinned ? history.pinnedItems() : history.unpinnedItems();
+        m_decorators.reserve(all.size());
+        for (const auto &decorator : all) {
+            if (!decorator->isVisible())
+                continue;
+            m_rows.insert(decorator.get(), int(m_decorators.size()));
+            m_decorators << decorator;
+            follow(decorator.get());
+        }
+    }
+    endResetModel();
+}
+
+void HistoryListModel::follow(HistoryItemDecorator *decorator)
+{
+    // Connected once per decorator for its whole life, not at every refresh:
+    // a search refreshes the list at each keystroke.
+    if (m_followed.contains(decorator))
+        return;
+    m_followed.insert(decorator);
+    connect(decorator, &QObject::destroyed, this, [this, decorator] { m_followed.remove(decorator); });
+    for (auto signal : {&HistoryItemDecorator::titleChanged, &HistoryItemDecorator::attributedTitleChanged,
+             &HistoryItemDecorator::selectedChanged, &HistoryItemDecorator::shortcutsChanged})
+        connect(decorator, signal, this, [this, decorator] { changed(decorator); });
+    connect(decorator, &HistoryItemDecorator::imagesChanged, this, [this, decorator] { changed(decorator, true); });
+    connect(decorator, &HistoryItemDecorator::visibleChanged, this, &HistoryListModel::refreshSoon);
+}
+
+void HistoryListModel::refreshSoon()
+{
+    // Many rows change visibility at once; one refresh follows them all.
+    if (std::exchange(m_refreshPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPending = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryListModel::follow(FooterItem *item)
+{
+    if (m_followed.contains(item))
+        return;
+    m_followed.insert(item);
+    connect(item, &FooterItem::selectedChanged, this, [this, item] { changed(item); });
+}
+
+void HistoryListModel::changed(const QObject *source, bool resized)
+{
+    const int row = m_rows.value(source, -1);
+    if (row < 0)
+        return;
+    const auto changedIndex = index(row);
+    emit dataChanged(changedIndex, changedIndex);
+    if (resized)
+        emit rowResized(changedIndex);
+}
+
+} // namespace pastiva

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/search/Search.h"
+#include "ui/popup/list/ListRow.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QSet>
+
+namespace pastiva {
+
+class AppState;
+class FooterItem;
+
+// One block of the list as a list model: the pinned rows, the other rows, or
+// the footer actions. The rows are read from the history (or the footer) each
+// time it changes; a row's own changes repaint that row only.
+class HistoryListModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HistoryListModel)
+
+public:
+    enum class Block { pinned, unpinned, footer };
+
+    HistoryListModel(AppState &appState, Block block, QObject *parent = nullptr);
+
+    Block block() const { return m_block; }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    ListRow row(int row) const;
+    DecoratorPtr decorator(int row) const;
+    FooterItem *footerItem(int row) const;
+    // The row showing `id`, or -1.
+    int rowOf(const QUuid &id) const;
+
+    // Reads the rows again from the model.
+    void refresh();
+
+signals:
+    // A row's size may have changed (its thumbnail arrived).
+    void rowResized(const QModelIndex &index);
+
+private:
+    void follow(HistoryItemDecorator *decorator);
+    void follow(FooterItem *item);
+    void changed(const QObject *source, bool resized = false);
+    void refreshSoon();
+
+    AppState &m_appState;
+    const Block m_block;
+    Decorators m_decorators;
+    QList<FooterItem *> m_footer;
+    QHash<const QObject *, int> m_rows;
+    QSet<const QObject *> m_followed;
+    bool m_refreshPending = false;
+};
+
+} // namespace pastiva

@@ -1,0 +1,137 @@
+#include "ui/popup/list/ListItemDelegate.h"
+
+#include "core/history/ApplicationImage.h"
+#include "core/navigation/ModifierFlags.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "ui/popup/list/HistoryListModel.h"
+#include "ui/popup/list/ListItemLayout.h"
+#include "ui/popup/list/ListItemTitle.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <atomic>
+
+namespace pastiva {
+
+namespace {
+
+std::atomic<qint64> paintCount = 0;
+
+const HistoryListModel *listModel(const QModelIndex &index)
+{
+    return qobject_cast<const HistoryListModel *>(index.model());
+}
+
+} // namespace
+
+ListItemDelegate::ListItemDelegate(
+    const Defaults &defaults, const KeyCodeMapper &mapper, const ModifierFlags &modifierFlags, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_defaults(defaults)
+    , m_mapper(mapper)
+    , m_modifierFlags(modifierFlags)
+{
+}
+
+qint64 ListItemDelegate::paintedRows()
+{
+    return paintCount;
+}
+
+QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = listModel(index);
+    if (!model)
+        return {};
+    const auto row = model->row(index.row());
+    const qreal height
+        = ListItemLayout::height(row, m_defaults.value(Keys::showApplicationIcons), QFontMetricsF(option.font));
+    return QSize(option.rect.width(), int(std::ceil(height)));
+}
+
+void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = listModel(index);
+    if (!model)
+        return;
+    ++paintCount;
+    const auto row = model->row(index.row());
+    const bool showIcons = m_defaults.value(Keys::showApplicationIcons);
+    const QRectF bounds = option.rect;
+    const auto layout = ListItemLayout::of(row, showIcons, 0, bounds.width(), QFontMetricsF(option.font));
+
+    painter->save();
+    painter->translate(bounds.topLeft());
+    const QRectF rowRect(0, 0, bounds.width(), bounds.height());
+    painter->setClipRect(rowRect);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+
+    const auto &palette = option.palette;
+    if (row.isSelected) {
+        QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        highlight.setAlphaF(0.8f);
+        QPainterPath rounded;
+        rounded.addRoundedRect(rowRect, ListItemLayout::cornerRadius, ListItemLayout::cornerRadius);
+        painter->fillPath(rounded, highlight);
+    }
+    const QColor textColor
+        = palette.color(QPalette::Active, row.isSelected ? QPalette::HighlightedText : QPalette::Text);
+    painter->setPen(textColor);
+
+    if (!layout.icon.isEmpty()) {
+        const auto image = row.appIcon->image(layout.icon.size().toSize(), painter->device()->devicePixelRatioF());
+        painter->drawImage(layout.icon, image);
+    }
+    if (!layout.accessory.isEmpty())
+        painter->drawImage(layout.accessory, row.accessoryImage);
+    if (!layout.image.isEmpty()) {
+        painter->drawImage(layout.image, row.image);
+    } else if (layout.title.width() > 0) {
+        const auto title = ListItemTitle::of(row.title, row.attributedTitle, option.font, layout.title.width());
+        QTextLayout text(title.text, option.font, painter->device());
+        text.setFormats(title.formats);
+        QTextOption textOption(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        textOption.setWrapMode(QTextOption::NoWrap);
+        text.setTextOption(textOption);
+        text.beginLayout();
+        auto line = text.createLine();
+        if (line.isValid())
+            line.setLineWidth(layout.title.width());
+        text.endLayout();
+        painter->save();
+        painter->setClipRect(
+            layout.title.adjusted(0, -layout.title.top(), 0, rowRect.height() - layout.title.bottom()));
+        // Vertically centred on the row, whatever the line's own height (a
+        // line of stacked combining marks is drawn clipped, not taller).
+        const qreal lineHeight = line.isValid() ? line.height() : 0;
+        text.draw(painter, QPointF(layout.title.left(), rowRect.height() / 2 - lineHeight / 2));
+        painter->restore();
+    }
+    paintShortcuts(*painter, row, layout, option.font);
+    painter->restore();
+}
+
+void ListItemDelegate::paintShortcuts(
+    QPainter &painter, const ListRow &row, const ListItemLayout &layout, const QFont &font) const
+{
+    const auto held = m_modifierFlags.flags();
+    for (const auto &shortcut : row.shortcuts) {
+        if (!shortcut.isVisible(row.shortcuts, held))
+            continue;
+        // The last character is the key, everything before it the modifiers.
+        const auto description = shortcut.description(m_mapper);
+        if (description.isEmpty())
+            continue;
+        painter.save();
+        painter.setOpacity(0.7);
+        painter.setFont(font);
+        painter.drawText(layout.modifiers, Qt::AlignRight | Qt::AlignVCenter, description.chopped(1));
+        painter.drawText(layout.key, Qt::AlignCenter, description.right(1));
+        painter.restore();
+    }
+}
+
+} // namespace pastiva

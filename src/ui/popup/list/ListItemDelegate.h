@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace pastiva {
+
+class Defaults;
+class KeyCodeMapper;
+class ModifierFlags;
+struct ListItemLayout;
+struct ListRow;
+
+// Paints the rows of a HistoryListModel: nothing but the row it is asked
+// for, from the row's fields, so the cost follows the rows on screen.
+class ListItemDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListItemDelegate)
+
+public:
+    ListItemDelegate(const Defaults &defaults, const KeyCodeMapper &mapper, const ModifierFlags &modifierFlags,
+        QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Rows painted since the start, for the benchmark.
+    static qint64 paintedRows();
+
+private:
+    void paintShortcuts(QPainter &painter, const ListRow &row, const ListItemLayout &layout, const QFont &font) const;
+
+    const Defaults &m_defaults;
+    const KeyCodeMapper &m_mapper;
+    const ModifierFlags &m_modifierFlags;
+};
+
+} // namespace pastiva

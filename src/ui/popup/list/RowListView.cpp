@@ -1,0 +1,85 @@
+#include "ui/popup/list/RowListView.h"
+
+#include "core/navigation/KeyTranslation.h"
+#include "ui/popup/list/HistoryListModel.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace pastiva {
+
+RowListView::RowListView(bool scrolls, QWidget *parent)
+    : QListView(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    // The rows are drawn over the popup's own background.
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+HistoryListModel *RowListView::listModel() const
+{
+    return qobject_cast<HistoryListModel *>(model());
+}
+
+int RowListView::contentHeight() const
+{
+    auto *rows = model();
+    if (!rows)
+        return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(0, 0, viewport()->width(), 0);
+    int height = 0;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        height += itemDelegateForIndex(rows->index(row, 0))->sizeHint(option, rows->index(row, 0)).height();
+    return height;
+}
+
+void RowListView::mouseMoveEvent(QMouseEvent *event)
+{
+    const int row = indexAt(event->position().toPoint()).row();
+    if (row != m_hovered) {
+        m_hovered = row;
+        if (row >= 0)
+            emit rowEntered(row);
+    }
+    // Let the move reach the popup's content, which ends keyboard steering.
+    event->ignore();
+}
+
+void RowListView::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+}
+
+void RowListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int row = indexAt(event->position().toPoint()).row();
+    if (event->button() == Qt::LeftButton && row >= 0 && row == std::exchange(m_pressed, -1))
+        emit rowClicked(row, eventModifierFlags(event->modifiers()));
+}
+
+void RowListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first click already chose the row.
+    event->accept();
+}
+
+void RowListView::leaveEvent(QEvent *event)
+{
+    m_hovered = -1;
+    QListView::leaveEvent(event);
+}
+
+} // namespace pastiva

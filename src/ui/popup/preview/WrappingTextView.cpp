@@ -1,0 +1,58 @@
+#include "ui/popup/preview/WrappingTextView.h"
+
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace pastiva {
+
+QSizeF WrappingTextView::size(QSizeF ideal, const std::function<qreal(qreal)> &heightAt, qreal maxHeight)
+{
+    QSizeF size = ideal;
+    if (ideal.width() > maxWidth)
+        size = QSizeF(maxWidth, heightAt(maxWidth));
+    return QSizeF(size.width(), std::min(size.height(), maxHeight));
+}
+
+WrappingTextView::WrappingTextView(const QString &text, qreal maxHeight, QWidget *parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+    setPlainText(text);
+
+    // Measured on a document of its own: the view's follows the view's width.
+    QTextDocument measured;
+    measured.setDocumentMargin(0);
+    measured.setDefaultFont(font());
+    measured.setPlainText(text);
+    QTextOption wrapping = measured.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    measured.setDefaultTextOption(wrapping);
+    // Unwrapped first: one line per paragraph.
+    measured.setTextWidth(-1);
+    const QSizeF ideal(std::ceil(measured.idealWidth()), std::ceil(measured.size().height()));
+    qreal fullHeight = ideal.height();
+    m_textSize = size(
+        ideal,
+        [&measured, &fullHeight](qreal width) {
+            measured.setTextWidth(width);
+            fullHeight = std::ceil(measured.size().height());
+            return fullHeight;
+        },
+        maxHeight);
+    const bool scrolls = fullHeight > maxHeight;
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(int(m_textSize.width()));
+    const int scrollBar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
+    setFixedSize(int(m_textSize.width()) + scrollBar, int(m_textSize.height()));
+}
+
+} // namespace pastiva

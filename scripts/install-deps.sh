@@ -12,12 +12,14 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-res0-dev
   libcanberra-dev
+  qt6-svg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-xkb-utils fonts-dejavu-core xclip xdotool openbox dbus dbus-x11 dunst sqlite3 xdg-user-dirs
   systemd # busctl, which dunstctl runs to read the notification history
   qt6-qpa-plugins
+  trayer
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6
 )

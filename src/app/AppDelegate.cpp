@@ -3,6 +3,7 @@
 #include "app/LinuxPlatform.h"
 #include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
+#include "app/tray/StatusItem.h"
 #include "core/automation/Automation.h"
 #include "core/clipboard/Clipboard.h"
 #include "core/history/ApplicationImageCache.h"
@@ -53,6 +54,15 @@ void AppDelegate::applicationWillFinishLaunching()
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_appState->history().add(item); });
     m_clipboard->start();
     defaults.observe(Keys::clipboardCheckInterval, this, [this](double) { m_clipboard->start(); });
+
+    m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
+        tray::StatusItem::Actions{
+            [this](const QRect &) {
+                qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";
+                m_appState->popup().toggle(PopupPosition::statusItem);
+            },
+            {},
+        });
 }
 
 void AppDelegate::applicationDidFinishLaunching()

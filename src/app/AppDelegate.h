@@ -6,6 +6,10 @@
 
 namespace pastiva {
 
+namespace tray {
+class StatusItem;
+}
+
 class AppState;
 class Automation;
 class AutomationService;
@@ -27,8 +31,8 @@ public:
     explicit AppDelegate(std::unique_ptr<LinuxPlatform> platform, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // Application state, capture wired to the history, polling and the
-    // listeners that follow the polling interval.
+    // Application state, capture wired to the history, polling, the
+    // listeners that follow the polling interval, and the tray icon.
     void applicationWillFinishLaunching();
     // Settings migration, the popup-local shortcuts, the history and the
     // automation service.
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<Automation> m_automation;
     std::unique_ptr<AutomationService> m_automationService;
     std::unique_ptr<settings::SettingsWindow> m_settingsWindow;
+    std::unique_ptr<tray::StatusItem> m_statusItem;
     bool m_terminated = false;
 };
 

@@ -1,0 +1,147 @@
+#include "app/tray/StatusItem.h"
+
+#include "app/tray/StatusItemClick.h"
+#include "app/tray/StatusMenu.h"
+#include "app/tray/TrayHostWatcher.h"
+#include "core/logging/Logging.h"
+#include "core/navigation/AppState.h"
+#include "core/navigation/KeyTranslation.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+
+namespace pastiva::tray {
+
+StatusItem::StatusItem(AppState &appState, Defaults &defaults, Actions actions, QObject *parent)
+    : QObject(parent)
+    , m_appState(appState)
+    , m_defaults(defaults)
+    , m_actions(std::move(actions))
+    , m_menu(std::make_unique<StatusMenu>(StatusMenu::Actions{
+          [this] { m_appState.openPreferences(); },
+          [this] { m_appState.openAbout(); },
+          [this] {
+              if (m_actions.checkForUpdates)
+                  m_actions.checkForUpdates();
+          },
+          [this] { m_appState.quit(); },
+      }))
+    , m_hosts(std::make_unique<TrayHostWatcher>())
+{
+    // The icon reads every setting when it is made; until then only the
+    // title needs following, since it is not a setting.
+    m_defaults.observe(Keys::showInStatusBar, this, [this](bool shown) {
+        if (m_trayIcon)
+            m_trayIcon->setVisible(shown);
+    });
+    m_defaults.observe(Keys::menuIcon, this, [this](MenuIcon) { updateImage(); });
+    m_defaults.observe(Keys::ignoreEvents, this, [this](bool) { updateImage(); });
+    m_defaults.observe(Keys::enabledPasteboardTypes, this, [this](const StringSet &) { updateImage(); });
+    synchronizeMenuIconText();
+    m_defaults.observe(
+        Keys::showRecentCopyInMenuBar, this,
+        [this](bool shown) { setTitle(shown ? m_appState.menuIconText() : QString()); },
+        Defaults::Observe::initialAndChanges);
+    qApp->installEventFilter(this); // palette changes pick the image's variant
+
+    if (m_hosts->isHostPresent()) {
+        createTrayIcon();
+    } else {
+        qCInfo(pastivaLog) << "No system tray yet: the popup opens with its hotkey or by running pastiva again";
+        connect(m_hosts.get(), &TrayHostWatcher::hostAppeared, this, [this] {
+            if (!m_trayIcon)
+                createTrayIcon();
+        });
+    }
+}
+
+StatusItem::~StatusItem()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool StatusItem::isDisabled() const
+{
+    return m_defaults.value(Keys::ignoreEvents) || m_defaults.value(Keys::enabledPasteboardTypes).isEmpty();
+}
+
+void StatusItem::createTrayIcon()
+{
+    m_trayIcon = std::make_unique<QSystemTrayIcon>();
+    m_trayIcon->setContextMenu(m_menu.get());
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, &StatusItem::handleActivation);
+    updateImage();
+    setTitle(m_title);
+    m_trayIcon->setVisible(m_defaults.value(Keys::showInStatusBar));
+    qCInfo(pastivaLog) << "Tray icon shown in the system tray";
+}
+
+void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
+{
+    // A double click is two clicks, each toggling, as a single click does;
+    // the right button's menu Qt shows itself, and a middle click does nothing.
+    if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
+        return;
+    // A StatusNotifierItem activation carries no modifiers: ask the keyboard.
+    const auto click = statusItemClick(eventModifierFlags(QGuiApplication::queryKeyboardModifiers()));
+    switch (click) {
+    case StatusItemClick::togglePopup:
+        if (m_actions.toggleUnderIcon)
+            m_actions.toggleUnderIcon(m_trayIcon->geometry());
+        break;
+    case StatusItemClick::openMenu:
+        m_menu->popup(QCursor::pos());
+        break;
+    case StatusItemClick::toggleCapture:
+    case StatusItemClick::toggleCaptureForNextCopy: {
+        const bool ignore = !m_defaults.value(Keys::ignoreEvents);
+        m_defaults.setValue(Keys::ignoreEvents, ignore);
+        // Alt+Shift switches recording off for the next copy only; a second
+        // one switches it on again and clears the next-only flag.
+        if (click == StatusItemClick::toggleCaptureForNextCopy)
+            m_defaults.setValue(Keys::ignoreOnlyNextEvent, ignore);
+        break;
+    }
+    }
+}
+
+void StatusItem::updateImage()
+{
+    if (m_trayIcon)
+        m_trayIcon->setIcon(
+            menuIconSet(m_defaults.value(Keys::menuIcon), variantFor(QGuiApplication::palette()), isDisabled()));
+}
+
+void StatusItem::setTitle(const QString &title)
+{
+    m_title = title;
+    // A tray icon has no title beside it: the tooltip shows it.
+    if (m_trayIcon)
+        m_trayIcon->setToolTip(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+}
+
+void StatusItem::synchronizeMenuIconText()
+{
+    connect(&m_appState.history(), &History::itemsChanged, this, [this] {
+        // Queued, as the text is read after the list has settled.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_defaults.value(Keys::showRecentCopyInMenuBar))
+                    setTitle(m_appState.menuIconText());
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool StatusItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        updateImage();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace pastiva::tray

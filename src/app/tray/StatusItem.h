@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/tray/MenuIconImage.h"
+
+#include <QObject>
+#include <QRect>
+#include <QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+
+namespace pastiva {
+
+class AppState;
+class Defaults;
+
+namespace tray {
+
+class StatusMenu;
+class TrayHostWatcher;
+
+// The tray icon: its image follows the menuIcon setting and the palette, it
+// looks disabled while nothing is recorded, its tooltip carries the newest
+// copy when asked to, and its clicks open the popup, switch recording or show
+// the menu. Created as soon as a tray host is there, and not before, since Qt
+// chooses between the two kinds of tray for good at the first icon.
+class StatusItem final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatusItem)
+
+public:
+    struct Actions {
+        // Opens or closes the popup under the icon, whose area on the desktop
+        // is given; it is empty where the tray does not tell it.
+        std::function<void(const QRect &iconGeometry)> toggleUnderIcon;
+        std::function<void()> checkForUpdates;
+    };
+
+    StatusItem(AppState &appState, Defaults &defaults, Actions actions, QObject *parent = nullptr);
+    ~StatusItem() override;
+
+    // None until a tray host is there.
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }
+    StatusMenu &menu() const { return *m_menu; }
+    // While the `ignoreEvents` setting is on, or no kind of content is kept.
+    bool isDisabled() const;
+    // The text shown with the icon: the newest copy, when showRecentCopyInMenuBar asks for it.
+    const QString &title() const { return m_title; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createTrayIcon();
+    void handleActivation(QSystemTrayIcon::ActivationReason reason);
+    void updateImage();
+    void setTitle(const QString &title);
+    void synchronizeMenuIconText();
+
+    AppState &m_appState;
+    Defaults &m_defaults;
+    Actions m_actions;
+    std::unique_ptr<StatusMenu> m_menu;
+    std::unique_ptr<TrayHostWatcher> m_hosts;
+    std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    QString m_title;
+};
+
+} // namespace tray
+} // namespace pastiva

@@ -1,0 +1,137 @@
+#include "app/tray/TrayHostWatcher.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QSocketNotifier>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace pastiva::tray {
+
+namespace {
+
+const auto watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const auto watcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+struct FreeDeleter {
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_screen_t *screenNumber(xcb_connection_t *connection, int number)
+{
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < number && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    return screens.rem > 0 ? screens.data : nullptr;
+}
+
+} // namespace
+
+TrayHostWatcher::TrayHostWatcher(QObject *parent)
+    : QObject(parent)
+    , m_statusNotifierWatcher(watcherService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForRegistration)
+{
+    connect(&m_statusNotifierWatcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayHostWatcher::recheck);
+    QDBusConnection::sessionBus().connect(watcherService, watcherPath, watcherService,
+        QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(statusNotifierHostRegistered()));
+
+    // A connection of our own: a tray announces itself with a MANAGER message
+    // to the root window's structure listeners, which Qt's connection is not.
+    int screen = 0;
+    m_connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    } else if (auto *root = screenNumber(m_connection, screen)) {
+        m_trayAtom = internAtom(m_connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
+        m_managerAtom = internAtom(m_connection, "MANAGER");
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, root->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+        m_xEvents = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        connect(m_xEvents.get(), &QSocketNotifier::activated, this, &TrayHostWatcher::readXEvents);
+    }
+    m_present = isHostPresent();
+}
+
+TrayHostWatcher::~TrayHostWatcher()
+{
+    m_xEvents.reset();
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+bool TrayHostWatcher::isHostPresent() const
+{
+    return hasXEmbedTray() || hasStatusNotifierHost();
+}
+
+bool TrayHostWatcher::hasStatusNotifierHost() const
+{
+    // The same question Qt asks before it chooses a StatusNotifierItem.
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcherService))
+        return false;
+    auto get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const auto reply = bus.call(get, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+}
+
+bool TrayHostWatcher::hasXEmbedTray() const
+{
+    if (!m_connection || m_trayAtom == XCB_ATOM_NONE)
+        return false;
+    const Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_trayAtom), nullptr));
+    return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
+void TrayHostWatcher::statusNotifierHostRegistered()
+{
+    recheck();
+}
+
+void TrayHostWatcher::readXEvents()
+{
+    bool trayAnnounced = false;
+    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            continue;
+        const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event.get());
+        trayAnnounced |= message->type == m_managerAtom && message->data.data32[1] == m_trayAtom;
+    }
+    if (xcb_connection_has_error(m_connection)) {
+        m_xEvents->setEnabled(false); // the X session is over
+        return;
+    }
+    if (trayAnnounced)
+        recheck();
+}
+
+void TrayHostWatcher::recheck()
+{
+    const bool present = isHostPresent();
+    const bool appeared = present && !m_present;
+    m_present = present;
+    if (appeared)
+        emit hostAppeared();
+}
+
+} // namespace pastiva::tray

@@ -1,0 +1,330 @@
+// The tray icon as users meet it: Pastiva running as its own process on a
+// private X server with openbox, shown by a real XEmbed tray (trayer) or
+// registered with a StatusNotifierItem watcher on a private session bus, and
+// clicked with xdotool.
+#include "support/DatabaseQuery.h"
+#include "support/PrivateBus.h"
+#include "support/ProgramRun.h"
+#include "support/TemporaryHome.h"
+#include "support/Wait.h"
+#include "support/XvfbServer.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+using pastiva::test::waitFor;
+
+namespace {
+
+using test::ProgramRun;
+
+const auto logTraySeen = u"Tray icon shown in the system tray"_s;
+const auto logToggle = u"Asked to open the popup under the tray icon"_s;
+
+// openbox without its Alt+button bindings, which take Alt+click on any
+// client (the tray too) for moving windows.
+const auto openboxConfiguration = R"(<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <mouse><context name="Client">
+    <mousebind button="Left" action="Press"><action name="Focus"/><action name="Raise"/></mousebind>
+  </context></mouse>
+</openbox_config>
+)";
+
+class TrayIcon : public testing::Test {
+protected:
+    TrayIcon() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
+    ~TrayIcon() override
+    {
+        for (auto *process : {&m_pastiva, &m_tray, &m_watcher, &m_windowManager}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                process->waitForFinished(15000);
+            }
+        }
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
+        ASSERT_FALSE(m_bus.address().isEmpty());
+        QFile rc(m_home.path() + u"/openbox-rc.xml"_s);
+        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+        rc.write(openboxConfiguration);
+        rc.close();
+        launch(m_windowManager, u"openbox"_s, {u"--sm-disable"_s, u"--config-file"_s, rc.fileName()});
+        ASSERT_TRUE(waitFor([&] {
+            return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).out.contains(u"window id"_s);
+        }));
+    }
+
+    QProcessEnvironment environment() const
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_QPA_PLATFORM"_s); // the test's own is offscreen
+        return environment;
+    }
+    void launch(QProcess &process, const QString &program, const QStringList &arguments)
+    {
+        process.setProcessEnvironment(environment());
+        test::endWithTheTest(process);
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForStarted()) << program.toStdString();
+    }
+    ProgramRun run(const QString &program, const QStringList &arguments) const
+    {
+        return test::runProgram(program, arguments, environment());
+    }
+    ProgramRun cli(const QStringList &arguments) const { return run(QStringLiteral(PASTIVA_EXECUTABLE), arguments); }
+    QString setting(const QString &name) const { return cli({u"defaults"_s, u"read"_s, name}).out.trimmed(); }
+    void setSetting(const QString &name, const QString &value) const
+    {
+        ASSERT_EQ(cli({u"defaults"_s, u"write"_s, name, value}).status, 0);
+    }
+
+    void startTray()
+    {
+        m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launch(m_tray, u"trayer"_s,
+            {u"--edge"_s, u"bottom"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"request"_s, u"--height"_s,
+                u"24"_s});
+    }
+    void startWatcher()
+    {
+        launch(m_watcher, QStringLiteral(PASTIVA_TEST_HELPERS "/sni_watcher"), {});
+        ASSERT_TRUE(m_watcher.waitForReadyRead(15000));
+    }
+    void startPastiva()
+    {
+        m_pastiva.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&m_pastiva, &QProcess::readyReadStandardError,
+            [this] { m_log += QString::fromUtf8(m_pastiva.readAllStandardError()); });
+        launch(m_pastiva, QStringLiteral(PASTIVA_EXECUTABLE), {});
+        ASSERT_TRUE(waitFor([&] { return cli({u"list"_s}).status == 0; })) << "Pastiva did not come up";
+    }
+    bool logged(const QString &line, int times = 1)
+    {
+        return waitFor([&] { return m_log.count(line) >= times; });
+    }
+
+    // The icon's window inside trayer's, in root coordinates.
+    std::optional<QRect> xembedIcon() const
+    {
+        static const QRegularExpression geometry(uR"((\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))"_s);
+        qsizetype panelIndent = -1;
+        for (const auto &line : run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out.split(u'\n')) {
+            const auto indent = line.size() - line.trimmed().size();
+            if (line.contains(uR"(("panel" "trayer"))"_s)) {
+                panelIndent = indent;
+                continue;
+            }
+            if (indent <= panelIndent)
+                panelIndent = -1;
+            const auto match = geometry.match(line);
+            if (panelIndent >= 0 && line.contains(uR"(("pastiva" "Pastiva"))"_s) && match.hasMatch())
+                return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                    match.captured(2).toInt());
+        }
+        return std::nullopt;
+    }
+    QImage grab(const QRect &area) const
+    {
+        const auto file = m_home.path() + u"/grab.png"_s;
+        run(QStringLiteral(PASTIVA_TEST_HELPERS "/screen_grab"),
+            {QString::number(area.x()), QString::number(area.y()), QString::number(area.width()),
+                QString::number(area.height()), file});
+        return QImage(file);
+    }
+    // A click with the keys in `modifiers` held (xdotool's names).
+    void click(const QRect &icon, int button, const QStringList &modifiers = {}) const
+    {
+        // xdotool waits for ever for a move to where the pointer already is:
+        // come from beside the icon.
+        const QPoint beside = icon.topLeft() - QPoint(5, 5);
+        QStringList arguments{u"mousemove"_s, u"--sync"_s, QString::number(beside.x()), QString::number(beside.y()),
+            u"mousemove"_s, u"--sync"_s, QString::number(icon.center().x()), QString::number(icon.center().y())};
+        if (!modifiers.isEmpty())
+            arguments << u"keydown"_s << modifiers.join(u'+');
+        arguments << u"click"_s << QString::number(button);
+        if (!modifiers.isEmpty())
+            arguments << u"keyup"_s << modifiers.join(u'+');
+        ASSERT_EQ(run(u"xdotool"_s, arguments).status, 0);
+    }
+
+    QDBusMessage watcherProperty(const QString &name)
+    {
+        auto get = QDBusMessage::createMethodCall(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
+            u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+        get << u"org.kde.StatusNotifierWatcher"_s << name;
+        return m_busConnection.call(get);
+    }
+    QStringList registeredItems()
+    {
+        const auto reply = watcherProperty(u"RegisteredStatusNotifierItems"_s);
+        return reply.arguments().isEmpty()
+            ? QStringList()
+            : reply.arguments().constFirst().value<QDBusVariant>().variant().toStringList();
+    }
+    QDBusMessage itemCall(
+        const QString &item, const QString &interface, const QString &method, const QVariantList &arguments)
+    {
+        const auto slash = item.indexOf(u'/');
+        auto call = QDBusMessage::createMethodCall(item.left(slash), item.mid(slash), interface, method);
+        call.setArguments(arguments);
+        return m_busConnection.call(call);
+    }
+    // The bytes of every image the item offers as its icon.
+    QByteArray iconPixmaps(const QString &item)
+    {
+        const auto reply = itemCall(
+            item, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {u"org.kde.StatusNotifierItem"_s, u"IconPixmap"_s});
+        if (reply.arguments().isEmpty())
+            return {};
+        const auto argument = reply.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusArgument>();
+        QByteArray all;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            int width = 0, height = 0;
+            QByteArray bytes;
+            argument.beginStructure();
+            argument >> width >> height >> bytes;
+            argument.endStructure();
+            all += bytes;
+        }
+        argument.endArray();
+        return all;
+    }
+    void activate(const QString &item, const QStringList &modifiers = {})
+    {
+        if (!modifiers.isEmpty())
+            run(u"xdotool"_s, {u"keydown"_s, modifiers.join(u'+')});
+        const auto reply = itemCall(item, u"org.kde.StatusNotifierItem"_s, u"Activate"_s, {QVariant(10), QVariant(10)});
+        if (!modifiers.isEmpty())
+            run(u"xdotool"_s, {u"keyup"_s, modifiers.join(u'+')});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    test::TemporaryHome m_home;
+    test::XvfbServer m_x;
+    test::PrivateBus m_bus;
+    QDBusConnection m_busConnection = m_bus.connect();
+    QProcess m_windowManager;
+    QProcess m_tray;
+    QProcess m_watcher;
+    QProcess m_pastiva;
+    QString m_log;
+};
+
+TEST_F(TrayIcon, OnAnXEmbedTrayClicksTogglePopupAndSwitchRecording)
+{
+    startTray();
+    startPastiva();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon()).has_value(); })) << "no icon in the tray";
+
+    click(*icon, 1);
+    EXPECT_TRUE(logged(logToggle));
+
+    const auto enabledLook = grab(*icon);
+    click(*icon, 1, {u"alt"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"true"_s; }));
+    EXPECT_EQ(setting(u"ignoreOnlyNextEvent"_s), u"false"_s);
+    EXPECT_TRUE(waitFor([&] { return grab(*icon) != enabledLook; })) << "the icon does not look disabled";
+    click(*icon, 1, {u"alt"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"false"_s; }));
+    EXPECT_TRUE(waitFor([&] { return grab(*icon) == enabledLook; }));
+
+    // Alt+Shift: off for the next copy only; again: on, and the flag cleared.
+    click(*icon, 1, {u"alt"_s, u"shift"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreOnlyNextEvent"_s) == u"true"_s; }));
+    EXPECT_EQ(setting(u"ignoreEvents"_s), u"true"_s);
+    click(*icon, 1, {u"alt"_s, u"shift"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreOnlyNextEvent"_s) == u"false"_s; }));
+    EXPECT_EQ(setting(u"ignoreEvents"_s), u"false"_s);
+    // None of these clicks was a popup toggle.
+    EXPECT_EQ(m_log.count(logToggle), 1);
+}
+
+TEST_F(TrayIcon, FollowsShowInStatusBarAndATrayStartedLater)
+{
+    setSetting(u"showInStatusBar"_s, u"false"_s);
+    startPastiva();
+    ASSERT_TRUE(logged(u"No system tray yet"_s));
+    startTray();
+    ASSERT_TRUE(logged(logTraySeen));
+    EXPECT_FALSE(xembedIcon()) << "shown although showInStatusBar is off";
+
+    setSetting(u"showInStatusBar"_s, u"true"_s);
+    EXPECT_TRUE(waitFor([&] { return xembedIcon().has_value(); }));
+    setSetting(u"showInStatusBar"_s, u"false"_s);
+    EXPECT_TRUE(waitFor([&] { return !xembedIcon(); }));
+}
+
+TEST_F(TrayIcon, MenuQuitEndsTheProgramAndClearsTheHistoryWhenAsked)
+{
+    setSetting(u"clearOnQuit"_s, u"true"_s);
+    startTray();
+    startPastiva();
+    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf secret | exec xclip -selection clipboard -i"_s});
+    ASSERT_TRUE(waitFor([&] { return cli({u"list"_s}).out.contains(u"secret"_s); }));
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon()).has_value(); }));
+
+    click(*icon, 3);
+    // The menu is the second window of ours on screen; Up from none is its last entry, Quit.
+    ASSERT_TRUE(waitFor([&] {
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"pastiva"_s})
+                   .out.split(u'\n', Qt::SkipEmptyParts)
+                   .size()
+            >= 2;
+    }));
+    run(u"xdotool"_s, {u"key"_s, u"Up"_s, u"Return"_s});
+    ASSERT_TRUE(m_pastiva.waitForFinished(30000)) << "still running after Quit";
+    EXPECT_EQ(m_pastiva.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_pastiva.exitCode(), 0);
+    EXPECT_EQ(
+        test::queryNumber(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, "SELECT COUNT(*) FROM HistoryItem"), 0);
+}
+
+TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherThatAppearsLater)
+{
+    startPastiva();
+    ASSERT_TRUE(logged(u"No system tray yet"_s));
+    startWatcher();
+    QString item;
+    ASSERT_TRUE(waitFor([&] {
+        const auto items = registeredItems();
+        item = items.value(0);
+        return !items.isEmpty();
+    })) << "no item registered";
+
+    // Such a tray tells no geometry; the popup then opens at the pointer.
+    activate(item);
+    EXPECT_TRUE(logged(logToggle));
+
+    const auto enabledLook = iconPixmaps(item);
+    ASSERT_FALSE(enabledLook.isEmpty());
+    activate(item, {u"alt"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"true"_s; }));
+    EXPECT_TRUE(waitFor([&] { return iconPixmaps(item) != enabledLook; }));
+    EXPECT_EQ(m_log.count(logToggle), 1);
+
+    setSetting(u"showInStatusBar"_s, u"false"_s);
+    EXPECT_TRUE(waitFor([&] { return registeredItems().isEmpty(); }));
+    setSetting(u"showInStatusBar"_s, u"true"_s);
+    EXPECT_TRUE(waitFor([&] { return !registeredItems().isEmpty(); }));
+}
+
+} // namespace

@@ -72,10 +72,15 @@ TEST(X11HotkeyService, AKeyAnotherProgramHoldsIsRefusedAndLeftAlone)
     hotkeys.setShortcut(u"popup"_s, superShiftC);
     EXPECT_FALSE(hotkeys.isRefused(u"popup"_s));
 
-    // Once the other program lets go, setting it again takes it.
+    // Once the other program lets go, setting it again takes it. The server
+    // ends the other client's grabs when it has read its disconnection, which
+    // may be after our next request arrives: try until it has.
     other.reset();
-    hotkeys.setShortcut(u"popup"_s, altP);
-    EXPECT_FALSE(hotkeys.isRefused(u"popup"_s));
+    EXPECT_TRUE(test::waitFor([&] {
+        hotkeys.setShortcut(u"popup"_s, superShiftC);
+        hotkeys.setShortcut(u"popup"_s, altP);
+        return !hotkeys.isRefused(u"popup"_s);
+    }));
     press(u"alt+p"_s);
     ASSERT_TRUE(test::waitFor([&] { return pressed == QStringList{u"popup"_s}; }));
 }

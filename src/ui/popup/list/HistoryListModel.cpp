@@ -154,10 +154,28 @@ void HistoryListModel::changed(const QObject *source, bool resized)
     const int row = m_rows.value(source, -1);
     if (row < 0)
         return;
-    const auto changedIndex = index(row);
-    emit dataChanged(changedIndex, changedIndex);
     if (resized)
-        emit rowResized(changedIndex);
+        emit rowResized(index(row));
+    // A search changes every row at once: one repaint follows them all.
+    if (std::exchange(m_repaintPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repaintPending = false;
+            if (rowCount() > 0)
+                emit dataChanged(index(0), index(rowCount() - 1));
+        },
+        Qt::QueuedConnection);
+}
+
+ListRow HistoryListModel::sizingRow(int row) const
+{
+    // What decides a row's height, without the title, the shortcuts and the
+    // swatch (whose 12 points and padding never exceed the least height).
+    if (const auto decorator = m_decorators.value(row))
+        return {{}, &decorator->applicationImage(), decorator->thumbnailImage(), {}, std::nullopt, {}, {}, false, {}};
+    return {};
 }
 
 } // namespace pastiva

@@ -29,6 +29,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     ListRow row(int row) const;
+    // The fields of row() that its height depends on.
+    ListRow sizingRow(int row) const;
     DecoratorPtr decorator(int row) const;
     FooterItem *footerItem(int row) const;
     // The row showing `id`, or -1.
@@ -54,6 +56,7 @@ private:
     QHash<const QObject *, int> m_rows;
     QSet<const QObject *> m_followed;
     bool m_refreshPending = false;
+    bool m_repaintPending = false;
 };
 
 } // namespace pastiva

@@ -45,7 +45,7 @@ QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     const auto *model = listModel(index);
     if (!model)
         return {};
-    const auto row = model->row(index.row());
+    const auto row = model->sizingRow(index.row());
     const qreal height
         = ListItemLayout::height(row, m_defaults.value(Keys::showApplicationIcons), QFontMetricsF(option.font));
     return QSize(option.rect.width(), int(std::ceil(height)));
@@ -66,17 +66,17 @@ void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->translate(bounds.topLeft());
     const QRectF rowRect(0, 0, bounds.width(), bounds.height());
     painter->setClipRect(rowRect);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-
     const auto &palette = option.palette;
     if (row.isSelected) {
         QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
         highlight.setAlphaF(0.8f);
         QPainterPath rounded;
         rounded.addRoundedRect(rowRect, ListItemLayout::cornerRadius, ListItemLayout::cornerRadius);
+        painter->setRenderHint(QPainter::Antialiasing);
         painter->fillPath(rounded, highlight);
+        painter->setRenderHint(QPainter::Antialiasing, false);
     }
+    // The images are drawn at their own size: thumbnails and icons come scaled.
     const QColor textColor
         = palette.color(QPalette::Active, row.isSelected ? QPalette::HighlightedText : QPalette::Text);
     painter->setPen(textColor);

@@ -123,27 +123,22 @@ ListItemTitle ListItemTitle::of(
     bounded = oneLine(std::move(bounded));
     const bool wasCut = tailFrom > head;
 
-    // Cut in the middle: as much of each end as fits in half of what the
-    // ellipsis leaves.
-    const QFontMetricsF metrics(font);
+    // Cut in the middle by Qt, in one pass over the bounded text; what it kept
+    // of each end is read back by comparing (its ellipsis may be three dots in
+    // fonts that lack the character).
     qsizetype left = bounded.size();
     qsizetype right = 0;
-    if (wasCut || metrics.horizontalAdvance(bounded) > width) {
-        const qreal half = std::max<qreal>(0, (width - metrics.horizontalAdvance(ellipsis)) / 2);
-        const auto leftText = metrics.elidedText(bounded, Qt::ElideRight, half);
-        const auto rightText = metrics.elidedText(bounded, Qt::ElideLeft, half);
-        if (leftText == bounded) {
-            // Only a title cut for its length, of characters that take no room.
-            left = head;
-            right = bounded.size() - head;
-        } else {
-            // What Qt kept of each end, without its ellipsis (three dots in
-            // fonts that lack the character).
-            left = headEnd(bounded, commonPrefix(leftText, bounded));
-            right = std::min(commonSuffix(rightText, bounded), bounded.size() - left);
-            if (right > 0 && bounded[bounded.size() - right].isLowSurrogate())
-                --right;
-        }
+    const auto shown = QFontMetricsF(font).elidedText(bounded, Qt::ElideMiddle, width);
+    if (shown != bounded) {
+        left = headEnd(bounded, commonPrefix(shown, bounded));
+        right = std::min(commonSuffix(shown, bounded), std::max<qsizetype>(0, shown.size() - 1 - left));
+        right = std::min(right, bounded.size() - left);
+        if (right > 0 && bounded[bounded.size() - right].isLowSurrogate())
+            --right;
+    } else if (wasCut) {
+        // Only a title cut for its length, of characters that take no room.
+        left = head;
+        right = bounded.size() - head;
     }
     const bool elided = left < bounded.size();
 

@@ -17,7 +17,7 @@ namespace pastiva {
 struct ListItemTitle {
     // UTF-16 units kept from each end of a long title: far more than a row can
     // show, few enough that measuring stays cheap.
-    static constexpr qsizetype keptFromEachEnd = 1000;
+    static constexpr qsizetype keptFromEachEnd = 400;
 
     QString text;
     QList<QTextLayout::FormatRange> formats;

@@ -32,18 +32,14 @@ HistoryListModel *RowListView::listModel() const
     return qobject_cast<HistoryListModel *>(model());
 }
 
-int RowListView::contentHeight() const
+int RowListView::contentHeight()
 {
-    auto *rows = model();
-    if (!rows)
+    // The list's own layout of its rows, made now if it is due: every row is
+    // measured once per change, not again here.
+    if (!model() || model()->rowCount() == 0)
         return 0;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(0, 0, viewport()->width(), 0);
-    int height = 0;
-    for (int row = 0; row < rows->rowCount(); ++row)
-        height += itemDelegateForIndex(rows->index(row, 0))->sizeHint(option, rows->index(row, 0)).height();
-    return height;
+    executeDelayedItemsLayout();
+    return contentsSize().height();
 }
 
 void RowListView::mouseMoveEvent(QMouseEvent *event)

@@ -20,7 +20,7 @@ public:
 
     HistoryListModel *listModel() const;
     // The sum of the rows' heights.
-    int contentHeight() const;
+    int contentHeight();
 
 signals:
     void rowEntered(int row);

@@ -16,6 +16,8 @@ PreviewPopover::PreviewPopover(const Defaults &defaults, const KeyCodeMapper &ma
     , m_mapper(mapper)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // What scripts and accessibility tools find it by.
+    setWindowTitle(QStringLiteral("Pastiva preview"));
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);

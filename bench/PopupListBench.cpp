@@ -1,0 +1,224 @@
+// The popup's list with a full history (999 items of text and 50 images): one
+// keystroke's search and repaint in each search mode, and a scroll through
+// the whole list, which paints only the rows in view and decodes no image.
+#include "core/clipboard/Clipboard.h"
+#include "core/models/PasteboardType.h"
+#include "core/navigation/AppState.h"
+#include "core/navigation/ModifierFlags.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/Storage.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakePasteboard.h"
+#include "ui/popup/list/HistoryListView.h"
+#include "ui/popup/list/ListItemDelegate.h"
+#include "ui/popup/list/RowListView.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+using namespace pastiva;
+
+// Runs what is due when told: the search's 0.2 s wait costs nothing here.
+class ManualScheduler final : public Scheduler {
+public:
+    Token schedule(std::chrono::milliseconds, std::function<void()> block) override
+    {
+        m_blocks.emplace(++m_next, std::move(block));
+        return m_next;
+    }
+    void cancel(Token token) override { m_blocks.erase(token); }
+    void runAll()
+    {
+        while (!m_blocks.empty()) {
+            auto block = std::move(m_blocks.begin()->second);
+            m_blocks.erase(m_blocks.begin());
+            block();
+        }
+    }
+
+private:
+    std::map<Token, std::function<void()>> m_blocks;
+    Token m_next = 0;
+};
+
+const char *const words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "config", "server", "password", "https://",
+    "example.org", "commit", "merge", "branch", "function", "return", "const", "value", "meeting", "tomorrow",
+    "address", "invoice", "total", "error:", "warning", "build", "release", "notes", "échange", "naïve", "日本語"};
+
+QByteArray realisticText(QRandomGenerator &random)
+{
+    QByteArray text;
+    const int count = 3 + int(random.bounded(40));
+    for (int i = 0; i < count; ++i) {
+        text += words[random.bounded(int(std::size(words)))];
+        text += random.bounded(12) == 0 ? "\n" : " ";
+    }
+    return text;
+}
+
+QByteArray pngOf(int i)
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor::fromHsv(i * 7 % 360, 200, 200));
+    painter.drawText(image.rect(), Qt::AlignCenter, QString::number(i));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Fixture {
+    QTemporaryDir directory;
+    std::unique_ptr<Storage> storage;
+    FakePasteboard pasteboard;
+    FakeKeyCodeMapper mapper;
+    ManualScheduler scheduler;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<AppState> appState;
+    ModifierFlags modifierFlags;
+    std::unique_ptr<HistoryListView> view;
+
+    Fixture()
+    {
+        // The shared settings too must stay out of the user's own.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(directory.path() + QStringLiteral("/config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(directory.path() + QStringLiteral("/data")));
+        auto &defaults = Defaults::shared();
+        (void)defaults.setValue(Keys::size, 999);
+        (void)defaults.setValue(Keys::showApplicationIcons, true);
+        QString error;
+        const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+        {
+            auto filling = Storage::open(url, defaults, nullptr, &error);
+            QRandomGenerator random(42);
+            for (int i = 0; i < 999; ++i) {
+                const bool image = i % 20 == 10 && i < 1000;
+                auto item = image
+                    ? HistoryItem::create({HistoryItemContent(PasteboardType::png(), pngOf(i))})
+                    : HistoryItem::create({HistoryItemContent(PasteboardType::string(), realisticText(random))});
+                if (!image)
+                    item->setTitle(item->previewableText().simplified().left(1000));
+                filling->mainContext().insert(item);
+            }
+            filling->mainContext().save();
+        }
+        storage = Storage::open(url, defaults, nullptr, &error);
+        clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
+        appState = std::make_unique<AppState>(
+            History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, scheduler});
+        appState->history().load();
+        QCoreApplication::processEvents(); // the images are scaled
+        view = std::make_unique<HistoryListView>(*appState, modifierFlags);
+        view->resize(450, 800);
+        view->show();
+        settle();
+    }
+
+    void settle()
+    {
+        scheduler.runAll();
+        QCoreApplication::processEvents();
+        scheduler.runAll();
+    }
+};
+
+Fixture &fixture()
+{
+    // Kept to the end: its widgets must not outlive the application.
+    static auto *const shared = new Fixture;
+    return *shared;
+}
+
+void keystroke(benchmark::State &state, SearchMode mode)
+{
+    auto &f = fixture();
+    (void)Defaults::shared().setValue(Keys::searchMode, mode);
+    const QString typed[] = {QStringLiteral("l"), QStringLiteral("lo"), QStringLiteral("lor"), QStringLiteral("lore"),
+        QStringLiteral("lorem"), QStringLiteral("lore"), QStringLiteral("lor"), QStringLiteral("lo")};
+    int i = 0;
+    // Where the time goes: the search with the model's updates, the list's
+    // refresh on them, the painting.
+    qint64 searching = 0, refreshing = 0, painting = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        f.appState->history().setSearchQuery(typed[i++ % std::size(typed)]);
+        f.scheduler.runAll();
+        searching += clock.nsecsElapsed();
+        clock.start();
+        f.settle();
+        refreshing += clock.nsecsElapsed();
+        clock.start();
+        f.view->repaint();
+        painting += clock.nsecsElapsed();
+    }
+    const double iterations = double(state.iterations()) * 1e6;
+    state.counters["searchMs"] = double(searching) / iterations;
+    state.counters["refreshMs"] = double(refreshing) / iterations;
+    state.counters["paintMs"] = double(painting) / iterations;
+    f.appState->history().setSearchQuery(QString());
+    f.settle();
+}
+BENCHMARK_CAPTURE(keystroke, exact, SearchMode::exact)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, fuzzy, SearchMode::fuzzy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, regexp, SearchMode::regexp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keystroke, mixed, SearchMode::mixed)->Unit(benchmark::kMillisecond);
+
+// From the top to the bottom a page at a time, painting each page.
+void scrollWholeList(benchmark::State &state)
+{
+    auto &f = fixture();
+    auto &rows = f.view->unpinnedRows();
+    auto *bar = rows.verticalScrollBar();
+    QList<qint64> thumbnails;
+    for (const auto &decorator : f.appState->history().items())
+        thumbnails << decorator->thumbnailImage().cacheKey();
+    qint64 frames = 0, painted = 0, mostInAFrame = 0, mostVisible = 0;
+    for (auto _ : state) {
+        for (int value = 0;; value += rows.viewport()->height()) {
+            bar->setValue(value);
+            const auto before = ListItemDelegate::paintedRows();
+            rows.viewport()->repaint();
+            const auto now = ListItemDelegate::paintedRows() - before;
+            painted += now;
+            mostInAFrame = std::max(mostInAFrame, now);
+            // Rows that reach into the viewport, partly or whole.
+            const int first = rows.indexAt(QPoint(1, 0)).row();
+            int last = rows.indexAt(QPoint(1, rows.viewport()->height() - 1)).row();
+            if (last < 0)
+                last = rows.model()->rowCount() - 1;
+            mostVisible = std::max<qint64>(mostVisible, last - first + 1);
+            ++frames;
+            if (value >= bar->maximum())
+                break;
+        }
+    }
+    qint64 changed = 0;
+    const auto &items = f.appState->history().items();
+    for (int i = 0; i < items.size(); ++i)
+        changed += items[i]->thumbnailImage().cacheKey() != thumbnails[i];
+    state.counters["frames"] = double(frames);
+    state.counters["rowsPaintedPerFrame"] = double(painted) / double(frames);
+    state.counters["mostRowsPaintedInAFrame"] = double(mostInAFrame);
+    state.counters["mostRowsVisible"] = double(mostVisible);
+    state.counters["thumbnailsMadeDuringScroll"] = double(changed);
+}
+BENCHMARK(scrollWholeList)->Unit(benchmark::kMillisecond);
+
+} // namespace

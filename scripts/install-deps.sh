@@ -13,6 +13,7 @@ packages=(
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-res0-dev
   libcanberra-dev
   qt6-svg-dev
+  libwayland-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -20,8 +21,11 @@ packages=(
   systemd # busctl, which dunstctl runs to read the notification history
   qt6-qpa-plugins
   trayer
+  sway wl-clipboard
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6
+  # run: Qt's Wayland platform, for our windows under a Wayland session
+  qt6-wayland
 )
 
 # The list alone, for scripts/check-deps.sh.

@@ -43,9 +43,9 @@ void AppDelegate::applicationWillFinishLaunching()
     auto &context = Storage::shared().mainContext(); // ends the program when the database cannot be opened
 
     m_notifier = std::make_unique<Notifier>(m_platform->notifications, m_platform->sounds, defaults);
-    m_clipboard = std::make_unique<Clipboard>(m_platform->pasteboard, defaults, context);
+    m_clipboard = std::make_unique<Clipboard>(*m_platform->pasteboard, defaults, context);
     m_clipboard->setServices(
-        {m_notifier.get(), m_platform->keyCodeMapper.get(), &m_platform->keyboard, &m_platform->windowFocus});
+        {m_notifier.get(), m_platform->keyCodeMapper.get(), m_platform->keyboard.get(), m_platform->pasteFocus});
     m_appState = std::make_unique<AppState>(
         History::Dependencies{context, *m_clipboard, defaults, *m_platform->keyCodeMapper, m_notifier.get()});
 

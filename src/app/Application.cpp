@@ -59,16 +59,24 @@ Instance claimSession()
 
 int run(int argc, char *argv[])
 {
-    // The clipboard backend speaks X11; under a Wayland session it runs
-    // through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
     QString error;
-    if (!x11::canConnectToDisplay(&error)) {
-        Terminal::error(QStringLiteral("pastiva: %1.\nPastiva needs an X11 desktop session: start it from one, "
-                                       "or set DISPLAY to a running X server.\n")
-                            .arg(error));
-        return CommandLine::noDisplay;
+    const auto session = LinuxPlatform::chooseSession();
+    if (session == LinuxPlatform::Session::wayland) {
+        // Our windows are ordinary Wayland windows then.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    } else {
+        // The clipboard backend speaks X11; under a Wayland session without
+        // data control it runs through XWayland, and so do our windows.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        if (!x11::canConnectToDisplay(&error)) {
+            Terminal::error(QStringLiteral("pastiva: %1.\nPastiva needs an X11 desktop session or a Wayland "
+                                           "compositor with data control: start it from one, or set DISPLAY to a "
+                                           "running X server.\n")
+                                .arg(error));
+            return CommandLine::noDisplay;
+        }
     }
 
     QApplication application(argc, argv);
@@ -82,7 +90,7 @@ int run(int argc, char *argv[])
     if (instance == Instance::other)
         return CommandLine::success;
 
-    auto platform = LinuxPlatform::create(&error);
+    auto platform = LinuxPlatform::create(session, &error);
     if (!platform) {
         Terminal::error(QStringLiteral("pastiva: %1.\n").arg(error));
         return CommandLine::noDisplay;

@@ -1,20 +1,87 @@
 #include "app/LinuxPlatform.h"
 
+#include "core/logging/Logging.h"
+#include "platform/wayland/VirtualKeyboard.h"
+#include "platform/wayland/WaylandPasteboard.h"
+#include "platform/x11/X11KeyboardSimulator.h"
+#include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/XkbKeyCodeMapper.h"
+
 namespace pastiva {
 
-std::unique_ptr<LinuxPlatform> LinuxPlatform::create(QString *error)
+LinuxPlatform::Session LinuxPlatform::chooseSession()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return Session::x11;
+    if (wayland::WaylandDisplay::offersDataControl())
+        return Session::wayland;
+    qCInfo(pastivaLog).noquote()
+        << "This Wayland compositor (GNOME's, for one) lets no program watch the clipboard: Pastiva runs through "
+           "XWayland and records only the copies of X11 programs, and pastes only into them";
+    return Session::x11;
+}
+
+std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *error)
 {
     auto platform = std::make_unique<LinuxPlatform>();
-    platform->keyCodeMapper = x11::XkbKeyCodeMapper::create(error);
-    if (!platform->keyCodeMapper || !platform->pasteboard.isConnected()) {
-        if (error->isEmpty())
-            *error = QStringLiteral("cannot watch the clipboard of the X display");
+    platform->session = session;
+    const bool created = session == Session::wayland ? platform->createWayland(error) : platform->createX11(error);
+    if (!created)
         return nullptr;
-    }
     // The first lookup scans every desktop entry: do it now, not on the
     // clipboard reader's thread at the first copy.
     (void)platform->desktopEntries.entry(QStringLiteral("com.norvell.Pastiva"));
     return platform;
+}
+
+LinuxPlatform::~LinuxPlatform()
+{
+    // The clipboard and the keyboard speak through the display.
+    pasteboard.reset();
+    keyboard.reset();
+}
+
+bool LinuxPlatform::createX11(QString *error)
+{
+    keyCodeMapper = x11::XkbKeyCodeMapper::create(error);
+    auto x11Pasteboard = std::make_unique<x11::X11Pasteboard>(&frontApplication);
+    const bool connected = x11Pasteboard->isConnected();
+    pasteboard = std::move(x11Pasteboard);
+    if (!keyCodeMapper || !connected) {
+        if (error->isEmpty())
+            *error = QStringLiteral("cannot watch the clipboard of the X display");
+        return false;
+    }
+    keyboard = std::make_unique<x11::X11KeyboardSimulator>();
+    return true;
+}
+
+bool LinuxPlatform::createWayland(QString *error)
+{
+    waylandDisplay = wayland::WaylandDisplay::connect();
+    if (!waylandDisplay) {
+        *error = QStringLiteral("cannot connect to the Wayland compositor");
+        return false;
+    }
+    // Which application copied is not told to other programs under Wayland;
+    // XWayland would name its last active window even while a Wayland
+    // program has the keyboard.
+    auto waylandPasteboard = std::make_unique<wayland::WaylandPasteboard>(*waylandDisplay, nullptr);
+    const bool connected = waylandPasteboard->isConnected();
+    pasteboard = std::move(waylandPasteboard);
+    const QByteArray keymap = wayland::VirtualKeyboard::keymapFor(*waylandDisplay);
+    keyCodeMapper = x11::XkbKeyCodeMapper::fromKeymap(keymap);
+    if (!connected || !keyCodeMapper) {
+        *error = connected ? QStringLiteral("cannot read the keyboard layout of the Wayland seat")
+                           : QStringLiteral("cannot watch the clipboard of the Wayland compositor");
+        return false;
+    }
+    keyboard = wayland::VirtualKeyboard::create(*waylandDisplay, keymap);
+    if (!keyboard)
+        qCInfo(pastivaLog) << "This Wayland compositor offers no virtual keyboard: choosing an item copies it, "
+                              "paste it yourself";
+    pasteFocus = nullptr;
+    return true;
 }
 
 } // namespace pastiva

@@ -6,11 +6,9 @@
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/icontheme/ThemedApplications.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
+#include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11FrontApplication.h"
-#include "platform/x11/X11KeyboardSimulator.h"
-#include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11WindowFocus.h"
-#include "platform/x11/XkbKeyCodeMapper.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -19,25 +17,50 @@
 
 namespace pastiva {
 
-// The one place that chooses the desktop backends: X11 for the clipboard,
-// windows and keys, D-Bus for notifications, libcanberra for sounds,
-// Tesseract for text in images.
-struct LinuxPlatform {
-    // None, with the reason, when the X display cannot be used.
-    static std::unique_ptr<LinuxPlatform> create(QString *error);
+class KeyboardSimulator;
+class KeyCodeMapper;
+class Pasteboard;
 
+// The one place that chooses the desktop backends: the clipboard and the
+// paste keystroke through Wayland's data-control and virtual-keyboard
+// protocols where the compositor offers them, X11 otherwise (windows and keys
+// always, through XWayland under Wayland); D-Bus for notifications,
+// libcanberra for sounds, Tesseract for text in images.
+struct LinuxPlatform {
+    enum class Session { x11, wayland };
+
+    // Decides before the Qt application exists, since the choice decides Qt's
+    // own platform too: Wayland when $WAYLAND_DISPLAY names a compositor that
+    // offers data control, X11 otherwise (GNOME's Wayland session included,
+    // through XWayland), said once in the log.
+    static Session chooseSession();
+    // None, with the reason, when the session's display cannot be used.
+    static std::unique_ptr<LinuxPlatform> create(Session session, QString *error);
+    ~LinuxPlatform();
+
+    Session session = Session::x11;
     freedesktop::DesktopEntries desktopEntries;
     x11::X11WindowFocus windowFocus{desktopEntries};
     x11::X11FrontApplication frontApplication{windowFocus, desktopEntries};
-    std::unique_ptr<x11::XkbKeyCodeMapper> keyCodeMapper;
-    x11::X11KeyboardSimulator keyboard;
-    x11::X11Pasteboard pasteboard{&frontApplication};
+    std::unique_ptr<wayland::WaylandDisplay> waylandDisplay;
+    std::unique_ptr<KeyCodeMapper> keyCodeMapper;
+    // None where no keystroke can be sent: choosing an item only copies it.
+    std::unique_ptr<KeyboardSimulator> keyboard;
+    std::unique_ptr<Pasteboard> pasteboard;
+    // The window to give the keyboard back to before pasting. None under
+    // Wayland, where the compositor does that when the popup closes, and
+    // XWayland knows only some of the windows.
+    WindowFocus *pasteFocus = &windowFocus;
     canberra::CanberraSoundPlayer sounds;
     dbus::DBusNotificationService notifications{sounds};
     TesseractTextRecognizer textRecognizer;
     icontheme::ThemedApplications installedApplications;
     freedesktop::AutostartEntry launchAtLogin{
         QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};
+
+private:
+    bool createX11(QString *error);
+    bool createWayland(QString *error);
 };
 
 } // namespace pastiva

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/x11/TargetTranslation.h"
+#include "platform/TargetTranslation.h"
 
 #include <QHash>
 #include <QList>
@@ -44,11 +44,11 @@ public:
     // Starts serving; becomes the clipboard manager if there is none.
     void start();
     // Takes the clipboard with `offers`.
-    void own(const QList<pastiva::x11::TargetOffer> &offers);
+    void own(const QList<pastiva::TargetOffer> &offers);
     // Takes the clipboard with `offers` only if it is still held by `replacing`
     // or by no one, and (with a `since`) no one took it after that time: a
     // program that copied meanwhile keeps its copy.
-    void reoffer(const QList<pastiva::x11::TargetOffer> &offers, uint replacing, uint since);
+    void reoffer(const QList<pastiva::TargetOffer> &offers, uint replacing, uint since);
     // Empties the clipboard.
     void clear();
     void answerSave(quint64 request, bool saved);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/x11/TargetTranslation.h"
+#include "platform/TargetTranslation.h"
 #include "platform/x11/X11Atoms.h"
 #include "platform/x11/XcbEventStream.h"
 

@@ -1,9 +1,9 @@
 #include "platform/x11/X11Pasteboard.h"
 
+#include "platform/TargetTranslation.h"
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/ClipboardWatcher.h"
 #include "platform/x11/SelectionOwner.h"
-#include "platform/x11/TargetTranslation.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ClipboardKeeper.h"
 #include "platform/Pasteboard.h"
-#include "platform/x11/ClipboardKeeper.h"
 
 #include <QThread>
 

@@ -202,6 +202,20 @@ std::unique_ptr<XkbKeyCodeMapper> XkbKeyCodeMapper::create(QString *error, QObje
     return mapper;
 }
 
+std::unique_ptr<XkbKeyCodeMapper> XkbKeyCodeMapper::fromKeymap(const QByteArray &keymap, QObject *parent)
+{
+    std::unique_ptr<XkbKeyCodeMapper> mapper(new XkbKeyCodeMapper(nullptr, -1, 0, parent));
+    if (!mapper->m_context)
+        return nullptr;
+    mapper->m_keymap = xkb_keymap_new_from_buffer(mapper->m_context, keymap.constData(), size_t(keymap.size()),
+        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    mapper->m_state = mapper->m_keymap ? xkb_state_new(mapper->m_keymap) : nullptr;
+    if (!mapper->m_state)
+        return nullptr;
+    mapper->buildCurrentTable();
+    return mapper;
+}
+
 XkbKeyCodeMapper::XkbKeyCodeMapper(
     xcb_connection_t *connection, int32_t deviceId, uint8_t xkbEventBase, QObject *parent)
     : KeyCodeMapper(parent)
@@ -214,6 +228,8 @@ XkbKeyCodeMapper::XkbKeyCodeMapper(
     m_qwerty = tableOf(qwerty, [](xkb_keycode_t) { return xkb_layout_index_t(0); });
     xkb_keymap_unref(qwerty);
 
+    if (!m_connection)
+        return;
     selectEvents();
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &XkbKeyCodeMapper::readEvents);
@@ -225,7 +241,8 @@ XkbKeyCodeMapper::~XkbKeyCodeMapper()
     xkb_state_unref(m_state);
     xkb_keymap_unref(m_keymap);
     xkb_context_unref(m_context);
-    xcb_disconnect(m_connection);
+    if (m_connection)
+        xcb_disconnect(m_connection);
 }
 
 void XkbKeyCodeMapper::selectEvents()

@@ -2,6 +2,8 @@
 
 #include "platform/KeyCodeMapper.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,10 @@ public:
     // Connects to $DISPLAY; none, with the reason in `error`, when there is
     // no display or it lacks the XKB extension.
     static std::unique_ptr<XkbKeyCodeMapper> create(QString *error, QObject *parent = nullptr);
+    // A mapper over a fixed keymap in XKB's text form, with no X server (a
+    // Wayland seat's keymap); it follows no changes. None when it does not
+    // compile.
+    static std::unique_ptr<XkbKeyCodeMapper> fromKeymap(const QByteArray &keymap, QObject *parent = nullptr);
     ~XkbKeyCodeMapper() override;
 
     std::optional<Qt::Key> key(unsigned int keyCode) const override;

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace pastiva::x11 {
+namespace pastiva {
 
 // One thing to ask the clipboard's owner for. The owner may refuse a target it
 // offered; then the next candidate is tried, so plain text still arrives from
@@ -35,8 +35,10 @@ struct TargetOffer {
     friend bool operator==(const TargetOffer &, const TargetOffer &) = default;
 };
 
-// Translates between X11 selection targets and the type identifiers the
-// history stores, in both directions, without talking to a server.
+// Translates between clipboard targets and the type identifiers the history
+// stores, in both directions, without talking to a server. One table serves
+// X11 selection targets and Wayland MIME types: Wayland programs and XWayland
+// offer the same names (text/plain;charset=utf-8, UTF8_STRING, image/png, ...).
 //
 // Reading collapses every plain-text target into one stored type (or the same
 // text copied from a GTK and from a Qt program would never be seen as the
@@ -54,4 +56,4 @@ public:
     static QList<TargetOffer> offersFor(const QList<PasteboardItem> &items);
 };
 
-} // namespace pastiva::x11
+} // namespace pastiva

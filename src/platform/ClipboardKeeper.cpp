@@ -1,9 +1,9 @@
-#include "platform/x11/ClipboardKeeper.h"
+#include "platform/ClipboardKeeper.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace pastiva::x11 {
+namespace pastiva {
 
 ClipboardKeeper::ClipboardKeeper(Actions actions)
     : m_actions(std::move(actions))
@@ -118,4 +118,4 @@ void ClipboardKeeper::keep(Window replacing, Timestamp since)
     m_actions.reoffer(items, replacing, since);
 }
 
-} // namespace pastiva::x11
+} // namespace pastiva

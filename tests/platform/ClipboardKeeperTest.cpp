@@ -1,11 +1,10 @@
-#include "platform/x11/ClipboardKeeper.h"
+#include "platform/ClipboardKeeper.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 using namespace pastiva;
-using namespace pastiva::x11;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/x11/TargetTranslation.h"
+#include "platform/TargetTranslation.h"
 
 #include "support/TestData.h"
 
@@ -9,7 +9,6 @@
 #include <algorithm>
 
 using namespace pastiva;
-using namespace pastiva::x11;
 using namespace Qt::StringLiterals;
 
 namespace {

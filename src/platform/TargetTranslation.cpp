@@ -1,4 +1,4 @@
-#include "platform/x11/TargetTranslation.h"
+#include "platform/TargetTranslation.h"
 
 #include <QString>
 
@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pastiva::x11 {
+namespace pastiva {
 
 namespace {
 
@@ -285,4 +285,4 @@ QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &ite
     return offers;
 }
 
-} // namespace pastiva::x11
+} // namespace pastiva

@@ -8,24 +8,27 @@
 #include <functional>
 #include <optional>
 
-namespace pastiva::x11 {
+namespace pastiva {
 
-// Decides which copies outlive the program that made them. On X11 the
-// clipboard empties when its owner quits; a copy the history recorded is
-// offered again by us, a copy it did not record (a password that was ignored)
-// dies with its owner and is not kept in memory either.
+// Decides which copies outlive the program that made them. On X11 and on
+// Wayland the clipboard empties when its owner quits; a copy the history
+// recorded is offered again by us, a copy it did not record (a password that
+// was ignored) dies with its owner and is not kept in memory either.
 //
-// Copies are known by the window that owned the clipboard. The history's
+// Copies are known by their owner: the window that owned the X11 clipboard,
+// or the offer a Wayland compositor announced. The history's
 // decision comes after the copy was read, while the owner may be quitting
 // already, so both ways an owner leaves (asking the clipboard manager to save
 // its data, or just closing) wait for that decision.
 //
-// No X11 here: the owner of the clipboard and the reader are told what to do
-// through the two actions. Main thread only.
+// No window system here: the owner of the clipboard and the reader are told
+// what to do through the two actions. Main thread only.
 class ClipboardKeeper final {
 public:
+    // Names the owner of a copy; 0 names none.
     using Window = std::uint32_t;
-    // The server's time, in milliseconds; 0 stands for "now".
+    // The X server's time, in milliseconds; 0 stands for "now" (and is all
+    // Wayland has).
     using Timestamp = std::uint32_t;
 
     struct Actions {
@@ -85,4 +88,4 @@ private:
     QList<SaveRequest> m_requests;
 };
 
-} // namespace pastiva::x11
+} // namespace pastiva

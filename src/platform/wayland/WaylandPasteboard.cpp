@@ -1,0 +1,355 @@
+#include "platform/wayland/WaylandPasteboard.h"
+
+#include "platform/wayland/PipeWriter.h"
+#include "platform/wayland/WaylandDisplay.h"
+#include "platform/wayland/WaylandLog.h"
+#include "wlr-data-control-unstable-v1-client.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <csignal>
+
+// The device, source and offer objects may speak the standard data-control
+// protocol or the wlroots one. Both have the same messages with the same
+// opcodes and signatures, so the wlroots protocol's functions drive either;
+// only the two requests that create objects name the interface to create
+// (see WaylandDisplay::dataControlInterfaces()).
+
+namespace pastiva::wayland {
+
+namespace {
+
+zwlr_data_control_device_v1 *asDevice(wl_proxy *proxy)
+{
+    return reinterpret_cast<zwlr_data_control_device_v1 *>(proxy);
+}
+
+zwlr_data_control_source_v1 *asSource(wl_proxy *proxy)
+{
+    return reinterpret_cast<zwlr_data_control_source_v1 *>(proxy);
+}
+
+zwlr_data_control_offer_v1 *asOffer(wl_proxy *proxy)
+{
+    return reinterpret_cast<zwlr_data_control_offer_v1 *>(proxy);
+}
+
+wl_proxy *proxy(void *object)
+{
+    return static_cast<wl_proxy *>(object);
+}
+
+} // namespace
+
+struct WaylandPasteboard::Listeners {
+    static WaylandPasteboard *board(void *data) { return static_cast<WaylandPasteboard *>(data); }
+
+    static void dataOffer(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+    {
+        board(data)->onDataOffer(proxy(offer));
+    }
+    static void selection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+    {
+        board(data)->onSelection(proxy(offer));
+    }
+    static void finished(void *data, zwlr_data_control_device_v1 *) { board(data)->onFinished(); }
+    static void primarySelection(void *data, zwlr_data_control_device_v1 *, zwlr_data_control_offer_v1 *offer)
+    {
+        board(data)->onPrimarySelection(proxy(offer));
+    }
+    static void offerType(void *data, zwlr_data_control_offer_v1 *offer, const char *type)
+    {
+        static_cast<Offer *>(data)->board->onOfferType(proxy(offer), type);
+    }
+    static void send(void *data, zwlr_data_control_source_v1 *source, const char *type, int32_t fd)
+    {
+        board(data)->onSend(proxy(source), type, fd);
+    }
+    static void cancelled(void *data, zwlr_data_control_source_v1 *source) { board(data)->onCancelled(proxy(source)); }
+
+    static constexpr zwlr_data_control_device_v1_listener device{dataOffer, selection, finished, primarySelection};
+    static constexpr zwlr_data_control_offer_v1_listener offer{offerType};
+    static constexpr zwlr_data_control_source_v1_listener source{send, cancelled};
+};
+
+WaylandPasteboard::WaylandPasteboard(
+    WaylandDisplay &display, const FrontApplication *frontApplication, PipeReader::Limits limits, QObject *parent)
+    : Pasteboard(parent)
+    , m_display(display)
+    , m_frontApplication(frontApplication)
+    , m_reader(limits)
+    , m_keeper(ClipboardKeeper::Actions{
+          [this](const QList<PasteboardItem> &items, ClipboardKeeper::Window, ClipboardKeeper::Timestamp) {
+              // Only into an empty clipboard: a program that copied since wins.
+              if (m_selection || m_ownRequestsInFlight > 0)
+                  return;
+              own(TargetTranslation::offersFor(items));
+              emit copyKept();
+          },
+          // Wayland has no clipboard manager to ask for saving.
+          [](std::uint64_t, bool) {},
+      })
+{
+    // A program that closes its end of a pipe while we write our copy into it
+    // must not end us.
+    std::signal(SIGPIPE, SIG_IGN);
+    connect(&m_reader, &PipeReader::finished, this, &WaylandPasteboard::onRead);
+    wl_proxy *manager = m_display.dataControlManager();
+    if (!manager || !m_display.seat()) {
+        qCWarning(waylandLog) << "The Wayland compositor offers no data control; the clipboard is not watched";
+        return;
+    }
+    m_device = wl_proxy_marshal_flags(manager, ZWLR_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE,
+        m_display.dataControlInterfaces().device, wl_proxy_get_version(manager), 0, nullptr, m_display.seat());
+    zwlr_data_control_device_v1_add_listener(asDevice(m_device), &Listeners::device, this);
+    // The selection at start arrives as the first event; it is not a copy.
+    m_ownRequestsInFlight = 1;
+    m_display.sync([this] { --m_ownRequestsInFlight; });
+}
+
+WaylandPasteboard::~WaylandPasteboard()
+{
+    for (auto &[source, offers] : m_sources)
+        zwlr_data_control_source_v1_destroy(asSource(source));
+    for (auto &[offer, types] : m_offers)
+        zwlr_data_control_offer_v1_destroy(asOffer(offer));
+    if (m_device)
+        zwlr_data_control_device_v1_destroy(asDevice(m_device));
+    m_display.flush();
+}
+
+bool WaylandPasteboard::isConnected() const
+{
+    return m_device && !m_display.isBroken();
+}
+
+qint64 WaylandPasteboard::changeCount() const
+{
+    return m_changeCount;
+}
+
+std::optional<PasteboardSnapshot> WaylandPasteboard::takeSnapshot()
+{
+    if (m_queue.empty())
+        return std::nullopt;
+    PasteboardSnapshot snapshot = std::move(m_queue.front());
+    m_queue.pop_front();
+    // The history marks what it records while it handles the snapshot; by the
+    // next turn of the event loop its decision is made.
+    QMetaObject::invokeMethod(
+        this, [this, count = snapshot.changeCount] { m_keeper.notRecorded(count); }, Qt::QueuedConnection);
+    return snapshot;
+}
+
+void WaylandPasteboard::write(const QList<PasteboardItem> &items)
+{
+    own(TargetTranslation::offersFor(items));
+    m_keeper.replaced();
+    enqueue(items, frontApplicationNow());
+    emit changed();
+}
+
+void WaylandPasteboard::clear()
+{
+    setSelection(nullptr);
+    m_keeper.replaced();
+    enqueue({}, frontApplicationNow());
+    emit changed();
+}
+
+void WaylandPasteboard::markRecorded(qint64 changeCount)
+{
+    m_keeper.recorded(changeCount);
+}
+
+void WaylandPasteboard::onDataOffer(wl_proxy *offer)
+{
+    auto &entry = m_offers[offer];
+    entry = std::make_unique<Offer>(Offer{this, {}});
+    zwlr_data_control_offer_v1_add_listener(asOffer(offer), &Listeners::offer, entry.get());
+}
+
+void WaylandPasteboard::onOfferType(wl_proxy *offer, const char *type)
+{
+    const auto found = m_offers.find(offer);
+    if (found != m_offers.end())
+        found->second->types << QByteArray(type);
+}
+
+void WaylandPasteboard::onSelection(wl_proxy *offer)
+{
+    if (m_selection != offer)
+        destroyOffer(std::exchange(m_selection, offer));
+    if (m_ownRequestsInFlight > 0) {
+        m_foreignOwner = 0;
+        return;
+    }
+    if (!offer) {
+        // The owner quit (or another program emptied the clipboard).
+        if (m_foreignOwner != 0) {
+            m_changes.emplace_back(
+                ++m_lastCopy, Change{Change::Kind::ownerGone, m_foreignOwner, {}, {}, PipeReader::Answers{}});
+            m_foreignOwner = 0;
+            settleChanges();
+        }
+        return;
+    }
+    read(offer);
+}
+
+void WaylandPasteboard::onPrimarySelection(wl_proxy *offer)
+{
+    if (m_primarySelection != offer)
+        destroyOffer(std::exchange(m_primarySelection, offer));
+}
+
+void WaylandPasteboard::onFinished()
+{
+    qCWarning(waylandLog) << "The Wayland compositor ended our clipboard access; clipboard changes go unseen";
+    zwlr_data_control_device_v1_destroy(asDevice(m_device));
+    m_device = nullptr;
+}
+
+void WaylandPasteboard::read(wl_proxy *offer)
+{
+    const auto found = m_offers.find(offer);
+    const QList<QByteArray> offered = found != m_offers.end() ? found->second->types : QList<QByteArray>{};
+    Change change{Change::Kind::copy, ++m_lastOwner, frontApplicationNow(), {}, std::nullopt};
+    m_foreignOwner = change.owner;
+    QList<int> readEnds;
+    QList<int> writeEnds;
+    // A Wayland program cannot refuse a type it offered: the first candidate
+    // of each request is the one read.
+    for (const auto &request : TargetTranslation::requestsFor(offered)) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            continue;
+        zwlr_data_control_offer_v1_receive(asOffer(offer), request.candidates.front().constData(), ends[1]);
+        change.targets << request.candidates.front();
+        readEnds << ends[0];
+        writeEnds << ends[1];
+    }
+    m_display.flush();
+    // The compositor has its own copy of each write end now; the owner's
+    // closing it ends our read.
+    for (const int fd : writeEnds)
+        ::close(fd);
+    const quint64 copy = ++m_lastCopy;
+    if (readEnds.isEmpty())
+        change.answers = PipeReader::Answers{};
+    else
+        m_reader.read(copy, readEnds);
+    m_changes.emplace_back(copy, std::move(change));
+    settleChanges();
+}
+
+void WaylandPasteboard::onRead(quint64 copy, const PipeReader::Answers &answers)
+{
+    for (auto &[id, change] : m_changes) {
+        if (id == copy) {
+            change.answers = answers;
+            break;
+        }
+    }
+    settleChanges();
+}
+
+void WaylandPasteboard::settleChanges()
+{
+    while (!m_changes.empty() && m_changes.front().second.answers) {
+        const Change change = std::move(m_changes.front().second);
+        m_changes.pop_front();
+        if (change.kind == Change::Kind::ownerGone) {
+            m_keeper.ownerGone(change.owner, 0);
+            continue;
+        }
+        QList<TargetAnswer> answers;
+        bool incomplete = false;
+        for (qsizetype i = 0; i < change.targets.size(); ++i) {
+            const auto &data = change.answers->value(i);
+            if (data)
+                answers << TargetAnswer{change.targets.at(i), change.targets.at(i), data};
+            else
+                incomplete = true;
+        }
+        if (incomplete)
+            qCInfo(waylandLog) << "A clipboard type did not arrive in time and was left out of the copy";
+        const auto items = TargetTranslation::itemsFrom(answers);
+        if (items.isEmpty() && incomplete) {
+            m_keeper.unreadable(change.owner);
+            continue;
+        }
+        const qint64 count = enqueue(items, change.frontApplication);
+        // The keeper learns of the copy before anyone can mark it recorded.
+        m_keeper.copied(count, change.owner, items);
+        emit changed();
+    }
+}
+
+void WaylandPasteboard::own(const QList<TargetOffer> &offers)
+{
+    if (!m_device)
+        return;
+    wl_proxy *manager = m_display.dataControlManager();
+    wl_proxy *source = wl_proxy_marshal_flags(manager, ZWLR_DATA_CONTROL_MANAGER_V1_CREATE_DATA_SOURCE,
+        m_display.dataControlInterfaces().source, wl_proxy_get_version(manager), 0, nullptr);
+    zwlr_data_control_source_v1_add_listener(asSource(source), &Listeners::source, this);
+    for (const auto &offer : offers)
+        zwlr_data_control_source_v1_offer(asSource(source), offer.target.constData());
+    m_sources[source] = offers;
+    setSelection(source);
+}
+
+void WaylandPasteboard::setSelection(wl_proxy *source)
+{
+    m_foreignOwner = 0;
+    if (!m_device)
+        return;
+    zwlr_data_control_device_v1_set_selection(asDevice(m_device), asSource(source));
+    ++m_ownRequestsInFlight;
+    m_display.sync([this] { --m_ownRequestsInFlight; });
+}
+
+void WaylandPasteboard::onSend(wl_proxy *source, const char *type, int fd)
+{
+    const auto found = m_sources.find(source);
+    if (found != m_sources.end()) {
+        for (const auto &offer : found->second) {
+            if (offer.target == type) {
+                PipeWriter::start(fd, offer.data, this);
+                return;
+            }
+        }
+    }
+    ::close(fd);
+}
+
+void WaylandPasteboard::onCancelled(wl_proxy *source)
+{
+    // Another program took the clipboard; its selection event comes next.
+    m_sources.erase(source);
+    zwlr_data_control_source_v1_destroy(asSource(source));
+}
+
+void WaylandPasteboard::destroyOffer(wl_proxy *offer)
+{
+    if (!offer)
+        return;
+    m_offers.erase(offer);
+    zwlr_data_control_offer_v1_destroy(asOffer(offer));
+}
+
+qint64 WaylandPasteboard::enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front)
+{
+    m_queue.push_back(PasteboardSnapshot{++m_changeCount, items, front});
+    return m_changeCount;
+}
+
+std::optional<ApplicationInfo> WaylandPasteboard::frontApplicationNow() const
+{
+    return m_frontApplication ? m_frontApplication->current() : std::nullopt;
+}
+
+} // namespace pastiva::wayland

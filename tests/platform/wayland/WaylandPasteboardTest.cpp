@@ -1,0 +1,246 @@
+#include "platform/wayland/WaylandPasteboard.h"
+
+#include "platform/wayland/WaylandDisplay.h"
+#include "support/QtPrinting.h"
+#include "support/SwayServer.h"
+#include "support/TestData.h"
+#include "support/Wait.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pastiva {
+// Failures show the types and their data.
+void PrintTo(const PasteboardItem &item, std::ostream *out)
+{
+    *out << '{';
+    for (const auto &entry : item.entries)
+        *out << ' ' << entry.type.toStdString() << '=' << entry.data.value_or("(none)").left(40).toStdString();
+    *out << " }";
+}
+} // namespace pastiva
+
+using namespace pastiva;
+using namespace pastiva::wayland;
+using namespace Qt::StringLiterals;
+using pastiva::test::item;
+using pastiva::test::waitFor;
+
+namespace {
+
+const QString plainText = u"public.utf8-plain-text"_s;
+
+// Another program on the compositor; killed with the test.
+class Program {
+public:
+    Program(const QString &program, const QStringList &arguments)
+    {
+        m_process.start(program, arguments);
+        m_process.waitForStarted();
+    }
+    ~Program() { quit(); }
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    bool waitForLine(const QByteArray &line)
+    {
+        return waitFor([&] {
+            m_output += m_process.readAllStandardOutput();
+            return m_output.split('\n').contains(line);
+        });
+    }
+    void quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The test helper offering `offers` (a type, then its text or "@" and a file),
+// once the compositor has them.
+std::unique_ptr<Program> offer(const QStringList &offers)
+{
+    auto program = std::make_unique<Program>(QStringLiteral(PASTIVA_TEST_HELPERS "/wayland_offer"), offers);
+    EXPECT_TRUE(program->waitForLine("offered"));
+    return program;
+}
+
+// What wl-paste gets for `type` (or the type list); none when the clipboard
+// is empty or lacks the type.
+std::optional<QByteArray> wlPaste(const QStringList &arguments)
+{
+    QProcess paste;
+    paste.start(u"wl-paste"_s, arguments + QStringList{u"--no-newline"_s});
+    // Our own copies are served from this thread's event loop.
+    if (!waitFor([&] { return paste.state() == QProcess::NotRunning; }, 10000) || paste.exitCode() != 0) {
+        paste.kill();
+        paste.waitForFinished();
+        return std::nullopt;
+    }
+    return paste.readAllStandardOutput();
+}
+
+QStringList offeredTypes()
+{
+    QStringList types = QString::fromUtf8(wlPaste({u"--list-types"_s}).value_or("")).split(u'\n', Qt::SkipEmptyParts);
+    types.sort();
+    return types;
+}
+
+class WaylandPasteboardTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!m_sway.isRunning())
+            GTEST_SKIP() << "No headless Wayland compositor: " << m_sway.error().toStdString();
+        m_display = WaylandDisplay::connect();
+        ASSERT_TRUE(m_display);
+        m_pasteboard = std::make_unique<WaylandPasteboard>(*m_display, nullptr);
+        ASSERT_TRUE(m_pasteboard->isConnected());
+        QObject::connect(m_pasteboard.get(), &Pasteboard::changed, [this] {
+            while (auto snapshot = m_pasteboard->takeSnapshot()) {
+                if (m_record)
+                    m_pasteboard->markRecorded(snapshot->changeCount);
+                m_snapshots << *snapshot;
+            }
+        });
+    }
+
+    QList<PasteboardSnapshot> waitForSnapshots(qsizetype count)
+    {
+        waitFor([&] { return m_snapshots.size() >= count; });
+        return m_snapshots;
+    }
+    QList<PasteboardItem> waitForCopy()
+    {
+        const qsizetype next = m_taken + 1;
+        if (!waitFor([&] { return m_snapshots.size() >= next; }))
+            return {};
+        m_taken = next;
+        return m_snapshots.at(next - 1).items;
+    }
+
+    test::SwayServer m_sway;
+    std::unique_ptr<WaylandDisplay> m_display;
+    std::unique_ptr<WaylandPasteboard> m_pasteboard;
+    QList<PasteboardSnapshot> m_snapshots;
+    qsizetype m_taken = 0;
+    bool m_record = true;
+};
+
+TEST_F(WaylandPasteboardTest, CopiesOfOtherProgramsArriveWithEveryType)
+{
+    {
+        QProcess::execute(u"sh"_s, {u"-c"_s, u"printf 'from wl-copy' | wl-copy"_s});
+        EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "from wl-copy"}})});
+    }
+    const QByteArray png = test::pngBytes(QImage(2, 2, QImage::Format_RGB32));
+    QTemporaryFile pngFile;
+    ASSERT_TRUE(pngFile.open());
+    pngFile.write(png);
+    pngFile.close();
+    const auto owner = offer({u"text/plain;charset=utf-8"_s, u"Bonjour"_s, u"UTF8_STRING"_s, u"Bonjour"_s, u"TEXT"_s,
+        u"Bonjour"_s, u"text/html"_s, u"<b>Bonjour</b>"_s, u"image/png"_s, u"@"_s + pngFile.fileName(), u"image/jpeg"_s,
+        u"derived from the PNG"_s, u"application/x-editor-state"_s, u"state"_s, u"text/uri-list"_s,
+        u"file:///tmp/a.txt\r\nfile:///tmp/b.txt\r\n"_s, u"x-kde-passwordManagerHint"_s, u"secret"_s});
+    EXPECT_EQ(waitForCopy(),
+        (QList<PasteboardItem>{
+            item({{plainText, "Bonjour"}, {u"public.html"_s, "<b>Bonjour</b>"}, {u"public.png"_s, png},
+                {u"application/x-editor-state"_s, "state"}, {u"org.nspasteboard.ConcealedType"_s, "secret"}}),
+            item({{u"public.file-url"_s, "file:///tmp/a.txt"}}), item({{u"public.file-url"_s, "file:///tmp/b.txt"}})}));
+}
+
+TEST_F(WaylandPasteboardTest, ABurstOfCopiesTwentyMillisecondsApartArrivesWholeAndInOrder)
+{
+    constexpr int count = 40;
+    QElapsedTimer clock;
+    clock.start();
+    const Program burst(
+        QStringLiteral(PASTIVA_TEST_HELPERS "/wayland_offer"), {u"--burst"_s, QString::number(count), u"20"_s});
+    const auto arrived = waitForSnapshots(count);
+    ASSERT_EQ(arrived.size(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(arrived[i].items, QList<PasteboardItem>{item({{plainText, "burst " + QByteArray::number(i)}})});
+        EXPECT_EQ(arrived[i].changeCount, i + 1);
+    }
+    std::printf("[ figures  ] %d copies 20 ms apart: %d kept, the last %lld ms after the first was made\n", count,
+        int(arrived.size()), clock.elapsed());
+}
+
+TEST_F(WaylandPasteboardTest, OurWritesAreOfferedWithEveryTypeAndNeverReadBack)
+{
+    m_pasteboard->write({item({{plainText, "written"}, {u"public.html"_s, "<i>written</i>"},
+                             {u"com.norvell.Pastiva"_s, ""}, {u"org.nspasteboard.source"_s, "org.example.Editor"}}),
+        item({{u"public.file-url"_s, "file:///tmp/a.txt"}})});
+    // Queued at once, without the compositor.
+    ASSERT_EQ(m_snapshots.size(), 1);
+    m_taken = 1;
+    ASSERT_TRUE(waitFor([] { return !offeredTypes().isEmpty(); }));
+    EXPECT_EQ(offeredTypes(),
+        (QStringList{u"UTF8_STRING"_s, u"application/x-kde-cutselection"_s, u"com.norvell.Pastiva"_s,
+            u"org.nspasteboard.source"_s, u"text/html"_s, u"text/plain"_s, u"text/plain;charset=utf-8"_s,
+            u"text/uri-list"_s, u"x-special/gnome-copied-files"_s}));
+    EXPECT_EQ(wlPaste({u"--type"_s, u"text/plain"_s}), "written");
+    EXPECT_EQ(wlPaste({u"--type"_s, u"text/html"_s}), "<i>written</i>");
+    EXPECT_EQ(wlPaste({u"--type"_s, u"x-special/gnome-copied-files"_s}), "copy\nfile:///tmp/a.txt");
+
+    m_pasteboard->clear();
+    ASSERT_EQ(m_snapshots.size(), 2);
+    EXPECT_TRUE(m_snapshots[1].items.isEmpty());
+    m_taken = 2;
+    EXPECT_TRUE(waitFor([] { return !wlPaste({}); }));
+
+    // Neither our write nor our clearing came back as a change.
+    const auto next = offer({u"text/plain"_s, u"next"_s});
+    EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "next"}})});
+    EXPECT_EQ(m_snapshots.size(), 3);
+}
+
+TEST_F(WaylandPasteboardTest, ARecordedCopyOutlivesTheProgramThatMadeIt)
+{
+    QSignalSpy kept(m_pasteboard.get(), &WaylandPasteboard::copyKept);
+    auto owner = offer({u"text/plain;charset=utf-8"_s, u"kept"_s, u"application/x-editor-state"_s, u"state"_s});
+    ASSERT_EQ(
+        waitForCopy(), QList<PasteboardItem>{item({{plainText, "kept"}, {u"application/x-editor-state"_s, "state"}})});
+    owner->quit();
+    ASSERT_TRUE(waitFor([&] { return kept.size() == 1; }));
+    EXPECT_EQ(wlPaste({}), "kept");
+    EXPECT_EQ(wlPaste({u"--type"_s, u"application/x-editor-state"_s}), "state");
+    // Offering it again is no new copy.
+    EXPECT_EQ(m_snapshots.size(), 1);
+}
+
+TEST_F(WaylandPasteboardTest, NoCopyIsOfferedAgainThatWasNotRecordedOrAfterOurOwnClearing)
+{
+    QSignalSpy kept(m_pasteboard.get(), &WaylandPasteboard::copyKept);
+    m_record = false;
+    auto secret = offer({u"text/plain"_s, u"hunter2"_s});
+    ASSERT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "hunter2"}})});
+    secret->quit();
+    EXPECT_TRUE(waitFor([] { return !wlPaste({}); }));
+
+    m_record = true;
+    auto owner = offer({u"text/plain"_s, u"recorded"_s});
+    ASSERT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "recorded"}})});
+    m_pasteboard->clear();
+    ++m_taken;
+    owner->quit();
+    // The clipboard stays empty: a copy made now is the next change.
+    const auto next = offer({u"text/plain"_s, u"next"_s});
+    EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "next"}})});
+    EXPECT_EQ(kept.size(), 0);
+}
+
+} // namespace

@@ -74,8 +74,7 @@ PipeReader::PipeReader(Limits limits, QObject *parent)
 PipeReader::~PipeReader()
 {
     m_stopping = true;
-    const uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
+    wake();
     m_thread.quit();
     m_thread.wait();
     ::close(m_wake);
@@ -83,6 +82,8 @@ PipeReader::~PipeReader()
 
 void PipeReader::read(quint64 copy, const QList<int> &pipes)
 {
+    m_newest = copy;
+    wake();
     QMetaObject::invokeMethod(
         m_worker,
         [this, copy, pipes] {
@@ -91,11 +92,27 @@ void PipeReader::read(quint64 copy, const QList<int> &pipes)
                     ::close(fd);
                 return;
             }
-            const Answers answers = readAll(pipes, m_limits, m_wake);
+            // Only the newest copy waits for its owner; a wake after this
+            // look ends its waiting.
+            drainWake();
+            const bool waits = copy == m_newest && !m_stopping;
+            const Answers answers = readAll(pipes, m_limits, waits ? m_wake : alreadyWoken);
             if (!m_stopping)
                 emit finished(copy, answers);
         },
         Qt::QueuedConnection);
+}
+
+void PipeReader::wake()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
+}
+
+void PipeReader::drainWake()
+{
+    uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(m_wake, &count, sizeof count);
 }
 
 PipeReader::Answers PipeReader::readAll(const QList<int> &pipes, Limits limits, int wake)
@@ -108,6 +125,7 @@ PipeReader::Answers PipeReader::readAll(const QList<int> &pipes, Limits limits, 
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         answers.push_back(Answer{fd, {}, std::min(start + limits.answer, copyDeadline)});
     }
+    bool woken = wake == alreadyWoken;
     for (;;) {
         std::vector<pollfd> polled;
         std::vector<Answer *> polledAnswers;
@@ -123,19 +141,19 @@ PipeReader::Answers PipeReader::readAll(const QList<int> &pipes, Limits limits, 
             break;
         if (wake >= 0)
             polled.push_back(pollfd{wake, POLLIN, 0});
-        const int ready = ::poll(polled.data(), polled.size(), millisecondsUntil(next));
+        const int ready = ::poll(polled.data(), polled.size(), woken ? 0 : millisecondsUntil(next));
         if (ready < 0 && errno != EINTR)
             break;
         if (wake >= 0 && (polled.back().revents & POLLIN) != 0)
-            break;
-        const auto now = Clock::now();
+            woken = true;
+        const auto now = woken ? Clock::time_point::max() : Clock::now();
         for (std::size_t i = 0; i < polledAnswers.size(); ++i) {
             Answer &answer = *polledAnswers[i];
             if (polled[i].revents != 0) {
                 const auto before = answer.data.size();
                 if (!readAvailable(answer))
                     closeAnswer(answer);
-                else if (answer.data.size() > before)
+                else if (answer.data.size() > before && !woken)
                     answer.deadline = std::min(now + limits.answer, copyDeadline);
             }
             if (answer.open && now >= answer.deadline)

@@ -19,6 +19,8 @@ namespace pastiva::wayland {
 // An answer that makes no progress for `Limits::answer`, or is not complete
 // when the copy's `Limits::copy` runs out, is left out; the copy keeps the
 // others. Copies are read one after another, in the order they were handed in.
+// A newer copy ends the reading of the older ones at once: what their owners
+// have written by then is kept, the rest left out.
 class PipeReader final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PipeReader)
@@ -36,11 +38,14 @@ public:
     ~PipeReader() override;
 
     // Takes the read ends in `pipes` (closing each when done); the answers
-    // arrive with finished(). Callable from the thread that made the reader.
+    // arrive with finished(). Copies are numbered upwards; reading `copy`
+    // ends the reading of every older one. Callable from the thread that made
+    // the reader.
     void read(quint64 copy, const QList<int> &pipes);
 
     // The reading itself, on the calling thread; `wake` (a descriptor, or -1)
-    // ends it early when it becomes readable. Closes every pipe.
+    // ends the waiting when it becomes readable, after one last look at what
+    // has arrived. Closes every pipe.
     static Answers readAll(const QList<int> &pipes, Limits limits, int wake = -1);
 
 signals:
@@ -49,10 +54,16 @@ signals:
     void finished(quint64 copy, const pastiva::wayland::PipeReader::Answers &answers);
 
 private:
+    // For readAll(): look once at what has arrived, and wait for nothing.
+    static constexpr int alreadyWoken = -2;
+    void wake();
+    void drainWake();
+
     const Limits m_limits;
     QThread m_thread;
     QObject *m_worker;
     int m_wake;
+    std::atomic<quint64> m_newest = 0;
     std::atomic_bool m_stopping = false;
 };
 

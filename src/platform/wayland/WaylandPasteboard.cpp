@@ -173,8 +173,10 @@ void WaylandPasteboard::onDataOffer(wl_proxy *offer)
 
 void WaylandPasteboard::onOfferType(wl_proxy *offer, const char *type)
 {
+    // An owner may announce any number of types; what a copy could never keep
+    // is not held either (the translation drops some, hence the margin).
     const auto found = m_offers.find(offer);
-    if (found != m_offers.end())
+    if (found != m_offers.end() && found->second->types.size() < 4 * PasteboardCapture::maximumTypes)
         found->second->types << QByteArray(type);
 }
 
@@ -220,9 +222,16 @@ void WaylandPasteboard::read(wl_proxy *offer)
     m_foreignOwner = change.owner;
     QList<int> readEnds;
     QList<int> writeEnds;
+    auto requests = TargetTranslation::requestsFor(offered);
+    if (requests.size() > PasteboardCapture::maximumTypes) {
+        qCWarning(waylandLog).nospace() << "Left out " << requests.size() - PasteboardCapture::maximumTypes
+                                        << " types of a clipboard change beyond the first "
+                                        << PasteboardCapture::maximumTypes;
+        requests.resize(PasteboardCapture::maximumTypes);
+    }
     // A Wayland program cannot refuse a type it offered: the first candidate
     // of each request is the one read.
-    for (const auto &request : TargetTranslation::requestsFor(offered)) {
+    for (const auto &request : requests) {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
             continue;
@@ -266,21 +275,23 @@ void WaylandPasteboard::settleChanges()
             continue;
         }
         QList<TargetAnswer> answers;
-        bool incomplete = false;
+        int late = 0;
         for (qsizetype i = 0; i < change.targets.size(); ++i) {
             const auto &data = change.answers->value(i);
             if (data)
                 answers << TargetAnswer{change.targets.at(i), change.targets.at(i), data};
             else
-                incomplete = true;
+                ++late;
         }
-        if (incomplete)
-            qCInfo(waylandLog) << "A clipboard type did not arrive in time and was left out of the copy";
-        const auto items = TargetTranslation::itemsFrom(answers);
-        if (items.isEmpty() && incomplete) {
+        // Counts only: type names can say what a copy holds.
+        if (late > 0)
+            qCWarning(waylandLog).nospace()
+                << "Left out " << late << " types of a clipboard change that did not arrive in time";
+        if (answers.isEmpty()) {
             m_keeper.unreadable(change.owner);
             continue;
         }
+        const auto items = TargetTranslation::itemsFrom(answers);
         const qint64 count = enqueue(items, change.frontApplication);
         // The keeper learns of the copy before anyone can mark it recorded.
         m_keeper.copied(count, change.owner, items);

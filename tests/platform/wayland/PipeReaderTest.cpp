@@ -46,6 +46,7 @@ public:
                     }
                     std::this_thread::sleep_for(owner.pause);
                 }
+                ++m_written;
                 if (!owner.closes) {
                     // Holds the pipe open until the test is done with it.
                     while (!m_done)
@@ -65,11 +66,18 @@ public:
     Pipes &operator=(const Pipes &) = delete;
 
     const QList<int> &readEnds() const { return m_readEnds; }
+    // Until every owner has written all it writes.
+    void waitUntilWritten() const
+    {
+        while (m_written < qsizetype(m_writers.size()))
+            std::this_thread::sleep_for(1ms);
+    }
 
 private:
     QList<int> m_readEnds;
     std::vector<std::thread> m_writers;
     std::atomic_bool m_done = false;
+    std::atomic<qsizetype> m_written = 0;
 };
 
 const PipeReader::Limits shortLimits{300ms, 2000ms};
@@ -98,7 +106,7 @@ TEST(PipeReader, AnAnswerThatMissesItsLimitIsLeftOutAndTheOthersKept)
         {"never closes", {{"started"}, 0ms, false}},
         {"stalls between pieces", {{"one", "two"}, 1000ms}},
         // Each piece in time, the whole past the copy's limit.
-        {"trickles past the copy's limit", {QList<QByteArray>(30, "."), 150ms}},
+        {"trickles past the copy's limit", {QList<QByteArray>(16, "."), 150ms}},
     };
     for (const auto &c : cases) {
         const Pipes pipes({{{"kept"}}, c.late});
@@ -107,16 +115,19 @@ TEST(PipeReader, AnAnswerThatMissesItsLimitIsLeftOutAndTheOthersKept)
     }
 }
 
-TEST(PipeReader, CopiesArriveInOrderFromTheReadingThread)
+TEST(PipeReader, ANewerCopyEndsTheReadingOfTheOlderOneAtOnceInOrder)
 {
-    PipeReader reader(shortLimits);
+    // Limits far beyond the test's patience: only the newer copy ends the wait.
+    PipeReader reader({10s, 60s});
     QSignalSpy finished(&reader, &PipeReader::finished);
-    const Pipes slow({{{"first"}, 0ms, false}});
-    const Pipes quick({{{"second"}}});
-    reader.read(1, slow.readEnds());
-    reader.read(2, quick.readEnds());
-    ASSERT_TRUE(pastiva::test::waitFor([&] { return finished.size() >= 2; }));
+    const Pipes older({{{"written"}}, {{"started"}, 0ms, false}});
+    const Pipes newer({{{"second"}}});
+    older.waitUntilWritten();
+    reader.read(1, older.readEnds());
+    reader.read(2, newer.readEnds());
+    ASSERT_TRUE(pastiva::test::waitFor([&] { return finished.size() >= 2; }, 5000));
     EXPECT_EQ(finished[0][0].toULongLong(), 1u);
+    EXPECT_EQ(finished[0][1].value<PipeReader::Answers>(), (PipeReader::Answers{QByteArray("written"), std::nullopt}));
     EXPECT_EQ(finished[1][0].toULongLong(), 2u);
     EXPECT_EQ(finished[1][1].value<PipeReader::Answers>(), PipeReader::Answers{QByteArray("second")});
 }

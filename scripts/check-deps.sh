@@ -12,12 +12,13 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 [ $# -gt 0 ] || { echo "usage: $0 BUILD_DIR..." >&2; exit 2; }
 
-# The programs the tests start, and those the Makefile runs: looked up on PATH.
+# The programs the tests start, and those the Makefile and CI run: looked up on PATH.
 # dunstctl runs busctl to read the notification history.
 programs=(
   xclip xdotool Xvfb xauth xkbcomp setxkbmap openbox dunst dunstctl busctl
   dbus-daemon dbus-launch dbus-run-session sqlite3 xdg-user-dir
-  cmake ninja clang-format pkg-config
+  desktop-file-validate gzip
+  cmake ninja clang-format pkg-config cpack dpkg-shlibdeps lintian
 )
 
 # What a minimal Debian 12 has (debootstrap's minbase: the required packages
@@ -186,8 +187,8 @@ while IFS= read -r line; do
     [ -n "${allowed[$package]:-}" ] && ok=true
   done
   if ! $ok; then
-    from=${owner[$path]:-}
-    echo "UNLISTED $what: $path is from ${from:- no Debian package}, which scripts/install-deps.sh neither lists nor pulls in"
+    from=$(tr ' ' '\n' <<<"${owner[$path]:-}" | grep . | sort -u | paste -sd ' ')
+    echo "UNLISTED $what: $path is from ${from:-no Debian package}, which scripts/install-deps.sh neither lists nor pulls in"
     failures=$((failures + 1))
   fi
 done <<<"$uses"

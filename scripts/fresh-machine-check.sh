@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the README's two commands on a machine that has never seen the project:
+# Runs the README's two commands, and `make deb` with the checks of the
+# package, on a machine that has never seen the project:
 # a minimal Debian 12 made with debootstrap, a fresh clone of the current
 # commit, a user with sudo. A package missing from scripts/install-deps.sh makes
 # the build or a test fail here even when the developer's machine has it.
@@ -117,8 +118,10 @@ inside() {
   step "make run (without a network, on Xvfb): starts, answers 'pastiva list', stops on SIGTERM"
   run_check >"$root/home/builder/run-check.sh"
   as_builder offline 'bash ~/run-check.sh'
+  step "make deb and the checks of the package (without a network)"
+  as_builder offline 'scripts/check-package.sh'
 
-  step "Both commands passed"
+  step "All passed"
 }
 
 # Starts `make run` on a private X server and session bus, waits until the

@@ -1,14 +1,68 @@
 #include "support/XvfbServer.h"
 
-#include <QThread>
+#include "support/Wait.h"
 
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace pastiva::test {
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    auto *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return atom;
+}
+
+bool listsClient(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t clientList, xcb_window_t window)
+{
+    auto *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    bool listed = false;
+    if (reply) {
+        const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+        const auto count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_window_t));
+        listed = std::find(windows, windows + count, window) != windows + count;
+    }
+    free(reply);
+    return listed;
+}
+
+// The window manager is ready once it manages a window mapped now: one mapped
+// while it is still starting may be left unmanaged or without the focus.
+bool waitForWindowManager(const QByteArray &display)
+{
+    auto *connection = xcb_connect(display.constData(), nullptr);
+    bool ready = false;
+    if (!xcb_connection_has_error(connection)) {
+        const auto *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const auto clientList = atom(connection, "_NET_CLIENT_LIST");
+        const auto probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+        ready = waitFor([&] { return listsClient(connection, screen->root, clientList, probe); });
+        xcb_destroy_window(connection, probe);
+        xcb_flush(connection);
+        ready = ready && waitFor([&] { return !listsClient(connection, screen->root, clientList, probe); });
+    }
+    xcb_disconnect(connection);
+    return ready;
+}
+
+} // namespace
 
 XvfbServer::XvfbServer(WindowManager windowManager)
     : m_savedDisplay(qgetenv("DISPLAY"))
@@ -53,8 +107,10 @@ XvfbServer::XvfbServer(WindowManager windowManager)
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_windowManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        m_windowManager.waitForStarted(5000);
-        QThread::msleep(300); // let it take over the root window before tests map windows
+        if (!m_windowManager.waitForStarted(5000) || !waitForWindowManager(m_display.toLatin1())) {
+            m_error = QStringLiteral("openbox did not take over the screen");
+            m_display.clear();
+        }
     }
 }
 

@@ -22,6 +22,12 @@ std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVa
     message.setArguments(arguments);
     const auto reply = bus.call(message, QDBus::Block, 60000);
     if (reply.type() == QDBusMessage::ErrorMessage) {
+        // Qt's bus thread still announces the failure after handing over the
+        // reply; were this short process to exit meanwhile, Qt would print
+        // warnings after our message. A round trip behind it waits that out.
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"),
+            QStringLiteral("Ping")));
         // The program's own errors are meant for the user as they stand.
         const bool ours = reply.errorName().startsWith(BusNames::service());
         Terminal::error(

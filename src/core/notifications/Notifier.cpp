@@ -34,7 +34,7 @@ void Notifier::notify(const QString &body, std::optional<Sound> sound)
         Notification notification;
         notification.summary = QStringLiteral("Pastiva");
         notification.body = body;
-        notification.iconName = QStringLiteral("edit-paste"); // as the desktop entry
+        notification.iconName = QStringLiteral("com.norvell.Pastiva"); // as the desktop entry
         notification.sound = audible;
         self->m_service.post(notification, [](const std::optional<QString> &error) {
             if (error)

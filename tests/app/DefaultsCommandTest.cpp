@@ -1,6 +1,7 @@
 #include "support/ProgramRun.h"
 #include "support/TemporaryHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -32,6 +33,7 @@ TEST_F(DefaultsCommand, ReadsWritesAndDeletesInTheKeysType)
     };
     const Case cases[] = {
         {u"ignoreEvents"_s, u"true"_s, u"true"_s},
+        {u"historySize"_s, u"5000"_s, u"5000"_s}, // more than the settings window offers
         {u"historySize"_s, u"50"_s, u"50"_s},
         {u"size"_s, u"60"_s, u"60"_s},
         {u"clipboardCheckInterval"_s, u"0.25"_s, u"0.25"_s},
@@ -66,6 +68,13 @@ TEST_F(DefaultsCommand, RefusesUnknownKeysAndWrongTypesWithoutWriting)
         {u"write"_s, u"popupPosition"_s, u"nowhere"_s},
         {u"write"_s, u"windowSize"_s, u"[1]"_s},
         {u"write"_s, u"ignoredApps"_s, u"[1, 2]"_s},
+        // Out of range: a history of -5 would delete every item at the next copy.
+        {u"write"_s, u"historySize"_s, u"-5"_s},
+        {u"write"_s, u"historySize"_s, u"0"_s},
+        {u"write"_s, u"windowSize"_s, u"[1e9,-1e9]"_s},
+        {u"write"_s, u"clipboardCheckInterval"_s, u"0"_s},
+        // One invalid pattern would leave the others without effect.
+        {u"write"_s, u"ignoreRegexp"_s, uR"(["(unclosed","secret"])"_s},
         {u"delete"_s, u"noSuchKey"_s},
         {u"read"_s, u"noSuchKey"_s},
     };
@@ -77,8 +86,29 @@ TEST_F(DefaultsCommand, RefusesUnknownKeysAndWrongTypesWithoutWriting)
     }
     EXPECT_TRUE(pastiva({u"defaults"_s, u"write"_s, u"ignoreEvents"_s, u"yes"_s})
                     .error.contains(u"expected boolean (true or false)"_s));
+    // Named as in the file, whichever name was typed.
+    EXPECT_EQ(pastiva({u"defaults"_s, u"write"_s, u"size"_s, u"-5"_s}).error,
+        uR"(pastiva: "-5" is not a valid value for historySize (must be at least 1))"_s + u'\n');
+    EXPECT_TRUE(pastiva({u"defaults"_s, u"write"_s, u"ignoreRegexp"_s, uR"(["(unclosed"])"_s})
+                    .error.contains(u"U_REGEX_MISMATCHED_PAREN"_s));
     EXPECT_EQ(settingsFile(), before);
     EXPECT_EQ(pastiva({u"defaults"_s, u"frobnicate"_s}).status, 2);
+}
+
+TEST_F(DefaultsCommand, LeavesABrokenSettingsFileForTheUserToMend)
+{
+    const QByteArray broken = R"({"ignoredApps": ["org.keepassxc.KeePassXC"],, "ignoreRegexp": ["secret"]})";
+    QDir().mkpath(m_home.configHome() + u"/Pastiva"_s);
+    QFile file(m_home.configHome() + u"/Pastiva/defaults.json"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(broken);
+    file.close();
+
+    const auto write = pastiva({u"defaults"_s, u"write"_s, u"windowSize"_s, u"[400,600]"_s});
+    EXPECT_EQ(write.status, 1);
+    EXPECT_TRUE(write.error.contains(u"is not valid JSON"_s)) << write.error.toStdString();
+    EXPECT_EQ(settingsFile(), broken);
+    EXPECT_EQ(QDir(m_home.configHome() + u"/Pastiva"_s).entryList({u"defaults.json.broken-*"_s}), QStringList());
 }
 
 TEST(PastivaCommand, SaysWhyItCannotStartWithoutADisplay)

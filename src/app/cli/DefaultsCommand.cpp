@@ -18,7 +18,7 @@ namespace {
 QJsonValue effectiveValue(const Defaults &defaults, const KeyBase &key)
 {
     const auto stored = defaults.storedValue(key.storedName());
-    return !stored.isUndefined() && key.canDecode(stored) ? stored : key.defaultJson();
+    return !stored.isUndefined() && key.readProblem(stored).isEmpty() ? stored : key.defaultJson();
 }
 
 QString format(const QJsonValue &value)
@@ -62,9 +62,11 @@ int write(Defaults &defaults, const QString &name, const QString &text)
     if (!key)
         return CommandLine::failure;
     const auto value = key->parse(text);
-    if (!value) {
-        Terminal::error(QStringLiteral("pastiva: \"%1\" is not a valid value for %2 (expected %3)\n")
-                            .arg(text, key->name(), key->typeName()));
+    const auto problem = value ? key->writeProblem(*value) : QStringLiteral("expected ") + key->typeName();
+    if (!problem.isEmpty()) {
+        // Named as in the file, which is where the user meets it.
+        Terminal::error(
+            QStringLiteral("pastiva: \"%1\" is not a valid value for %2 (%3)\n").arg(text, key->storedName(), problem));
         return CommandLine::failure;
     }
     const auto result = defaults.store(key->storedName(), *value);
@@ -100,7 +102,9 @@ int run(const QStringList &arguments)
 {
     const auto verb = arguments.value(0);
     const auto count = arguments.size();
-    auto &defaults = Defaults::shared();
+    // A broken file stays where it is: this process holds no values that
+    // could replace it, and writing would drop the user's other settings.
+    Defaults defaults(Defaults::standardDirectory(), Defaults::BrokenFile::keep);
     if (verb == u"read" && count == 1)
         return readAll(defaults);
     if (verb == u"read" && count == 2)

@@ -172,9 +172,15 @@ bool Clipboard::shouldIgnore(const QStringList &types) const
 {
     const auto enabled = m_defaults.value(Keys::enabledPasteboardTypes);
     const auto ignored = m_defaults.value(Keys::ignoredPasteboardTypes);
+    const auto isIgnored = [&](const QString &type) {
+        if (ignoredTypes().contains(type) || ignored.contains(type))
+            return true;
+        const auto names = PasteboardType::desktopNames(type);
+        return std::any_of(names.begin(), names.end(), [&](const QString &name) { return ignored.contains(name); });
+    };
     bool anyEnabled = false;
     for (const auto &type : types) {
-        if (ignoredTypes().contains(type) || ignored.contains(type))
+        if (isIgnored(type))
             return true;
         anyEnabled = anyEnabled || enabled.contains(type);
     }
@@ -215,10 +221,21 @@ bool Clipboard::matchesIgnorePattern(const PasteboardItem &item) const
     if (!string || !string->data)
         return false;
     const auto text = QString::fromUtf8(*string->data);
-    for (const auto &pattern : m_defaults.value(Keys::ignoreRegexp)) {
-        const auto regex = IcuRegex::compile(pattern);
-        if (!regex)
-            return false; // an invalid pattern ends the checks for this item
+    const auto patterns = m_defaults.value(Keys::ignoreRegexp);
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        QString error;
+        const auto regex = IcuRegex::compile(patterns[i], false, &error);
+        if (!regex) {
+            // Skipped alone: one typo must not switch the other rules off.
+            if (!m_reportedPatterns.contains(patterns[i])) {
+                m_reportedPatterns.insert(patterns[i]);
+                qCWarning(pastivaLog).noquote()
+                    << QStringLiteral("Ignore pattern %1 of ignoreRegexp does not compile (%2); it is skipped")
+                           .arg(i + 1)
+                           .arg(error);
+            }
+            continue;
+        }
         switch (regex->search(text)) {
         case IcuRegex::Result::found:
             return true;

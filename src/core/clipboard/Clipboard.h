@@ -87,6 +87,7 @@ private:
     qint64 m_changeCount;
     QTimer m_timer;
     Services m_services;
+    mutable QSet<QString> m_reportedPatterns; // invalid ignore patterns already logged
 };
 
 } // namespace pastiva

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace pastiva {
 
@@ -85,6 +86,13 @@ inline QString customPasteboardData()
 {
     return QStringLiteral("com.apple.WebKit.custom-pasteboard-data");
 }
+
+// The desktop's names (X11 selection targets, which are also the MIME types
+// of Wayland offers) that a stored identifier is read from, so that a rule
+// written with the names `xclip -t TARGETS` shows finds the stored type.
+// Empty for a type stored under its own name. Kept beside the backends'
+// translation tables, which the model does not see.
+QStringList desktopNames(const QString &storedType);
 
 } // namespace PasteboardType
 

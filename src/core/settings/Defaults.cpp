@@ -1,6 +1,7 @@
 #include "core/settings/Defaults.h"
 
 #include "core/logging/Logging.h"
+#include "core/settings/Keys.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -9,13 +10,21 @@
 
 namespace pastiva {
 
-Defaults::Defaults(const QString &directory, QObject *parent)
+Defaults::Defaults(const QString &directory, BrokenFile broken, QObject *parent)
     : QObject(parent)
     , m_file(directory)
 {
-    const auto snapshot = m_file.load();
+    const auto snapshot = broken == BrokenFile::moveAside ? m_file.load() : m_file.read();
+    if (!snapshot.readable) {
+        qCWarning(pastivaLog).noquote()
+            << "The settings file" << m_file.path()
+            << QStringLiteral("is not valid JSON (%1); the defaults apply").arg(snapshot.problem);
+        m_valuesAreTheUsers = false;
+    }
     m_values = snapshot.values;
     m_stamp = snapshot.stamp;
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        reportIgnored(it.key());
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refresh(); });
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { refresh(); });
     watch();
@@ -36,6 +45,11 @@ QString Defaults::standardDirectory()
 Defaults::WriteResult Defaults::store(const QString &storedName, const QJsonValue &value)
 {
     WriteResult result;
+    if (const auto *key = Keys::findStored(storedName); key && !value.isUndefined()) {
+        result.error = key->writeProblem(value);
+        if (!result.ok())
+            return result;
+    }
     const auto snapshot = m_file.update(
         [&](QJsonObject &values) {
             if (value.isUndefined())
@@ -43,7 +57,7 @@ Defaults::WriteResult Defaults::store(const QString &storedName, const QJsonValu
             else
                 values.insert(storedName, value);
         },
-        &result.error);
+        m_valuesAreTheUsers ? &m_values : nullptr, &result.error);
     if (result.ok()) {
         adopt(snapshot.values, snapshot.stamp);
     } else {
@@ -71,6 +85,7 @@ bool Defaults::refresh()
     // values we have until it reads as a whole object again.
     if (!snapshot.readable)
         return false;
+    m_valuesAreTheUsers = true;
     adopt(snapshot.values, snapshot.stamp);
     watch();
     return true;
@@ -89,8 +104,22 @@ void Defaults::adopt(const QJsonObject &values, const FileStamp &stamp)
         if (!m_values.contains(it.key()))
             changed << it.key();
     }
-    for (const auto &name : changed)
+    for (const auto &name : changed) {
+        reportIgnored(name);
         emit valueChanged(name);
+    }
+}
+
+void Defaults::reportIgnored(const QString &storedName) const
+{
+    const auto *key = Keys::findStored(storedName);
+    const auto stored = m_values.value(storedName);
+    if (!key || stored.isUndefined())
+        return;
+    // The value itself stays out of the log: settings name the secrets to ignore.
+    if (const auto problem = key->readProblem(stored); !problem.isEmpty())
+        qCWarning(pastivaLog).noquote() << "The setting" << storedName << "in" << m_file.path()
+                                        << QStringLiteral("is ignored (%1); its default applies").arg(problem);
 }
 
 void Defaults::watch()

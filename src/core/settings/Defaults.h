@@ -26,7 +26,18 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
-    explicit Defaults(const QString &directory, QObject *parent = nullptr);
+    // What to do with a settings file that is not valid JSON at start: the
+    // program moves it aside (the log says where) and starts on the defaults;
+    // a one-off writer such as the command line leaves it for the user to
+    // mend and refuses to write over it, since it holds no values of its own
+    // that could stand in for the file.
+    enum class BrokenFile { moveAside, keep };
+
+    explicit Defaults(const QString &directory, QObject *parent = nullptr)
+        : Defaults(directory, BrokenFile::moveAside, parent)
+    {
+    }
+    Defaults(const QString &directory, BrokenFile broken, QObject *parent = nullptr);
 
     // The user's store in $XDG_CONFIG_HOME/Pastiva, created on first use.
     static Defaults &shared();
@@ -43,7 +54,8 @@ public:
 
     // The raw stored value (undefined when absent), for the command line.
     QJsonValue storedValue(const QString &storedName) const { return m_values.value(storedName); }
-    // Stores a raw value; an undefined value removes the key.
+    // Stores a raw value; an undefined value removes the key. A value the
+    // key's rules refuse (wrong type, out of range) is not stored.
     WriteResult store(const QString &storedName, const QJsonValue &value);
 
     // Calls `callback` with the key's value after every change of it (and
@@ -70,10 +82,16 @@ signals:
 
 private:
     void adopt(const QJsonObject &values, const FileStamp &stamp);
+    // Logs, once per stored value, a setting that reads as its default
+    // because of what is stored.
+    void reportIgnored(const QString &storedName) const;
     void watch();
 
     DefaultsFile m_file;
     QJsonObject m_values;
+    // Whether m_values are the user's (false only while a broken file was
+    // kept at start): only then may they stand in for a broken file.
+    bool m_valuesAreTheUsers = true;
     FileStamp m_stamp;
     QFileSystemWatcher m_watcher;
 };

@@ -142,6 +142,9 @@ DefaultsFile::Snapshot DefaultsFile::readUnlocked() const
     const auto document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         snapshot.readable = false;
+        snapshot.problem = error.error != QJsonParseError::NoError
+            ? QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)
+            : QStringLiteral("not a JSON object");
         return snapshot;
     }
     snapshot.values = document.object();
@@ -156,32 +159,30 @@ DefaultsFile::Snapshot DefaultsFile::load() const
     FileLock lock(m_lockPath);
     if (!lock.locked())
         return {};
-    return loadUnlocked();
+    const auto current = readUnlocked(); // another process may have mended or moved it meanwhile
+    if (current.readable)
+        return current;
+    if (const auto aside = moveAside(); !aside.isEmpty())
+        qCWarning(pastivaLog).noquote()
+            << "The settings file" << m_path
+            << QStringLiteral("is not valid JSON (%1). Your settings are now in").arg(current.problem) << aside
+            << "- correct that file and move it back; until then the defaults apply";
+    return {};
 }
 
-DefaultsFile::Snapshot DefaultsFile::loadUnlocked() const
-{
-    auto snapshot = readUnlocked();
-    if (!snapshot.readable) {
-        moveAside();
-        snapshot = Snapshot{};
-    }
-    return snapshot;
-}
-
-void DefaultsFile::moveAside() const
+QString DefaultsFile::moveAside() const
 {
     const auto suffix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const auto aside = m_path + QStringLiteral(".broken-") + suffix;
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) == 0)
-        qCWarning(pastivaLog).noquote() << "The settings file" << m_path << "could not be read; it was moved to"
-                                        << aside << "and the defaults are used";
-    else
-        qCWarning(pastivaLog).noquote() << systemError(
-            QStringLiteral("Cannot move the unreadable settings file ") + m_path);
+        return aside;
+    qCWarning(pastivaLog).noquote() << systemError(
+        QStringLiteral("Cannot move the unreadable settings file ") + m_path);
+    return {};
 }
 
-DefaultsFile::Snapshot DefaultsFile::update(const std::function<void(QJsonObject &)> &change, QString *error) const
+DefaultsFile::Snapshot DefaultsFile::update(
+    const std::function<void(QJsonObject &)> &change, const QJsonObject *lastGood, QString *error) const
 {
     if (!ensureDirectory(error))
         return readUnlocked();
@@ -190,7 +191,24 @@ DefaultsFile::Snapshot DefaultsFile::update(const std::function<void(QJsonObject
         *error = lock.error();
         return readUnlocked();
     }
-    auto snapshot = loadUnlocked();
+    auto snapshot = readUnlocked();
+    if (!snapshot.readable) {
+        if (!lastGood) {
+            *error = QStringLiteral("The settings file %1 is not valid JSON (%2); correct it or move it away first")
+                         .arg(m_path, snapshot.problem);
+            return snapshot;
+        }
+        const auto aside = moveAside();
+        if (aside.isEmpty()) {
+            *error = QStringLiteral("Cannot move the unreadable settings file ") + m_path;
+            return snapshot;
+        }
+        qCWarning(pastivaLog).noquote()
+            << "The settings file" << m_path
+            << QStringLiteral("is not valid JSON (%1); it was moved to").arg(snapshot.problem) << aside
+            << "and written anew from the settings in use";
+        snapshot = Snapshot{*lastGood, {}, true, {}};
+    }
     change(snapshot.values);
     if (!write(snapshot.values, &snapshot.stamp, error))
         return readUnlocked();

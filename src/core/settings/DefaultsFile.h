@@ -36,6 +36,7 @@ public:
         QJsonObject values;
         FileStamp stamp;
         bool readable = true; // false: the file is there but is not a JSON object
+        QString problem; // why it is not, when it is not
     };
 
     explicit DefaultsFile(QString directory);
@@ -46,20 +47,23 @@ public:
     // Reads the file as it is now. A missing file is an empty object.
     Snapshot read() const;
 
-    // Reads the file as load() does; a broken file is moved aside (under the
+    // Reads the file as read() does; a broken file is moved aside (under the
     // lock) so that it is not lost, and the result is empty.
     Snapshot load() const;
 
-    // Under the lock: reads the current file (moving a broken one aside),
-    // applies `change` and writes the result. On failure `error` says why and
-    // the file is unchanged.
-    Snapshot update(const std::function<void(QJsonObject &)> &change, QString *error) const;
+    // Under the lock: reads the current file, applies `change` and writes the
+    // result. A broken file is moved aside and `lastGood` (the values the
+    // caller holds) stands in for it, so a write never drops the user's other
+    // settings; without `lastGood` a broken file is refused and left as it is.
+    // On failure `error` says why and the file is unchanged.
+    Snapshot update(
+        const std::function<void(QJsonObject &)> &change, const QJsonObject *lastGood, QString *error) const;
 
 private:
     bool ensureDirectory(QString *error) const;
     Snapshot readUnlocked() const;
-    Snapshot loadUnlocked() const;
-    void moveAside() const;
+    // Answers where the file went, empty when it could not be moved.
+    QString moveAside() const;
     bool write(const QJsonObject &values, FileStamp *stamp, QString *error) const;
 
     QString m_directory;

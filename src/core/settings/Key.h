@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace pastiva {
@@ -27,8 +28,13 @@ public:
 
     virtual QString typeName() const = 0;
     virtual QJsonValue defaultJson() const = 0;
-    virtual bool canDecode(const QJsonValue &stored) const = 0;
-    // The stored encoding of a value typed on the command line, if it is one.
+    // Why a stored value does not read as itself but as the default (wrong
+    // type, out of range); empty when it reads as stored.
+    virtual QString readProblem(const QJsonValue &stored) const = 0;
+    // Why the store refuses to take a value; empty when it takes it.
+    virtual QString writeProblem(const QJsonValue &value) const = 0;
+    // The stored encoding of a value typed on the command line, if it is one
+    // of the key's type (writeProblem() still decides whether it is taken).
     virtual std::optional<QJsonValue> parse(const QString &text) const = 0;
 
 private:
@@ -36,32 +42,59 @@ private:
     const char *m_storedName;
 };
 
+// What a key accepts beyond its type, for every writer alike (the command
+// line, the settings window, the program). `check` says why a value is
+// refused, empty when it is accepted. A range holds for reading too: a stored
+// value outside it (an older version, a hand edit) reads as the default. A rule
+// that holds for writes only leaves the stored value to its readers, who
+// cope with it (an invalid ignore pattern must not drop the valid ones).
+template <typename T> struct ValueRule {
+    enum class Scope { writeAndRead, write };
+    std::function<QString(const T &)> check;
+    Scope scope = Scope::writeAndRead;
+};
+
 template <typename T> class Key final : public KeyBase {
 public:
     using Value = T;
     using Codec = ValueCodec<T>;
 
-    Key(const char *name, const char *storedName, T defaultValue)
+    Key(const char *name, const char *storedName, T defaultValue, ValueRule<T> rule = {})
         : KeyBase(name, storedName)
         , m_default(std::move(defaultValue))
+        , m_rule(std::move(rule))
     {
     }
 
     const T &defaultValue() const { return m_default; }
 
-    // A missing or undecodable stored value reads as the default.
+    // A missing, undecodable or out-of-range stored value reads as the default.
     T decode(const QJsonValue &stored) const
     {
         if (stored.isUndefined())
             return m_default;
         auto value = Codec::decode(stored);
-        return value ? std::move(*value) : m_default;
+        if (!value || !readableProblem(*value).isEmpty())
+            return m_default;
+        return std::move(*value);
     }
     QJsonValue encode(const T &value) const { return Codec::encode(value); }
 
+    // Why a value would be refused by the store; empty when it is accepted.
+    QString refusal(const T &value) const { return m_rule.check ? m_rule.check(value) : QString(); }
+
     QString typeName() const override { return Codec::typeName(); }
     QJsonValue defaultJson() const override { return Codec::encode(m_default); }
-    bool canDecode(const QJsonValue &stored) const override { return Codec::decode(stored).has_value(); }
+    QString readProblem(const QJsonValue &stored) const override
+    {
+        const auto value = Codec::decode(stored);
+        return value ? readableProblem(*value) : QStringLiteral("expected ") + typeName();
+    }
+    QString writeProblem(const QJsonValue &value) const override
+    {
+        const auto decoded = Codec::decode(value);
+        return decoded ? refusal(*decoded) : QStringLiteral("expected ") + typeName();
+    }
     std::optional<QJsonValue> parse(const QString &text) const override
     {
         const auto value = Codec::parse(text);
@@ -69,7 +102,13 @@ public:
     }
 
 private:
+    QString readableProblem(const T &value) const
+    {
+        return m_rule.scope == ValueRule<T>::Scope::writeAndRead ? refusal(value) : QString();
+    }
+
     T m_default;
+    ValueRule<T> m_rule;
 };
 
 } // namespace pastiva

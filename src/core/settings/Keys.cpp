@@ -81,4 +81,15 @@ const KeyBase *find(const QString &name)
     return nullptr;
 }
 
+const KeyBase *findStored(const QString &storedName)
+{
+    for (const auto *list : {&settings(), &shortcuts()}) {
+        for (const auto *key : *list) {
+            if (key->storedName() == storedName)
+                return key;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace pastiva::Keys

@@ -8,6 +8,7 @@
 #include "core/settings/SearchMode.h"
 #include "core/settings/SearchVisibility.h"
 #include "core/settings/SorterBy.h"
+#include "core/settings/ValueRules.h"
 #include "platform/HotkeyShortcut.h"
 
 #include <QMap>
@@ -35,23 +36,23 @@ StringSet defaultIgnoredPasteboardTypes();
 // clang-format off
 inline const Key<bool>           clearOnQuit{"clearOnQuit", "clearOnQuit", false};
 inline const Key<bool>           clearSystemClipboard{"clearSystemClipboard", "clearSystemClipboard", false};
-inline const Key<double>         clipboardCheckInterval{"clipboardCheckInterval", "clipboardCheckInterval", 0.5};
+inline const Key<double>         clipboardCheckInterval{"clipboardCheckInterval", "clipboardCheckInterval", 0.5, ValueRules::positive()};
 inline const Key<StringSet>      enabledPasteboardTypes{"enabledPasteboardTypes", "enabledPasteboardTypes", defaultEnabledPasteboardTypes()};
 inline const Key<HighlightMatch> highlightMatch{"highlightMatch", "highlightMatch", HighlightMatch::bold};
 inline const Key<bool>           ignoreAllAppsExceptListed{"ignoreAllAppsExceptListed", "ignoreAllAppsExceptListed", false};
 inline const Key<bool>           ignoreEvents{"ignoreEvents", "ignoreEvents", false};
 inline const Key<bool>           ignoreOnlyNextEvent{"ignoreOnlyNextEvent", "ignoreOnlyNextEvent", false};
-inline const Key<QStringList>    ignoreRegexp{"ignoreRegexp", "ignoreRegexp", {}};
+inline const Key<QStringList>    ignoreRegexp{"ignoreRegexp", "ignoreRegexp", {}, ValueRules::regularExpressions()};
 inline const Key<QStringList>    ignoredApps{"ignoredApps", "ignoredApps", {}};
 inline const Key<StringSet>      ignoredPasteboardTypes{"ignoredPasteboardTypes", "ignoredPasteboardTypes", defaultIgnoredPasteboardTypes()};
-inline const Key<int>            imageMaxHeight{"imageMaxHeight", "imageMaxHeight", 40};
+inline const Key<int>            imageMaxHeight{"imageMaxHeight", "imageMaxHeight", 40, ValueRules::between(1, ValueRules::maximumExtent)};
 inline const Key<MenuIcon>       menuIcon{"menuIcon", "menuIcon", MenuIcon::pastiva};
 inline const Key<MigrationMap>   migrations{"migrations", "migrations", {}};
 inline const Key<bool>           pasteByDefault{"pasteByDefault", "pasteByDefault", false};
 inline const Key<PinsPosition>   pinTo{"pinTo", "pinTo", PinsPosition::top};
 inline const Key<PopupPosition>  popupPosition{"popupPosition", "popupPosition", PopupPosition::cursor};
 inline const Key<int>            popupScreen{"popupScreen", "popupScreen", 0};
-inline const Key<int>            previewDelay{"previewDelay", "previewDelay", 1500};
+inline const Key<int>            previewDelay{"previewDelay", "previewDelay", 1500, ValueRules::positiveInteger()};
 inline const Key<bool>           removeFormattingByDefault{"removeFormattingByDefault", "removeFormattingByDefault", false};
 inline const Key<SearchMode>     searchMode{"searchMode", "searchMode", SearchMode::exact};
 inline const Key<SearchVisibility> searchVisibility{"searchVisibility", "searchVisibility", SearchVisibility::always};
@@ -62,11 +63,11 @@ inline const Key<bool>           showRecentCopyInMenuBar{"showRecentCopyInMenuBa
 inline const Key<bool>           showSearch{"showSearch", "showSearch", true};
 inline const Key<bool>           showSpecialSymbols{"showSpecialSymbols", "showSpecialSymbols", true};
 inline const Key<bool>           showTitle{"showTitle", "showTitle", true};
-inline const Key<int>            size{"size", "historySize", 200};
+inline const Key<int>            size{"size", "historySize", 200, ValueRules::atLeast(1)};
 inline const Key<SorterBy>       sortBy{"sortBy", "sortBy", SorterBy::lastCopiedAt};
 inline const Key<bool>           suppressClearAlert{"suppressClearAlert", "suppressClearAlert", false};
 inline const Key<QPointF>        windowPosition{"windowPosition", "windowPosition", QPointF(0.5, 0.8)};
-inline const Key<QSizeF>         windowSize{"windowSize", "windowSize", QSizeF(450, 800)};
+inline const Key<QSizeF>         windowSize{"windowSize", "windowSize", QSizeF(450, 800), ValueRules::extent()};
 
 // The notification service's alert and sound switches.
 inline const Key<bool>           notificationAlerts{"notificationAlerts", "notificationAlerts", true};
@@ -89,6 +90,8 @@ const std::vector<const KeyBase *> &settings();
 const std::vector<const KeyBase *> &shortcuts();
 // A key of either list by its code name or its stored name.
 const KeyBase *find(const QString &name);
+// A key of either list by its stored name only.
+const KeyBase *findStored(const QString &storedName);
 
 } // namespace Keys
 

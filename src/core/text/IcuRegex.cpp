@@ -14,7 +14,7 @@ IcuRegex::IcuRegex(URegularExpression *regex)
 {
 }
 
-std::optional<IcuRegex> IcuRegex::compile(const QString &pattern, bool caseInsensitive)
+std::optional<IcuRegex> IcuRegex::compile(const QString &pattern, bool caseInsensitive, QString *error)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
@@ -22,6 +22,11 @@ std::optional<IcuRegex> IcuRegex::compile(const QString &pattern, bool caseInsen
         static_cast<int32_t>(pattern.size()), caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, &parseError, &status);
     if (U_FAILURE(status)) {
         uregex_close(regex);
+        if (error) {
+            *error = QString::fromLatin1(u_errorName(status));
+            if (parseError.offset >= 0)
+                *error += QStringLiteral(" at offset %1").arg(parseError.offset);
+        }
         return std::nullopt;
     }
     return IcuRegex(regex);

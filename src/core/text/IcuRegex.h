@@ -17,8 +17,10 @@ class IcuRegex final {
 public:
     enum class Result { found, notFound, timedOut };
 
-    // None when the pattern does not compile.
-    static std::optional<IcuRegex> compile(const QString &pattern, bool caseInsensitive = false);
+    // None when the pattern does not compile; `error` then holds ICU's reason
+    // and where in the pattern it stopped.
+    static std::optional<IcuRegex> compile(
+        const QString &pattern, bool caseInsensitive = false, QString *error = nullptr);
 
     // Looks for a match anywhere in `text`, giving up after `timeLimit` steps
     // of the match engine (roughly milliseconds).

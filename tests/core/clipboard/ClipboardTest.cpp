@@ -8,6 +8,9 @@
 #include "support/TemporaryHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -184,13 +187,10 @@ TEST_F(ClipboardTest, KeepsOnlyEnabledAndMeaningfulTypes)
 
 TEST_F(ClipboardTest, IgnorePatternsSkipMatchingText)
 {
-    set(Keys::ignoreRegexp, QStringList{u"(unclosed"_s, u"secret"_s});
-    copy({text("my secret")});
-    EXPECT_EQ(m_captured.size(), 1); // an invalid pattern ends the checks
-
     set(Keys::ignoreRegexp, QStringList{u"^\\d{6}$"_s, u"secret"_s});
     copy({text("123456")});
     copy({text("top secret")});
+    copy({text("kept")});
     // Only the matching item of a copy is dropped: its file reference stays.
     copy({text("secret"), {{entry(PasteboardType::fileURL(), "file:///tmp/f")}}});
     ASSERT_EQ(m_captured.size(), 2);
@@ -200,6 +200,60 @@ TEST_F(ClipboardTest, IgnorePatternsSkipMatchingText)
     set(Keys::ignoreRegexp, QStringList{u"(a+)+$"_s});
     copy({text(QByteArray(4000, 'a') + '!')});
     EXPECT_EQ(m_captured.size(), 2);
+}
+
+TEST_F(ClipboardTest, AnInvalidStoredPatternIsSkippedAndTheOthersApply)
+{
+    // Written by hand or by an older version: the store refuses it today.
+    QDir().mkpath(QFileInfo(m_defaults.path()).path());
+    QFile file(m_defaults.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"ignoreRegexp": ["(unclosed", "secret"]})");
+    file.close();
+
+    static int warnings = 0;
+    warnings = 0;
+    const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+        if (type == QtWarningMsg)
+            ++warnings;
+    });
+    copy({text("my secret two")});
+    copy({text("my secret three")});
+    copy({text("harmless")});
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(m_captured.size(), 1);
+    EXPECT_EQ(m_captured[0]->title(), u"harmless"_s);
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(ClipboardTest, IgnoredTypesMatchTheDesktopsNamesToo)
+{
+    struct Case {
+        QString ignored;
+        QString copiedType;
+        bool recorded;
+    };
+    // People type the names `xclip -t TARGETS` shows.
+    const Case cases[] = {
+        {u"text/html"_s, PasteboardType::html(), false},
+        {u"public.html"_s, PasteboardType::html(), false},
+        {u"UTF8_STRING"_s, PasteboardType::string(), false},
+        {u"text/plain"_s, PasteboardType::string(), false},
+        {u"image/png"_s, PasteboardType::png(), false},
+        {u"text/uri-list"_s, PasteboardType::fileURL(), false},
+        {u"x-kde-passwordManagerHint"_s, PasteboardType::concealed(), false},
+        {u"text/x-custom"_s, u"text/x-custom"_s, false}, // stored under its own name
+        {u"text/html"_s, PasteboardType::string(), true},
+        {u"image/png"_s, PasteboardType::tiff(), true},
+    };
+    for (const auto &c : cases) {
+        set(Keys::ignoredPasteboardTypes, StringSet{c.ignored});
+        const auto before = m_captured.size();
+        copy({{{entry(PasteboardType::string(), "text"), entry(c.copiedType, "<b>x</b>")}}});
+        EXPECT_EQ(m_captured.size() > before, c.recorded)
+            << c.ignored.toStdString() << " " << c.copiedType.toStdString();
+    }
 }
 
 TEST_F(ClipboardTest, WritesItemsBackWithMarkersAndCapturesTheWrite)

@@ -33,7 +33,7 @@ TEST_F(HistoryTest, KeepsItsSizeWithoutCountingPins)
     EXPECT_EQ(history().pinnedItems().size(), 2);
     EXPECT_EQ(titles(history().unpinnedItems()), (QStringList{u"f"_s, u"e"_s, u"d"_s}));
 
-    ASSERT_TRUE(defaults().setValue(Keys::size, 0).ok()); // read as one
+    ASSERT_TRUE(defaults().setValue(Keys::size, 1).ok());
     copy("g");
     EXPECT_EQ(titles(history().unpinnedItems()), QStringList{u"g"_s});
 }

@@ -1,10 +1,12 @@
 #include "core/settings/Defaults.h"
 
 #include "core/settings/Keys.h"
+#include "support/QtPrinting.h"
 #include "support/Wait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -94,16 +98,17 @@ TEST_F(DefaultsStore, ABrokenFileIsMovedAsideAndTheDefaultsApply)
         QDir(directory()).removeRecursively();
         writeFile(broken);
 
-        static int warnings = 0;
-        warnings = 0;
-        const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
-            if (type == QtWarningMsg)
-                ++warnings;
-        });
+        static QStringList warnings;
+        warnings.clear();
+        const auto previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                  if (type == QtWarningMsg)
+                      warnings << text;
+              });
         Defaults defaults(directory());
         qInstallMessageHandler(previous);
 
-        EXPECT_EQ(warnings, 1);
+        ASSERT_EQ(warnings.size(), 1);
         EXPECT_EQ(defaults.value(Keys::size), 200);
         EXPECT_FALSE(QFile::exists(file()));
         const auto aside = QDir(directory()).entryList({u"defaults.json.broken-*"_s});
@@ -111,10 +116,86 @@ TEST_F(DefaultsStore, ABrokenFileIsMovedAsideAndTheDefaultsApply)
         QFile kept(directory() + u'/' + aside.first());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), broken); // nothing is lost
+        EXPECT_TRUE(warnings.first().contains(u"Your settings are now in "_s + kept.fileName()))
+            << warnings.first().toStdString();
 
         ASSERT_TRUE(defaults.setValue(Keys::size, 7).ok());
         EXPECT_EQ(Defaults(directory()).value(Keys::size), 7);
     }
+}
+
+TEST_F(DefaultsStore, AWriteOverABrokenFileKeepsTheValuesInUse)
+{
+    writeFile(R"({"ignoredApps": ["org.keepassxc.KeePassXC"], "ignoreRegexp": ["secret"], "historySize": 50})");
+    Defaults running(directory());
+    // An editor saving half a file, or a stray comma.
+    const QByteArray broken = R"({"ignoredApps": ["org.keepassxc.KeePassXC"],, "historySize": 60})";
+    writeFile(broken);
+    EXPECT_FALSE(running.refresh());
+
+    // The program clearing ignoreOnlyNextEvent, the popup saving its size.
+    ASSERT_TRUE(running.setValue(Keys::windowSize, QSizeF(400, 600)).ok());
+    const auto values = fileContents();
+    EXPECT_EQ(values.value(u"ignoredApps"), QJsonValue(QJsonArray{u"org.keepassxc.KeePassXC"_s}));
+    EXPECT_EQ(values.value(u"ignoreRegexp"), QJsonValue(QJsonArray{u"secret"_s}));
+    EXPECT_EQ(values.value(u"historySize"), QJsonValue(50));
+    EXPECT_EQ(values.value(u"windowSize"), QJsonValue(u"[400,600]"_s));
+    const auto aside = QDir(directory()).entryList({u"defaults.json.broken-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(directory() + u'/' + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+}
+
+TEST_F(DefaultsStore, AWriterThatKeptABrokenFileRefusesToReplaceIt)
+{
+    const QByteArray broken = R"({"ignoredApps": ["org.keepassxc.KeePassXC"],})";
+    writeFile(broken);
+    Defaults oneOff(directory(), Defaults::BrokenFile::keep);
+    EXPECT_EQ(oneOff.value(Keys::size), 200);
+    const auto result = oneOff.setValue(Keys::windowSize, QSizeF(400, 600));
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error.contains(file())) << result.error.toStdString();
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), broken);
+    EXPECT_TRUE(QDir(directory()).entryList({u"defaults.json.broken-*"_s}).isEmpty());
+}
+
+TEST_F(DefaultsStore, SaysOnceWhichStoredValueIsIgnoredAndWhy)
+{
+    writeFile(R"({"ignoredApps": "org.keepassxc.KeePassXC", "historySize": -5, "windowSize": "[1e9,-1e9]",
+                  "clipboardCheckInterval": 0, "showFooter": false})");
+    static QStringList warnings;
+    warnings.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    Defaults defaults(directory());
+    EXPECT_EQ(defaults.value(Keys::ignoredApps), QStringList());
+    EXPECT_EQ(defaults.value(Keys::size), 200);
+    EXPECT_EQ(defaults.value(Keys::windowSize), QSizeF(450, 800));
+    EXPECT_EQ(defaults.value(Keys::clipboardCheckInterval), 0.5);
+    EXPECT_FALSE(defaults.value(Keys::showFooter));
+    const auto atStart = warnings;
+    // Another writer changes an unrelated key: nothing is said again.
+    writeFile(R"({"ignoredApps": "org.keepassxc.KeePassXC", "historySize": -5, "windowSize": "[1e9,-1e9]",
+                  "clipboardCheckInterval": 0, "showFooter": false, "showTitle": false})");
+    EXPECT_TRUE(defaults.refresh());
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(warnings, atStart);
+    ASSERT_EQ(atStart.size(), 4) << atStart.join(u'\n').toStdString();
+    for (const auto &[name, why] : {std::pair{u"ignoredApps"_s, u"expected JSON list of strings"_s},
+             std::pair{u"historySize"_s, u"must be at least 1"_s}, std::pair{u"windowSize"_s, u"greater than 0"_s},
+             std::pair{u"clipboardCheckInterval"_s, u"greater than 0"_s}}) {
+        EXPECT_TRUE(std::any_of(atStart.begin(), atStart.end(), [&](const QString &line) {
+            return line.contains(u' ' + name + u' ') && line.contains(why);
+        })) << name.toStdString();
+    }
+    // The log names the setting, never its value.
+    EXPECT_FALSE(atStart.join(u' ').contains(u"keepassxc"_s));
 }
 
 TEST_F(DefaultsStore, ObserversHearTheirKeyOnly)

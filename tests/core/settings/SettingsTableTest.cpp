@@ -3,6 +3,8 @@
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QTranslator>
 
@@ -72,6 +74,53 @@ TEST(SettingsTable, UndecodableValuesReadAsTheDefault)
     EXPECT_TRUE(Keys::enabledPasteboardTypes.decode(QJsonArray{}).isEmpty());
     // A removed shortcut stays removed.
     EXPECT_EQ(Keys::deleteShortcut.decode(QJsonValue::Null), std::nullopt);
+}
+
+TEST(SettingsTable, RangesHoldForWritesAndReadsAlike)
+{
+    struct Case {
+        const KeyBase &key;
+        QJsonValue value;
+        bool inRange;
+    };
+    const Case cases[] = {
+        {Keys::size, 1, true},
+        {Keys::size, 5000, true}, // above what the settings window offers, still a history size
+        {Keys::size, 0, false},
+        {Keys::size, -5, false},
+        {Keys::windowSize, u"[400,600]"_s, true},
+        {Keys::windowSize, u"[1e9,-1e9]"_s, false},
+        {Keys::windowSize, u"[0,600]"_s, false},
+        {Keys::windowSize, u"[30721,600]"_s, false},
+        {Keys::imageMaxHeight, 0, false},
+        {Keys::clipboardCheckInterval, 0.1, true},
+        {Keys::clipboardCheckInterval, 0, false},
+        {Keys::clipboardCheckInterval, -1, false},
+        {Keys::previewDelay, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            c.key.storedName().toStdString() + ' ' + QJsonDocument(QJsonArray{c.value}).toJson().toStdString());
+        EXPECT_EQ(c.key.writeProblem(c.value).isEmpty(), c.inRange);
+        EXPECT_EQ(c.key.readProblem(c.value).isEmpty(), c.inRange);
+    }
+    EXPECT_EQ(Keys::size.decode(-5), 200);
+    EXPECT_EQ(Keys::windowSize.decode(u"[1e9,-1e9]"_s), QSizeF(450, 800));
+    EXPECT_EQ(Keys::clipboardCheckInterval.decode(0), 0.5);
+    EXPECT_EQ(Keys::size.refusal(0), u"must be at least 1"_s);
+}
+
+TEST(SettingsTable, IgnorePatternsMustCompileToBeWritten)
+{
+    const auto refusal = Keys::ignoreRegexp.refusal({u"fine"_s, u"(unclosed"_s, u"secret"_s});
+    EXPECT_TRUE(refusal.contains(u"\"(unclosed\""_s)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(u"U_REGEX_MISMATCHED_PAREN"_s)) << refusal.toStdString();
+    EXPECT_TRUE(Keys::ignoreRegexp.refusal({u"^\\d{6}$"_s, u"secret"_s}).isEmpty());
+    // What is already stored stays as it is: capture skips the broken pattern
+    // alone instead of falling back to no patterns at all.
+    const QJsonArray stored{u"(unclosed"_s, u"secret"_s};
+    EXPECT_TRUE(Keys::ignoreRegexp.readProblem(stored).isEmpty());
+    EXPECT_EQ(Keys::ignoreRegexp.decode(stored), (QStringList{u"(unclosed"_s, u"secret"_s}));
 }
 
 TEST(SettingsTable, ShortcutsDefaultAsOnLinux)

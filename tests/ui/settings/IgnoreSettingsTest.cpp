@@ -10,9 +10,12 @@
 #include "ui/settings/SettingsFixture.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -156,7 +159,14 @@ TEST_F(IgnoreTabs, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuseInvalid)
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp).size(), 3);
-    m_defaults.setValue(Keys::ignoreRegexp, QStringList{u"(open"_s});
+    // The store refuses it too, so it comes by hand.
+    auto values = stored();
+    values.insert(u"ignoreRegexp"_s, QJsonArray{u"(open"_s});
+    QSaveFile file(m_defaults.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(values).toJson());
+    ASSERT_TRUE(file.commit());
+    ASSERT_TRUE(m_defaults.refresh());
     EXPECT_FALSE(tab->list()->item(0)->toolTip().isEmpty());
 }
 

@@ -596,4 +596,89 @@
         <translation>Press {deleteKey} to delete</translation>
     </message>
 </context>
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Preferences…</source>
+        <comment>preferences_menu</comment>
+        <translation>Preferences…</translation>
+    </message>
+    <message>
+        <source>About Pastiva</source>
+        <comment>about_menu</comment>
+        <translation>About Pastiva</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <comment>updates_menu</comment>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>Quit Pastiva</source>
+        <comment>quit_menu</comment>
+        <translation>Quit Pastiva</translation>
+    </message>
+</context>
+<context>
+    <name>About</name>
+    <message>
+        <source>Title</source>
+        <translation>About Pastiva</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>GitHub</source>
+        <translation>GitHub</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>ContributorsThanks</source>
+        <translation>Thanks to everyone who reported a bug, suggested a change or sent a patch.</translation>
+    </message>
+    <message>
+        <source>FamilyThanks</source>
+        <translation>And to our families, for their patience while it was built.</translation>
+    </message>
+    <message>
+        <source>Licence</source>
+        <translation>Pastiva is free software under the GNU General Public License, version 3 or later.</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareUpdater</name>
+    <message>
+        <source>UpdateAvailable</source>
+        <translation>Pastiva %1 is available (you have %2): %3</translation>
+    </message>
+    <message>
+        <source>UpToDate</source>
+        <translation>Pastiva %1 is up to date.</translation>
+    </message>
+    <message>
+        <source>CheckFailed</source>
+        <translation>Cannot check for updates: %1</translation>
+    </message>
+    <message>
+        <source>FeedNotUnderstood</source>
+        <translation>the update feed is not understood.</translation>
+    </message>
+    <message>
+        <source>NotHttps</source>
+        <translation>the update feed's address is not an HTTPS address.</translation>
+    </message>
+    <message>
+        <source>FeedTooLarge</source>
+        <translation>the update feed is too large.</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include "app/LinuxPlatform.h"
 #include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
+#include "app/tray/MenuIconImage.h"
 #include "app/tray/StatusItem.h"
 #include "core/automation/Automation.h"
 #include "core/clipboard/Clipboard.h"
@@ -15,9 +16,13 @@
 #include "core/settings/SettingsMigration.h"
 #include "core/storage/Storage.h"
 #include "core/storage/TextRecognitionQueue.h"
+#include "core/time/Scheduler.h"
+#include "core/updates/SoftwareUpdater.h"
+#include "ui/about/AboutDialog.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 namespace pastiva {
@@ -49,19 +54,23 @@ void AppDelegate::applicationWillFinishLaunching()
     m_appState = std::make_unique<AppState>(
         History::Dependencies{context, *m_clipboard, defaults, *m_platform->keyCodeMapper, m_notifier.get()});
 
-    m_appState->setWindows({.openPreferences = [this] { openPreferences(); }, .openAbout = {}, .quit = {}});
+    m_appState->setWindows(
+        {.openPreferences = [this] { openPreferences(); }, .openAbout = [this] { openAbout(); }, .quit = {}});
 
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_appState->history().add(item); });
     m_clipboard->start();
     defaults.observe(Keys::clipboardCheckInterval, this, [this](double) { m_clipboard->start(); });
 
+    m_updater = std::make_unique<SoftwareUpdater>(QUrl(QStringLiteral(PASTIVA_UPDATE_FEED)),
+        QVersionNumber::fromString(QStringLiteral(PASTIVA_VERSION)), m_platform->updateFeed, m_platform->notifications,
+        Scheduler::main());
     m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
         tray::StatusItem::Actions{
             [this](const QRect &) {
                 qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";
                 m_appState->popup().toggle(PopupPosition::statusItem);
             },
-            {},
+            [this] { m_updater->checkForUpdates(); },
         });
 }
 
@@ -94,10 +103,34 @@ void AppDelegate::openPreferences()
             .appState = m_appState.get(),
             .applications = &m_platform->installedApplications,
             .databasePath = Storage::shared().url(),
-            .updates = {},
+            .updates = updateChecks(),
         });
     }
     m_settingsWindow->open();
+}
+
+void AppDelegate::openAbout()
+{
+    if (!m_about) {
+        const About about({.website = QStringLiteral(PASTIVA_WEBSITE),
+            .source = QStringLiteral(PASTIVA_SOURCE_URL),
+            .support = QStringLiteral(PASTIVA_SUPPORT_EMAIL)});
+        m_about = std::make_unique<AboutDialog>(
+            about, tray::menuIconSet(MenuIcon::pastiva, tray::variantFor(QGuiApplication::palette()), false));
+    }
+    m_about->present();
+}
+
+settings::UpdateChecks AppDelegate::updateChecks()
+{
+    // Without a feed the pane's update controls stay disabled.
+    if (QStringLiteral(PASTIVA_UPDATE_FEED).isEmpty())
+        return {};
+    return {
+        .automaticallyChecks = [this] { return m_updater->automaticallyChecksForUpdates(); },
+        .setAutomaticallyChecks = [this](bool on) { m_updater->setAutomaticallyChecksForUpdates(on); },
+        .checkNow = [this] { m_updater->checkForUpdates(); },
+    };
 }
 
 void AppDelegate::applicationShouldHandleReopen()

@@ -10,15 +10,18 @@ namespace tray {
 class StatusItem;
 }
 
+class AboutDialog;
 class AppState;
 class Automation;
 class AutomationService;
 class Clipboard;
 class Notifier;
+class SoftwareUpdater;
 struct LinuxPlatform;
 namespace settings {
 class SettingsWindow;
-}
+struct UpdateChecks;
+} // namespace settings
 
 // Starts the clipboard manager in its fixed order and ends it: the desktop
 // backends, the history and its capture, the settings that steer them, and
@@ -46,8 +49,12 @@ public:
     // Made on first use and kept for the rest of the run.
     void openPreferences();
     settings::SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
+    // One about window, brought to the front when asked for again.
+    void openAbout();
 
 private:
+    settings::UpdateChecks updateChecks();
+
     std::unique_ptr<LinuxPlatform> m_platform;
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<Clipboard> m_clipboard;
@@ -55,7 +62,9 @@ private:
     std::unique_ptr<Automation> m_automation;
     std::unique_ptr<AutomationService> m_automationService;
     std::unique_ptr<settings::SettingsWindow> m_settingsWindow;
+    std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<tray::StatusItem> m_statusItem;
+    std::unique_ptr<AboutDialog> m_about;
     bool m_terminated = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/freedesktop/AutostartEntry.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/icontheme/ThemedApplications.h"
+#include "platform/network/HttpsUpdateFeed.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11FrontApplication.h"
@@ -25,7 +26,8 @@ class Pasteboard;
 // paste keystroke through Wayland's data-control and virtual-keyboard
 // protocols where the compositor offers them, X11 otherwise (windows and keys
 // always, through XWayland under Wayland); D-Bus for notifications,
-// libcanberra for sounds, Tesseract for text in images.
+// libcanberra for sounds, Tesseract for text in images, Qt Network for the
+// update feed.
 struct LinuxPlatform {
     enum class Session { x11, wayland };
 
@@ -57,6 +59,7 @@ struct LinuxPlatform {
     icontheme::ThemedApplications installedApplications;
     freedesktop::AutostartEntry launchAtLogin{
         QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};
+    network::HttpsUpdateFeed updateFeed;
 
 private:
     bool createX11(QString *error);

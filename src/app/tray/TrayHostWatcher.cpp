@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -49,6 +50,14 @@ TrayHostWatcher::TrayHostWatcher(QObject *parent)
     QDBusConnection::sessionBus().connect(watcherService, watcherPath, watcherService,
         QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(statusNotifierHostRegistered()));
 
+    // Qt embeds icons in an XEmbed tray only on X11 itself, not under Wayland.
+    if (QGuiApplication::platformName() == u"xcb")
+        watchXEmbedTray();
+    m_present = isHostPresent();
+}
+
+void TrayHostWatcher::watchXEmbedTray()
+{
     // A connection of our own: a tray announces itself with a MANAGER message
     // to the root window's structure listeners, which Qt's connection is not.
     int screen = 0;
@@ -65,7 +74,6 @@ TrayHostWatcher::TrayHostWatcher(QObject *parent)
         m_xEvents = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
         connect(m_xEvents.get(), &QSocketNotifier::activated, this, &TrayHostWatcher::readXEvents);
     }
-    m_present = isHostPresent();
 }
 
 TrayHostWatcher::~TrayHostWatcher()

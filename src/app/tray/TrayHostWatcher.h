@@ -36,6 +36,7 @@ private slots:
 private:
     bool hasStatusNotifierHost() const;
     bool hasXEmbedTray() const;
+    void watchXEmbedTray();
     void readXEvents();
     void recheck();
 

@@ -163,6 +163,28 @@ protected:
         ASSERT_EQ(run(u"xdotool"_s, arguments).status, 0);
     }
 
+    // Our windows on screen: the icon, and a menu or dialog when open.
+    qsizetype visibleWindows() const
+    {
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"pastiva"_s})
+            .out.split(u'\n', Qt::SkipEmptyParts)
+            .size();
+    }
+
+    // A right click until the menu is one more window of ours on screen: a
+    // press that comes while a window of ours is being mapped (the about
+    // window just opened) can go unanswered.
+    bool openMenu(const QRect &icon) const
+    {
+        const auto before = visibleWindows();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(icon, 3);
+            if (waitFor([&] { return visibleWindows() > before; }, 3000))
+                return true;
+        }
+        return false;
+    }
+
     QDBusMessage watcherProperty(const QString &name)
     {
         auto get = QDBusMessage::createMethodCall(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
@@ -282,20 +304,36 @@ TEST_F(TrayIcon, MenuQuitEndsTheProgramAndClearsTheHistoryWhenAsked)
     std::optional<QRect> icon;
     ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon()).has_value(); }));
 
-    click(*icon, 3);
-    // The menu is the second window of ours on screen; Up from none is its last entry, Quit.
-    ASSERT_TRUE(waitFor([&] {
-        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"pastiva"_s})
-                   .out.split(u'\n', Qt::SkipEmptyParts)
-                   .size()
-            >= 2;
-    }));
+    ASSERT_TRUE(openMenu(*icon));
+    // Up from none is the menu's last entry, Quit.
     run(u"xdotool"_s, {u"key"_s, u"Up"_s, u"Return"_s});
     ASSERT_TRUE(m_pastiva.waitForFinished(30000)) << "still running after Quit";
     EXPECT_EQ(m_pastiva.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_pastiva.exitCode(), 0);
     EXPECT_EQ(
         test::queryNumber(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, "SELECT COUNT(*) FROM HistoryItem"), 0);
+}
+
+TEST_F(TrayIcon, MenuAboutShowsOneWindowBroughtToTheFront)
+{
+    startTray();
+    startPastiva();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon()).has_value(); }));
+    const auto aboutWindows = [&] {
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^About Pastiva$"_s})
+            .out.split(u'\n', Qt::SkipEmptyParts);
+    };
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(openMenu(*icon)) << "no menu, time " << time;
+        // Down from none is the first entry, Preferences; About is next.
+        run(u"xdotool"_s, {u"key"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+        ASSERT_TRUE(waitFor([&] { return aboutWindows().size() == 1; }));
+        EXPECT_TRUE(waitFor([&] {
+            return run(u"xdotool"_s, {u"getactivewindow"_s}).out.trimmed() == aboutWindows().value(0);
+        })) << "not in front";
+    }
+    EXPECT_EQ(aboutWindows().size(), 1);
 }
 
 TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherThatAppearsLater)

@@ -213,7 +213,7 @@ void scrollWholeList(benchmark::State &state)
     const auto &items = f.appState->history().items();
     for (int i = 0; i < items.size(); ++i)
         changed += items[i]->thumbnailImage().cacheKey() != thumbnails[i];
-    state.counters["frames"] = double(frames);
+    state.counters["framesPerScroll"] = double(frames) / double(state.iterations());
     state.counters["rowsPaintedPerFrame"] = double(painted) / double(frames);
     state.counters["mostRowsPaintedInAFrame"] = double(mostInAFrame);
     state.counters["mostRowsVisible"] = double(mostVisible);

@@ -142,6 +142,16 @@ TEST_F(HistoryListViewTest, KeepsTheKeyboardSelectionInView)
     EXPECT_EQ(rect.bottom(), scrolling.viewport()->rect().bottom()); // just into view
     EXPECT_FALSE(m_appState->scrollTarget());
 
+    // The selected row in the highlight colour at 80 %, over the background.
+    const auto shot = view.grab().toImage();
+    const QPoint inRow(2, scrolling.mapTo(&view, rect.center()).y());
+    const auto highlight = view.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto background = shot.pixelColor(2, 2 * rowHeight + rowHeight / 2); // an unselected pinned row
+    const auto shown = shot.pixelColor(inRow);
+    EXPECT_NEAR(shown.red(), 0.8 * highlight.red() + 0.2 * background.red(), 2);
+    EXPECT_NEAR(shown.green(), 0.8 * highlight.green() + 0.2 * background.green(), 2);
+    EXPECT_NEAR(shown.blue(), 0.8 * highlight.blue() + 0.2 * background.blue(), 2);
+
     // A pinned row is always in view: selecting it scrolls nothing.
     const int scrolled = scrolling.verticalScrollBar()->value();
     m_appState->setSelection(history().pinnedItems().first()->id());

@@ -12,13 +12,16 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 [ $# -gt 0 ] || { echo "usage: $0 BUILD_DIR..." >&2; exit 2; }
 
-# The programs the tests start, and those the Makefile and CI run: looked up on PATH.
-# dunstctl runs busctl to read the notification history.
+# The programs the tests start, found where the tests name them (run, start,
+# launch, findExecutable ...), and by hand those that other programs start
+# (dunstctl runs busctl, Xvfb xkbcomp, xvfb-run xauth) and those the Makefile,
+# CI and scripts/fresh-machine-check.sh run: looked up on PATH.
+mapfile -t started < <(grep -rhoE '\b(run|runProgram|start|startDetached|execute|launch|findExecutable)\((\s*[A-Za-z_][A-Za-z0-9_.]*\s*,)?\s*(u"|QStringLiteral\(")[A-Za-z][A-Za-z0-9_.+-]*"' tests bench |
+  sed -E 's/.*"([^"]+)"$/\1/' | sort -u)
 programs=(
-  xclip xdotool Xvfb xauth xkbcomp setxkbmap openbox dunst dunstctl busctl
-  dbus-daemon dbus-launch dbus-run-session sqlite3 xdg-user-dir
-  desktop-file-validate gzip
-  cmake ninja clang-format pkg-config cpack dpkg-shlibdeps lintian
+  "${started[@]}"
+  busctl xkbcomp xauth dbus-launch dbus-run-session xvfb-run sqlite3 xdg-user-dir
+  cmake ninja clang-format pkg-config cpack dpkg-shlibdeps lintian desktop-file-validate gzip
 )
 
 # What a minimal Debian 12 has (debootstrap's minbase: the required packages
@@ -116,7 +119,7 @@ used() {
   done | sort -u -t: -k2,2
   # The programs.
   local program
-  for program in "${programs[@]}"; do
+  for program in $(printf '%s\n' "${programs[@]}" | sort -u); do
     echo "program $program: $(command -v "$program" || echo "(not found)")"
   done
 }

@@ -23,6 +23,7 @@ packages=(
   systemd # busctl, which dunstctl runs to read the notification history
   qt6-qpa-plugins
   trayer
+  x11-utils # xprop and xwininfo, with which the tray tests look at the X server
   sway wl-clipboard
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6

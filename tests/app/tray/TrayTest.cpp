@@ -228,6 +228,30 @@ protected:
         argument.endArray();
         return all;
     }
+    // The title of the item's tooltip, which carries what a menu bar's title would.
+    QString toolTipTitle(const QString &item)
+    {
+        const auto reply = itemCall(
+            item, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {u"org.kde.StatusNotifierItem"_s, u"ToolTip"_s});
+        if (reply.arguments().isEmpty())
+            return {};
+        const auto argument = reply.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusArgument>();
+        QString iconName, title;
+        argument.beginStructure();
+        argument >> iconName;
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            int width = 0, height = 0;
+            QByteArray bytes;
+            argument.beginStructure();
+            argument >> width >> height >> bytes;
+            argument.endStructure();
+        }
+        argument.endArray();
+        argument >> title;
+        argument.endStructure();
+        return title;
+    }
     void activate(const QString &item, const QStringList &modifiers = {})
     {
         if (!modifiers.isEmpty())
@@ -351,6 +375,17 @@ TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherThatAppearsLater)
     // Such a tray tells no geometry; the popup then opens at the pointer.
     activate(item);
     EXPECT_TRUE(logged(logToggle));
+
+    // The newest copy shows only when asked for: it may be a password.
+    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf 'hello tray' | exec xclip -selection clipboard -i"_s});
+    ASSERT_TRUE(waitFor([&] { return cli({u"list"_s}).out.contains(u"hello tray"_s); }));
+    EXPECT_EQ(toolTipTitle(item), u"Pastiva"_s);
+    setSetting(u"showRecentCopyInMenuBar"_s, u"true"_s);
+    EXPECT_TRUE(waitFor([&] { return toolTipTitle(item) == u"hello tray"_s; }));
+    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf 'a later copy' | exec xclip -selection clipboard -i"_s});
+    EXPECT_TRUE(waitFor([&] { return toolTipTitle(item) == u"a later copy"_s; }));
+    setSetting(u"showRecentCopyInMenuBar"_s, u"false"_s);
+    EXPECT_TRUE(waitFor([&] { return toolTipTitle(item) == u"Pastiva"_s; }));
 
     const auto enabledLook = iconPixmaps(item);
     ASSERT_FALSE(enabledLook.isEmpty());

@@ -148,7 +148,7 @@ void AppDelegate::applicationWillTerminate()
         m_appState->history().clear();
     auto &storage = Storage::shared();
     // Recognition still running must not outlive its recognizer.
-    storage.textRecognition().waitForDone();
+    storage.textRecognition().stop();
     QString error;
     if (!storage.mainContext().save(&error))
         qCWarning(pastivaLog).noquote() << "Cannot save the history:" << error;

@@ -2,13 +2,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/InstanceLock.h"
 #include "app/LinuxPlatform.h"
 #include "app/UnixSignalWatcher.h"
 #include "app/cli/Terminal.h"
 #include "app/dbus/BusNames.h"
+#include "app/dbus/SessionBusWatch.h"
 #include "core/i18n/Translations.h"
 #include "core/logging/Logging.h"
 #include "core/settings/Defaults.h"
+#include "core/storage/Storage.h"
 #include "platform/x11/X11Display.h"
 
 #include <QApplication>
@@ -89,6 +92,14 @@ int run(int argc, char *argv[])
     const auto instance = claimSession();
     if (instance == Instance::other)
         return CommandLine::success;
+    // Whatever the bus said, one program per history.
+    const InstanceLock lock(Storage::standardUrl());
+    if (lock.isHeldElsewhere()) {
+        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(lock.error()));
+        return CommandLine::failure;
+    }
+    if (!lock.isHeld())
+        qCWarning(pastivaLog).noquote() << lock.error();
 
     auto platform = LinuxPlatform::create(session, &error);
     if (!platform) {
@@ -104,6 +115,7 @@ int run(int argc, char *argv[])
     delegate.applicationDidFinishLaunching();
     runningDelegate = &delegate;
     std::atexit(terminateAtExit);
+    const SessionBusWatch busWatch;
     qCInfo(pastivaLog) << "Pastiva" << PASTIVA_VERSION << "is running";
 
     const int status = QApplication::exec();

@@ -217,6 +217,57 @@ TEST_F(RunningPastiva, ClearsOnQuitWhicheverWayItEnds)
     EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 0);
 }
 
+// Above the bus's message limit a reply in one piece would get Pastiva
+// dropped from the bus, still recording but unreachable.
+TEST_F(RunningPastiva, GetsAnItemLargerThanABusMessageAndStaysReachable)
+{
+    start();
+    const QByteArray large = "large " + QByteArray(80 * 1024 * 1024, 'x');
+    copy(large, u"UTF8_STRING"_s, QString::fromLatin1(large.left(1001)));
+    const auto got = pastiva({u"get"_s, u"1"_s});
+    ASSERT_EQ(got.status, 0) << got.error.toStdString();
+    const auto text = QJsonDocument::fromJson(got.out.toUtf8()).object().value(u"text"_s).toString();
+    EXPECT_EQ(text.size(), large.size());
+    EXPECT_TRUE(text.startsWith(u"large xxx"_s));
+    EXPECT_EQ(pastiva({u"list"_s}).status, 0);
+}
+
+// A program that lost its bus, or one started without one, must not be
+// joined by a second on the same history, which would store every copy twice.
+TEST_F(RunningPastiva, ASecondPastivaOnTheSameHistoryStaysOut)
+{
+    start();
+    test::PrivateBus otherBus;
+    auto environment = this->environment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, otherBus.address());
+    const auto second = test::runProgram(QStringLiteral(PASTIVA_EXECUTABLE), {}, environment);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.error.contains(u"Another Pastiva is already recording"_s)) << second.error.toStdString();
+    copy("once");
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
+}
+
+TEST_F(RunningPastiva, EndsWhenTheSessionBusIsGoneForGood)
+{
+    start();
+    copy("kept");
+    m_bus.stop();
+    ASSERT_TRUE(m_pastiva.waitForFinished(30000)) << "still running without a bus";
+    EXPECT_EQ(m_pastiva.exitCode(), 0);
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
+}
+
+// Markup nested a hundred thousand deep from some program's clipboard: the
+// title is read at once and the program stays responsive.
+TEST_F(RunningPastiva, StaysResponsiveWithDeeplyNestedHtml)
+{
+    start();
+    const QByteArray nested = "<div>"_ba.repeated(100'000) + "deep" + "</div>"_ba.repeated(100'000);
+    copy(nested, u"text/html"_s, u"deep"_s);
+    EXPECT_EQ(pastiva({u"select"_s, u"1"_s}).status, 0);
+    EXPECT_EQ(pastiva({u"list"_s}).status, 0);
+}
+
 TEST_F(RunningPastiva, SaysWhenItIsNotRunning)
 {
     const auto listed = pastiva({u"list"_s});

@@ -48,6 +48,11 @@ PrivateBus::~PrivateBus()
 {
     for (const auto &name : m_connections)
         QDBusConnection::disconnectFromBus(name);
+    stop();
+}
+
+void PrivateBus::stop()
+{
     m_daemon.terminate();
     m_daemon.waitForFinished(5000);
 }

@@ -21,6 +21,8 @@ public:
 
     QString address() const { return m_address; }
     QDBusConnection connect();
+    // Ends the bus daemon, as when the session's bus goes away.
+    void stop();
 
 private:
     QTemporaryDir m_directory;

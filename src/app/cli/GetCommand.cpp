@@ -2,6 +2,7 @@
 #include "app/cli/AutomationCommands.h"
 #include "app/cli/PastivaClient.h"
 #include "app/cli/Terminal.h"
+#include "app/dbus/BusTransport.h"
 
 #include <QDBusArgument>
 #include <QJsonDocument>
@@ -29,7 +30,9 @@ int run(const QStringList &arguments)
     const auto reply = PastivaClient().call(QStringLiteral("Get"), {selected, number}, &status);
     if (!reply)
         return status;
-    const auto properties = qdbus_cast<QVariantMap>(reply->arguments().value(0));
+    auto properties = qdbus_cast<QVariantMap>(reply->arguments().value(0));
+    for (auto &value : properties)
+        value = BusTransport::unpack(value);
     Terminal::out(
         QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(properties)).toJson(QJsonDocument::Indented)));
     return CommandLine::success;

@@ -1,6 +1,7 @@
 #include "app/dbus/AutomationService.h"
 
 #include "app/dbus/BusNames.h"
+#include "app/dbus/BusTransport.h"
 #include "core/automation/Automation.h"
 #include "core/history/History.h"
 
@@ -59,16 +60,25 @@ QVariantMap AutomationService::Get(bool selected, int number)
         return {};
     const auto &entity = std::get<HistoryItemAppEntity>(result);
     QVariantMap properties;
+    QString error;
+    const auto add = [&](const QString &key, const std::optional<QString> &value) {
+        if (!value || !error.isEmpty())
+            return;
+        if (auto packed
+            = BusTransport::pack(*value, calledFromDBus() ? connection() : QDBusConnection::sessionBus(), &error))
+            properties.insert(key, *packed);
+    };
     if (entity.file)
         properties.insert(QStringLiteral("file"), entity.file->toString());
-    if (entity.html)
-        properties.insert(QStringLiteral("html"), *entity.html);
+    add(QStringLiteral("html"), entity.html);
     if (entity.image)
         properties.insert(QStringLiteral("image"), *entity.image);
-    if (entity.richText)
-        properties.insert(QStringLiteral("richText"), *entity.richText);
-    if (entity.text)
-        properties.insert(QStringLiteral("text"), *entity.text);
+    add(QStringLiteral("richText"), entity.richText);
+    add(QStringLiteral("text"), entity.text);
+    if (!error.isEmpty()) {
+        sendErrorReply(BusNames::failedError(), error);
+        return {};
+    }
     return properties;
 }
 

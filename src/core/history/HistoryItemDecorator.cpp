@@ -6,6 +6,10 @@
 #include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 namespace pastiva {
 
 HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts shortcuts, QObject *parent)
@@ -157,14 +161,44 @@ QSizeF HistoryItemDecorator::thumbnailImageSize()
     return QSizeF(340, Defaults::shared().value(Keys::imageMaxHeight));
 }
 
+namespace {
+
+// Decodes and scales the images of a history, one at a time: on the main
+// thread a large image, or a slow file behind a file URL, would stall it.
+QThreadPool &imagePool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+} // namespace
+
 void HistoryItemDecorator::sizeImages()
 {
-    const auto image = m_item->image();
-    if (image.isNull())
+    auto source = m_item->imageSource();
+    if (!source.bytes && source.file.isEmpty())
         return;
-    m_previewImage = resized(image, previewImageSize());
-    m_thumbnailImage = resized(image, thumbnailImageSize());
-    emit imagesChanged();
+    const QSizeF preview = previewImageSize();
+    const QSizeF thumbnail = thumbnailImageSize();
+    const QPointer<HistoryItemDecorator> self(this);
+    imagePool().start([self, source = std::move(source), preview, thumbnail] {
+        const QImage image = source.decode(qint64(preview.width() * preview.height()));
+        if (image.isNull())
+            return;
+        const QImage previewImage = resized(image, preview);
+        const QImage thumbnailImage = resized(image, thumbnail);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, previewImage, thumbnailImage] {
+                if (!self || self->m_imageTaskCancelled)
+                    return;
+                self->m_previewImage = previewImage;
+                self->m_thumbnailImage = thumbnailImage;
+                emit self->imagesChanged();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void HistoryItemDecorator::releaseImages()

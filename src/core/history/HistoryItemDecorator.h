@@ -54,7 +54,8 @@ public:
     const QImage &previewImage() const { return m_previewImage; }
     const QImage &thumbnailImage() const { return m_thumbnailImage; }
     // Scales the item's image for the preview and the row (again when the
-    // row's image height changes); started once, soon after creation.
+    // row's image height changes), off the main thread; imagesChanged() once
+    // done. Started once, soon after creation.
     void sizeImages();
     // Stops a pending scaling and drops the scaled images, when the history
     // lets the decorator go.

@@ -10,10 +10,14 @@
 #include "core/text/RtfReader.h"
 #include "platform/KeyCodeMapper.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <cmath>
 
 namespace pastiva {
 
@@ -53,6 +57,14 @@ QString utf8Prefix(const QByteArray &bytes, qsizetype characters)
         if (Graphemes::count(text) > characters)
             return text;
     }
+}
+
+bool isImage(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    return reader.canRead();
 }
 
 // Each space of the first match of `pattern` becomes a middle dot, so that
@@ -226,15 +238,37 @@ bool HistoryItem::hasImageContent() const
     }) || universalClipboardImage();
 }
 
+HistoryItem::ImageSource HistoryItem::imageSource() const
+{
+    if (auto bytes = contentData(imageTypes()))
+        return ImageSource{std::move(bytes), {}};
+    if (universalClipboardImage())
+        return ImageSource{std::nullopt, fileURLs().first().toLocalFile()};
+    return {};
+}
+
+QImage HistoryItem::ImageSource::decode(qint64 maximumPixels) const
+{
+    QByteArray data;
+    if (bytes)
+        data = *bytes;
+    else if (auto read = ImageFile::read(file))
+        data = std::move(*read);
+    else
+        return {};
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (maximumPixels >= 0 && size.isValid() && qint64(size.width()) * size.height() > maximumPixels) {
+        const double factor = std::sqrt(double(maximumPixels) / (qint64(size.width()) * size.height()));
+        reader.setScaledSize(QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor))));
+    }
+    return reader.read();
+}
+
 QImage HistoryItem::image() const
 {
-    if (const auto bytes = contentData(imageTypes()))
-        return QImage::fromData(*bytes);
-    if (universalClipboardImage()) {
-        if (const auto bytes = ImageFile::read(fileURLs().first().toLocalFile()))
-            return QImage::fromData(*bytes);
-    }
-    return {};
+    return imageSource().decode();
 }
 
 std::optional<QString> HistoryItem::rtf() const
@@ -299,9 +333,12 @@ bool HistoryItem::supersedes(const HistoryItem &other) const
 
 QString HistoryItem::generateTitle()
 {
-    if (auto picture = image(); !picture.isNull()) {
+    // Whether there is an image is decided from its header (or the file it is
+    // in); the pixels are decoded off the main thread when recognition gets to
+    // this item.
+    if (const auto source = imageSource(); source.bytes ? isImage(*source.bytes) : !source.file.isEmpty()) {
         if (m_context)
-            m_context->recognizeText(shared_from_this(), std::move(picture));
+            m_context->recognizeText(shared_from_this());
         return {};
     }
     const auto &defaults = m_context ? m_context->defaults() : Defaults::shared();

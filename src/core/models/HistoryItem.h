@@ -54,6 +54,16 @@ public:
     std::optional<QByteArray> contentData(const QStringList &types) const;
     QList<QByteArray> allContentData(const QStringList &types) const;
     QList<QUrl> fileURLs() const;
+    // Where image() decodes from, gathered without decoding or opening any
+    // file: for decoding off the main thread.
+    struct ImageSource {
+        std::optional<QByteArray> bytes;
+        QString file; // when the image is the file a file URL names
+        // The image, decoded at most `maximumPixels` large (scaled down while
+        // decoding where the format can) when that is zero or more.
+        QImage decode(qint64 maximumPixels = -1) const;
+    };
+    ImageSource imageSource() const;
     QImage image() const;
     // Whether a content has an image type, without decoding anything.
     bool hasImageContent() const;

@@ -325,10 +325,10 @@ void ModelContext::evictLargeValues(HistoryItem &item)
     }
 }
 
-void ModelContext::recognizeText(const HistoryItemPtr &item, QImage image)
+void ModelContext::recognizeText(const HistoryItemPtr &item)
 {
     if (m_recognition)
-        m_recognition->recognize(item, std::move(image));
+        m_recognition->recognize(item);
 }
 
 } // namespace pastiva

@@ -55,7 +55,7 @@ public:
 private:
     friend class HistoryItem;
     void itemChanged(HistoryItem *item);
-    void recognizeText(const HistoryItemPtr &item, QImage image);
+    void recognizeText(const HistoryItemPtr &item);
     void scheduleAutosave();
     void adopt(const HistoryItemPtr &item);
 

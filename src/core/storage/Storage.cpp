@@ -24,7 +24,7 @@ Storage::Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition)
 Storage::~Storage()
 {
     // Recognitions still running finish before the context goes.
-    m_recognition->waitForDone();
+    m_recognition->stop();
     m_context.reset();
 }
 

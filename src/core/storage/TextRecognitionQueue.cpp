@@ -8,45 +8,81 @@
 
 namespace pastiva {
 
+namespace {
+
+// Recognition is heavy: a burst of screenshots must not take every core, nor
+// hold more than this many decoded images at once.
+constexpr int atOnce = 1;
+
+} // namespace
+
 TextRecognitionQueue::TextRecognitionQueue(const TextRecognizer *recognizer, QObject *parent)
     : QObject(parent)
     , m_recognizer(recognizer)
 {
-    // One at a time: recognition is heavy, and a burst of screenshots should
-    // not take every core.
-    m_pool.setMaxThreadCount(1);
+    m_pool.setMaxThreadCount(atOnce);
 }
 
 TextRecognitionQueue::~TextRecognitionQueue()
 {
-    m_pool.waitForDone();
+    stop();
 }
 
-void TextRecognitionQueue::recognize(const HistoryItemPtr &item, QImage image)
+void TextRecognitionQueue::recognize(const HistoryItemPtr &item)
 {
-    if (!m_recognizer || image.isNull())
+    if (!m_recognizer)
         return;
-    std::weak_ptr<HistoryItem> weak = item;
-    m_pool.start([this, weak, image = std::move(image)] {
-        const auto result = m_recognizer->recognize(image);
-        QMetaObject::invokeMethod(
-            this, [this, weak, result] { apply(weak, result.lines, result.error); }, Qt::QueuedConnection);
-    });
+    m_waiting.push_back(item);
+    startNext();
 }
 
-void TextRecognitionQueue::apply(const std::weak_ptr<HistoryItem> &item, const QStringList &lines, const QString &error)
+void TextRecognitionQueue::startNext()
 {
-    if (!error.isEmpty()) {
-        std::printf("Unable to perform the request: %s.\n", error.toLocal8Bit().constData());
+    while (m_running < atOnce && !m_waiting.empty()) {
+        const auto item = m_waiting.back().lock();
+        m_waiting.pop_back();
+        if (!item || item->isDeleted())
+            continue;
+        // The bytes are read here, on the main thread that owns the store;
+        // decoding and recognising happen on the worker.
+        auto source = item->imageSource();
+        ++m_running;
+        std::weak_ptr<HistoryItem> weak = item;
+        m_pool.start([this, weak, source = std::move(source)] {
+            TextRecognition result;
+            if (const QImage image = source.decode(maximumPixels); !image.isNull())
+                result = m_recognizer->recognize(image);
+            QMetaObject::invokeMethod(
+                this, [this, weak, result] { apply(weak, result); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void TextRecognitionQueue::apply(const std::weak_ptr<HistoryItem> &item, const TextRecognition &result)
+{
+    --m_running;
+    if (!result.error.isEmpty()) {
+        std::printf("Unable to perform the request: %s.\n", result.error.toLocal8Bit().constData());
         std::fflush(stdout);
     } else if (const auto alive = item.lock(); alive && !alive->isDeleted()) {
-        alive->setTitle(lines.join(u'\n'));
+        alive->setTitle(result.lines.join(u'\n'));
     }
+    startNext();
     emit finished();
 }
 
 void TextRecognitionQueue::waitForDone()
 {
+    while (m_running > 0 || !m_waiting.empty()) {
+        m_pool.waitForDone();
+        QCoreApplication::sendPostedEvents(this);
+        startNext();
+    }
+}
+
+void TextRecognitionQueue::stop()
+{
+    m_waiting.clear();
     m_pool.waitForDone();
     QCoreApplication::sendPostedEvents(this);
 }

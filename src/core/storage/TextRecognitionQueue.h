@@ -5,33 +5,52 @@
 #include <QObject>
 #include <QThreadPool>
 
+#include <deque>
+#include <memory>
+
 namespace pastiva {
 
 class TextRecognizer;
+struct TextRecognition;
 
 // Recognises the text of captured images on a worker thread, so capturing
 // never waits for it, and sets the recognised lines as the item's title on
 // the main thread.
+//
+// What waits is the item, not its pixels: a decoded screenshot takes a
+// hundred megabytes, and copies can come faster than recognition. An image is
+// decoded when its turn comes, scaled down to what recognition needs, one at
+// a time; the newest copy goes first, and items deleted or merged away
+// meanwhile are given up.
 class TextRecognitionQueue final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextRecognitionQueue)
 
 public:
+    // Text of a normal size stays legible well below this.
+    static constexpr qint64 maximumPixels = 4'000'000;
+
     explicit TextRecognitionQueue(const TextRecognizer *recognizer, QObject *parent = nullptr);
     ~TextRecognitionQueue() override;
 
-    void recognize(const HistoryItemPtr &item, QImage image);
-    // Blocks until every started recognition has finished (for tests and quitting).
+    void recognize(const HistoryItemPtr &item);
+    // Blocks until every waiting item was recognised (for tests).
     void waitForDone();
+    // Gives up on what waits and blocks until what runs has finished (for
+    // quitting: recognition must not outlive its recognizer).
+    void stop();
 
 signals:
     void finished();
 
 private:
-    void apply(const std::weak_ptr<HistoryItem> &item, const QStringList &lines, const QString &error);
+    void startNext();
+    void apply(const std::weak_ptr<HistoryItem> &item, const TextRecognition &result);
 
     const TextRecognizer *m_recognizer;
     QThreadPool m_pool;
+    std::deque<std::weak_ptr<HistoryItem>> m_waiting; // newest last
+    int m_running = 0;
 };
 
 } // namespace pastiva

@@ -2,6 +2,8 @@
 
 #include "core/models/PasteboardType.h"
 #include "support/FakeScheduler.h"
+#include "support/TestData.h"
+#include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -85,6 +87,25 @@ TEST_F(DecoratorTest, NotifiesOnlyRealChanges)
     decorator.setTitle(u"b"_s);
     EXPECT_EQ(visible.count(), 0);
     EXPECT_EQ(title.count(), 1);
+}
+
+// Images are decoded and scaled off the main thread; a decorator gone by
+// then is no trouble.
+TEST_F(DecoratorTest, ScalesItsImageOffTheMainThread)
+{
+    QImage picture(4000, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const auto record = HistoryItem::create({HistoryItemContent(PasteboardType::png(), test::pngBytes(picture))});
+    auto early = std::make_unique<HistoryItemDecorator>(record);
+    early.reset();
+    HistoryItemDecorator decorator(record);
+    QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
+    ASSERT_TRUE(test::waitFor([&] { return sized.count() == 1; }));
+    const QSizeF thumbnail = HistoryItemDecorator::thumbnailImageSize();
+    EXPECT_LE(decorator.thumbnailImage().width(), thumbnail.width());
+    EXPECT_LE(decorator.thumbnailImage().height(), thumbnail.height());
+    EXPECT_EQ(decorator.thumbnailImage().width(), decorator.thumbnailImage().height() * 4);
+    EXPECT_EQ(decorator.previewImage().size(), QSize(2048, 512));
 }
 
 } // namespace

@@ -8,12 +8,15 @@
 #include "support/DatabaseQuery.h"
 #include "support/TemporaryHome.h"
 #include "support/TestData.h"
+#include "support/Wait.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
+#include <QWaitCondition>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,75 @@ TEST_F(StorageTest, RecognisedTextBecomesTheImageTitle)
     EXPECT_EQ(copy->title(), u"Hello\nPastiva"_s);
     QCoreApplication::processEvents();
     EXPECT_FALSE(storage->mainContext().hasChanges()); // and stored
+}
+
+// Notes what it is given, one call at a time or not, and holds the first call
+// until released, so that copies pile up behind it.
+class GatedRecognizer final : public TextRecognizer {
+public:
+    TextRecognition recognize(const QImage &image) const override
+    {
+        QMutexLocker locker(&m_mutex);
+        m_sizes << image.size();
+        m_mostAtOnce = std::max(m_mostAtOnce, ++m_running);
+        while (m_held)
+            m_released.wait(&m_mutex);
+        --m_running;
+        return {{u"width %1"_s.arg(image.width())}, {}};
+    }
+    void release()
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_held = false;
+        m_released.wakeAll();
+    }
+    bool hasStarted() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return !m_sizes.isEmpty();
+    }
+
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_released;
+    mutable QList<QSize> m_sizes;
+    mutable int m_running = 0;
+    mutable int m_mostAtOnce = 0;
+    bool m_held = true;
+};
+
+// Screenshots copied faster than they are recognised wait as items, not as
+// pixels; the newest is read first, and one deleted meanwhile not at all.
+TEST_F(StorageTest, RecognitionTakesTheNewestWaitingImageAndScalesItDown)
+{
+    GatedRecognizer recognizer;
+    QString error;
+    auto storage = Storage::open(url(), m_defaults, &recognizer, &error);
+    ASSERT_TRUE(storage) << error.toStdString();
+    auto &context = storage->mainContext();
+    QList<HistoryItemPtr> copies;
+    for (const int width : {10, 20, 30, 40, 5000}) {
+        QImage picture(width, width == 5000 ? 2000 : 10, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        copies << HistoryItem::create({HistoryItemContent(PasteboardType::png(), test::pngBytes(picture))});
+        context.insert(copies.back());
+        copies.back()->setTitle(copies.back()->generateTitle());
+        if (width == 10) {
+            ASSERT_TRUE(test::waitFor([&] { return recognizer.hasStarted(); }));
+        }
+    }
+    context.remove(copies[2]);
+    recognizer.release();
+    storage->textRecognition().waitForDone();
+
+    // 5000 x 2000 is ten megapixels: read at most four, in its proportions.
+    ASSERT_EQ(recognizer.m_sizes.size(), 4);
+    const QSize scaled = recognizer.m_sizes[1];
+    EXPECT_LE(qint64(scaled.width()) * scaled.height(), TextRecognitionQueue::maximumPixels);
+    EXPECT_NEAR(double(scaled.width()) / scaled.height(), 2.5, 0.01);
+    EXPECT_EQ(recognizer.m_sizes, (QList<QSize>{{10, 10}, scaled, {40, 10}, {20, 10}}));
+    EXPECT_EQ(recognizer.m_mostAtOnce, 1);
+    EXPECT_EQ(copies[1]->title(), u"width 20"_s);
+    EXPECT_EQ(copies[4]->title(), u"width %1"_s.arg(scaled.width()));
 }
 
 // The start-up path, as the program runs it, in another process.

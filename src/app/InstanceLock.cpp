@@ -1,0 +1,45 @@
+#include "app/InstanceLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pastiva {
+
+InstanceLock::InstanceLock(const QString &databasePath)
+{
+    const QString directory = QFileInfo(databasePath).absolutePath();
+    QDir().mkpath(QFileInfo(directory).absolutePath());
+    ::mkdir(QFile::encodeName(directory).constData(), 0700);
+    const QString path = databasePath + QStringLiteral(".lock");
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        m_error = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        m_heldElsewhere = errno == EWOULDBLOCK;
+        m_error = m_heldElsewhere
+            ? QStringLiteral("Another Pastiva is already recording into %1").arg(databasePath)
+            : QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(descriptor);
+        return;
+    }
+    m_descriptor = descriptor;
+}
+
+InstanceLock::~InstanceLock()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+} // namespace pastiva

@@ -121,7 +121,7 @@ SelectionReader::Conversion SelectionReader::convert(
     if (!property)
         return Conversion{};
     if (property->type == m_atoms.incr)
-        return receiveIncrementally(copyDeadline);
+        return receiveIncrementally(copyDeadline, announcedSize(*property));
     // A list of targets is a list of atoms, whatever type an owner names it.
     if (target == m_atoms.targets ? property->format != 32 : !isData(*property))
         return Conversion{Outcome::read, {}, {}, true};
@@ -149,7 +149,7 @@ bool SelectionReader::isData(const Property &property) const
 
 // Deleting the INCR property asked the owner for the first piece; each piece
 // is taken by deleting it, and an empty piece ends the transfer.
-SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_point copyDeadline)
+SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_point copyDeadline, qsizetype size)
 {
     const auto isNewPiece = [this](const xcb_generic_event_t &event) {
         if (eventType(event) != XCB_PROPERTY_NOTIFY)
@@ -158,6 +158,8 @@ SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_po
         return notify.window == m_window && notify.atom == m_property && notify.state == XCB_PROPERTY_NEW_VALUE;
     };
     QByteArray data;
+    // Growing by doubling would copy a large copy several times over.
+    data.reserve(size);
     xcb_atom_t type = XCB_ATOM_NONE;
     bool wrongType = false;
     for (;;) {
@@ -177,6 +179,18 @@ SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_po
         data += piece->value;
         type = piece->type;
     }
+}
+
+// The lower bound of an INCR transfer's size that its owner announces, as far
+// as it is believable: it only saves copying while the data grows.
+qsizetype SelectionReader::announcedSize(const Property &property)
+{
+    constexpr qsizetype mostReserved = 512 * 1024 * 1024;
+    if (property.format != 32 || property.value.size() < 4)
+        return 0;
+    uint32_t size = 0;
+    std::memcpy(&size, property.value.constData(), 4);
+    return std::min<qsizetype>(size, mostReserved);
 }
 
 SelectionReader::Result SelectionReader::fail(Outcome outcome)

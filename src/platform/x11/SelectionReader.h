@@ -68,7 +68,8 @@ private:
     Conversion convert(xcb_atom_t target, xcb_timestamp_t time, Clock::time_point copyDeadline);
     Conversion waitOutcome();
     bool isData(const Property &property) const;
-    Conversion receiveIncrementally(Clock::time_point copyDeadline);
+    Conversion receiveIncrementally(Clock::time_point copyDeadline, qsizetype size);
+    static qsizetype announcedSize(const Property &incr);
     Result fail(Outcome outcome);
     Clock::time_point stepDeadline(Clock::time_point copyDeadline) const;
     // The property; it is deleted after reading.

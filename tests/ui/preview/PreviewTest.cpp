@@ -1,5 +1,6 @@
 #include "core/i18n/Translations.h"
 #include "support/HistoryFixture.h"
+#include "support/Wait.h"
 #include "ui/popup/preview/PreviewItemView.h"
 #include "ui/popup/preview/PreviewPopover.h"
 #include "ui/popup/preview/WrappingTextView.h"
@@ -108,10 +109,10 @@ TEST_F(PreviewItemViewTest, ShowsImagesAtMostScreenSizedAndLongTextsCut)
     image.fill(Qt::darkGreen);
     copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
     copy(QByteArray(20000, 'y'));
-    QCoreApplication::processEvents(); // the images are scaled
     const auto text = history().items()[0];
     const auto picture = history().items()[1];
-    ASSERT_FALSE(picture->previewImage().isNull());
+    // Scaled off the main thread.
+    ASSERT_TRUE(test::waitFor([&] { return !picture->previewImage().isNull(); }));
 
     const PreviewItemView imageView(picture, defaults(), m_mapper, m_screen);
     EXPECT_FALSE(imageView.findChild<WrappingTextView *>());

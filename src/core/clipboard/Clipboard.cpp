@@ -159,11 +159,13 @@ void Clipboard::process(const PasteboardSnapshot &snapshot)
     auto item = HistoryItem::create(std::move(contents));
     m_context.insert(item);
     m_pasteboard.markRecorded(snapshot.changeCount);
+    // Titled before saving, while the bytes are still in memory: saving moves
+    // large ones to the file, and a title would read them all back.
+    item->setApplication(application.isEmpty() ? std::nullopt : std::optional(application));
+    item->setTitle(item->generateTitle());
     QString error;
     if (!m_context.save(&error))
         qCWarning(pastivaLog).noquote() << "Cannot save a new copy:" << error;
-    item->setApplication(application.isEmpty() ? std::nullopt : std::optional(application));
-    item->setTitle(item->generateTitle());
     for (const auto &hook : m_onNewCopyHooks)
         hook(item);
 }
@@ -218,10 +220,11 @@ bool Clipboard::richText(const PasteboardItem &item) const
 bool Clipboard::matchesIgnorePattern(const PasteboardItem &item) const
 {
     const auto *string = stringEntry(item);
-    if (!string || !string->data)
+    const auto patterns = m_defaults.value(Keys::ignoreRegexp);
+    // Decoded only when there is something to match: a copy can be 200 MB.
+    if (!string || !string->data || patterns.isEmpty())
         return false;
     const auto text = QString::fromUtf8(*string->data);
-    const auto patterns = m_defaults.value(Keys::ignoreRegexp);
     for (qsizetype i = 0; i < patterns.size(); ++i) {
         QString error;
         const auto regex = IcuRegex::compile(patterns[i], false, &error);

@@ -197,6 +197,7 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
         Defaults::Observe::initialAndChanges);
     switches->addWidget(warning);
     form->addRow(switches);
+    keepNaturalWidths(this);
     setMinimumWidth(450);
 }
 

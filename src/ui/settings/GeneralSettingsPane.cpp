@@ -143,6 +143,7 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     form->addRow(notifications);
 
     refreshLaunchAtLogin();
+    keepNaturalWidths(this);
     setMinimumWidth(450);
 }
 

@@ -6,6 +6,7 @@
 #include "ui/settings/PaneIcons.h"
 #include "ui/settings/PaneWidgets.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,8 @@ IgnoreSettingsPane::IgnoreSettingsPane(const SettingsServices &services, QWidget
     m_tabs->addTab(m_applications, text(table, "ApplicationsTab"));
     m_tabs->addTab(m_types, text(table, "PasteboardTypesTab"));
     m_tabs->addTab(m_regexps, text(table, "RegexpTab"));
+    m_tabs->setAccessibleName(accessibleText(table, "Title"));
+    m_tabs->tabBar()->setAccessibleName(accessibleText(table, "Title"));
     m_tabs->setMinimumHeight(400);
     m_tabs->setMaximumWidth(650);
 }

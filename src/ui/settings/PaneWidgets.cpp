@@ -1,11 +1,14 @@
 #include "ui/settings/PaneWidgets.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 
 namespace pastiva::settings {
 
@@ -57,6 +60,15 @@ QFormLayout *paneForm(QWidget *pane)
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     return form;
+}
+
+void keepNaturalWidths(QWidget *pane)
+{
+    for (auto *widget : pane->findChildren<QWidget *>()) {
+        if (qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QComboBox *>(widget)
+            || qobject_cast<QPushButton *>(widget))
+            widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+    }
 }
 
 QString text(const char *table, const char *key)

@@ -17,6 +17,9 @@ QLabel *commandLabel(const QString &text, QWidget *parent = nullptr);
 QFrame *divider(QWidget *parent = nullptr);
 // Labels right-aligned beside their controls, as desktop settings dialogs do.
 QFormLayout *paneForm(QWidget *pane);
+// Number fields, pickers and buttons of `pane` keep their natural width
+// instead of stretching across the form.
+void keepNaturalWidths(QWidget *pane);
 // The translated text of `key` in a pane's table.
 QString text(const char *table, const char *key);
 // The same without its mnemonic marker, for accessible names and messages.

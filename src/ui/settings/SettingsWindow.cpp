@@ -30,7 +30,7 @@ SettingsWindow::SettingsWindow(const SettingsServices &services, QWidget *parent
 
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
-    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setAccessibleName(QCoreApplication::translate("SettingsWindow", "Panes"));
     m_actions->setExclusive(true);
 
@@ -58,9 +58,12 @@ void SettingsWindow::addPage(SettingsPage *page)
     auto *action = m_toolBar->addAction(page->icon(), page->title());
     action->setObjectName(page->identifier());
     action->setCheckable(true);
-    action->setToolTip(page->title());
-    // Ctrl+1 to Ctrl+6, the convention of tabbed settings dialogs.
+    // Ctrl+1 to Ctrl+6, the convention of tabbed settings dialogs; the
+    // buttons themselves take no focus, so Tab goes straight to the controls.
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + int(m_pages.size()))));
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(page->title(), action->shortcut().toString(QKeySequence::NativeText)));
+    m_toolBar->widgetForAction(action)->setFocusPolicy(Qt::NoFocus);
     m_actions->addAction(action);
     connect(action, &QAction::triggered, this, [this, page] { showPage(page->identifier()); });
 }
@@ -85,8 +88,10 @@ void SettingsWindow::showPage(const QString &identifier)
     if (!shown)
         return;
     m_stack->setCurrentWidget(shown);
-    for (auto *action : m_actions->actions())
-        action->setChecked(action->objectName() == identifier);
+    for (auto *action : m_actions->actions()) {
+        if (action->objectName() == identifier)
+            action->setChecked(true);
+    }
     setWindowTitle(QCoreApplication::translate("SettingsWindow", "%1 — Pastiva Settings").arg(shown->title()));
 }
 

@@ -69,8 +69,9 @@ ShortcutRecorder::ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &d
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
-    row->addWidget(m_button, 1);
+    row->addWidget(m_button);
     row->addWidget(m_clear);
+    row->addStretch();
     layout->addLayout(row);
     layout->addWidget(m_message);
     m_message->hide();

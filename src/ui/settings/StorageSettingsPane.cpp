@@ -83,6 +83,7 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
     form->addRow(sortLabel, sortBy);
 
     refreshDatabaseSize();
+    keepNaturalWidths(this);
     setMinimumWidth(450);
 }
 

@@ -1,0 +1,141 @@
+#include "core/settings/Keys.h"
+#include "support/QtPrinting.h"
+#include "ui/settings/AppearanceSettingsPane.h"
+#include "ui/settings/SettingsFixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pastiva;
+using namespace pastiva::settings;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Appearance : public test::SettingsFixture {
+protected:
+    // The entries of the position menu: a nested screen picker shows as
+    // "Screen center > Active screen, A, B".
+    static QStringList entries(const QMenu *menu)
+    {
+        QStringList texts;
+        for (const auto *action : menu->actions()) {
+            if (!action->menu()) {
+                texts << action->text();
+                continue;
+            }
+            QStringList screens;
+            for (const auto *screen : action->menu()->actions())
+                screens << screen->text();
+            texts << action->text() + u" > "_s + screens.join(u", "_s);
+        }
+        return texts;
+    }
+    static QAction *screenEntry(const QMenu *menu, const QString &position, const QString &screen)
+    {
+        for (const auto *action : menu->actions()) {
+            if (action->text() != position || !action->menu())
+                continue;
+            for (auto *entry : action->menu()->actions()) {
+                if (entry->text() == screen)
+                    return entry;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Appearance, ScreenPickersFollowScreensAttachedAndRemoved)
+{
+    AppearanceSettingsPane pane(services());
+    pane.setScreenNames({u"A"_s});
+    const QStringList plain{u"Cursor"_s, u"Tray icon"_s, u"Window center"_s, u"Screen center"_s, u"Last position"_s};
+    EXPECT_EQ(entries(pane.popupAtMenu()), plain);
+
+    pane.setScreenNames({u"A"_s, u"B"_s});
+    EXPECT_EQ(entries(pane.popupAtMenu()),
+        QStringList({u"Cursor"_s, u"Tray icon"_s, u"Window center"_s, u"Screen center > Active screen, A, B"_s,
+            u"Last position > Active screen, A, B"_s}));
+    screenEntry(pane.popupAtMenu(), u"Screen center"_s, u"B"_s)->trigger();
+    EXPECT_EQ(m_defaults.value(Keys::popupScreen), 2);
+    EXPECT_EQ(m_defaults.value(Keys::popupPosition), PopupPosition::center);
+    EXPECT_EQ(pane.popupAtButton()->text(), u"Screen center (B)"_s);
+
+    // B goes away: the setting stays for when it returns, the label says
+    // where the popup opens meanwhile.
+    pane.setScreenNames({u"A"_s});
+    EXPECT_EQ(entries(pane.popupAtMenu()), plain);
+    EXPECT_EQ(pane.popupAtButton()->text(), u"Screen center"_s);
+    pane.setScreenNames({u"A"_s, u"C"_s, u"D"_s});
+    m_defaults.setValue(Keys::popupScreen, 3);
+    EXPECT_EQ(pane.popupAtButton()->text(), u"Screen center (D)"_s);
+    pane.setScreenNames({u"A"_s, u"C"_s});
+    EXPECT_EQ(pane.popupAtButton()->text(), u"Screen center (Active screen)"_s);
+    EXPECT_EQ(m_defaults.value(Keys::popupScreen), 3);
+}
+
+TEST_F(Appearance, TheRememberedPositionResetIsOfferedOnlyWhenThereIsOneToForget)
+{
+    AppearanceSettingsPane pane(services());
+    pane.show();
+    auto *reset = pane.findChild<QToolButton *>(u"resetPosition"_s);
+    EXPECT_FALSE(reset->isVisible());
+    m_defaults.setValue(Keys::popupPosition, PopupPosition::lastPosition);
+    EXPECT_TRUE(reset->isVisible());
+    EXPECT_FALSE(reset->isEnabled());
+    m_defaults.setValue(Keys::windowPosition, QPointF(0.2, 0.3)); // the popup was moved
+    EXPECT_TRUE(reset->isEnabled());
+    reset->click();
+    EXPECT_EQ(m_defaults.value(Keys::windowPosition), Keys::windowPosition.defaultValue());
+    EXPECT_FALSE(reset->isEnabled());
+}
+
+TEST_F(Appearance, ImageHeightAndPreviewDelayKeepToTheirBounds)
+{
+    AppearanceSettingsPane pane(services());
+    const struct {
+        const char *field;
+        const Key<int> *key;
+        const char *typed;
+        int stored;
+    } cases[] = {
+        {"imageHeight", &Keys::imageMaxHeight, "200", 200},
+        {"imageHeight", &Keys::imageMaxHeight, "1", 1},
+        {"imageHeight", &Keys::imageMaxHeight, "0", 1},
+        {"imageHeight", &Keys::imageMaxHeight, "201", 20}, // the last digit is refused
+        {"previewDelay", &Keys::previewDelay, "100000", 100000},
+        {"previewDelay", &Keys::previewDelay, "200", 200},
+        {"previewDelay", &Keys::previewDelay, "100001", 10000},
+        {"previewDelay", &Keys::previewDelay, "200", 200},
+        {"previewDelay", &Keys::previewDelay, "199", 200},
+    };
+    for (const auto &c : cases) {
+        auto *box = pane.findChild<QSpinBox *>(QString::fromLatin1(c.field));
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(m_defaults.value(*c.key), c.stored) << c.field << " " << c.typed;
+    }
+    pane.findChild<QSpinBox *>(u"previewDelay"_s)->stepBy(-1);
+    EXPECT_EQ(m_defaults.value(Keys::previewDelay), 200);
+}
+
+TEST_F(Appearance, PickersBesideTheirSwitchesAndTheFooterWarningFollowTheSettings)
+{
+    AppearanceSettingsPane pane(services());
+    pane.show();
+    auto *warning = pane.findChild<QLabel *>(u"openPreferencesWarning"_s);
+    EXPECT_FALSE(warning->isVisible());
+    m_defaults.setValue(Keys::showFooter, false);
+    EXPECT_TRUE(warning->isVisible());
+    m_defaults.setValue(Keys::showSearch, false);
+    EXPECT_FALSE(pane.findChild<QWidget *>(u"searchVisibility"_s)->isEnabled());
+    EXPECT_TRUE(pane.findChild<QWidget *>(u"menuIcon"_s)->isEnabled());
+}
+
+} // namespace

@@ -456,10 +456,6 @@
         <translation>Texts matching any of these regular expressions (ICU syntax) are not recorded. An invalid expression is refused and shown in red.</translation>
     </message>
     <message>
-        <source>Not a valid regular expression</source>
-        <translation>Not a valid regular expression</translation>
-    </message>
-    <message>
         <source>Choose an application</source>
         <translation>Choose an Application</translation>
     </message>

@@ -2,7 +2,6 @@
 
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
-#include "core/text/IcuRegex.h"
 #include "ui/settings/PaneWidgets.h"
 
 #include <QListWidget>
@@ -27,9 +26,8 @@ IgnoreRegexpsTab::IgnoreRegexpsTab(Defaults &defaults, QWidget *parent)
 
 QString IgnoreRegexpsTab::problem(const QString &text) const
 {
-    if (text.isEmpty() || IcuRegex::compile(text))
-        return {};
-    return QCoreApplication::translate(table, "Not a valid regular expression");
+    // The store's own rule, with ICU's reason: the pattern must compile.
+    return text.isEmpty() ? QString() : Keys::ignoreRegexp.refusal(QStringList{text});
 }
 
 QStringList IgnoreRegexpsTab::values() const

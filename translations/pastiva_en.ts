@@ -677,4 +677,11 @@
         <translation>the update feed is too large.</translation>
     </message>
 </context>
+<context>
+    <name>GlobalShortcuts</name>
+    <message>
+        <source>popup</source>
+        <translation>Open the Pastiva popup</translation>
+    </message>
+</context>
 </TS>

@@ -36,7 +36,9 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *e
 
 LinuxPlatform::~LinuxPlatform()
 {
-    // The clipboard and the keyboard speak through the display.
+    // The hotkeys name keys through the key-code mapper; the clipboard and the
+    // keyboard speak through the display.
+    portalHotkeys.reset();
     pasteboard.reset();
     keyboard.reset();
 }
@@ -81,6 +83,14 @@ bool LinuxPlatform::createWayland(QString *error)
         qCInfo(pastivaLog) << "This Wayland compositor offers no virtual keyboard: choosing an item copies it, "
                               "paste it yourself";
     pasteFocus = nullptr;
+    if (portal::PortalHotkeyService::isAvailable()) {
+        portalHotkeys = std::make_unique<portal::PortalHotkeyService>(
+            [mapper = keyCodeMapper.get()](
+                const HotkeyShortcut &shortcut) { return portal::PortalHotkeyService::trigger(shortcut, *mapper); },
+            [](const QString &name) {
+                return QCoreApplication::translate("GlobalShortcuts", name.toUtf8().constData());
+            });
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/icontheme/ThemedApplications.h"
 #include "platform/network/HttpsUpdateFeed.h"
+#include "platform/portal/PortalHotkeyService.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11FrontApplication.h"
@@ -60,6 +61,10 @@ struct LinuxPlatform {
     freedesktop::AutostartEntry launchAtLogin{
         QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};
     network::HttpsUpdateFeed updateFeed;
+    // The global hotkey under Wayland where the desktop portal offers global
+    // shortcuts (KDE Plasma); none elsewhere, where the desktop's own shortcut
+    // runs `pastiva` (see the README).
+    std::unique_ptr<portal::PortalHotkeyService> portalHotkeys;
 
 private:
     bool createX11(QString *error);

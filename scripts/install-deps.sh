@@ -25,6 +25,7 @@ packages=(
   trayer
   x11-utils # xprop and xwininfo, with which the tray tests look at the X server
   sway wl-clipboard
+  xterm # the terminal that pastes only the primary selection
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6
   # run: Qt's Wayland platform, for our windows under a Wayland session

@@ -70,7 +70,20 @@ public:
 
     // Replaces the clipboard's contents with `items` as our own write. The write
     // is queued as the next snapshot at once, so a poll right after it sees it.
+    // When the clipboard could not be taken nothing is queued, and
+    // writeError() says why.
     virtual void write(const QList<PasteboardItem> &items) = 0;
+    // Why the last write() did not take the clipboard; empty when it did.
+    QString writeError() const { return m_writeError; }
+    // Puts `items` on the primary selection as well, for the programs that
+    // paste only that (xterm). Not a change of the clipboard: nothing is
+    // queued. Answers whether the selection took them; a backend without a
+    // primary selection answers no.
+    virtual bool writePrimary(const QList<PasteboardItem> &items)
+    {
+        (void)items;
+        return false;
+    }
     // Empties the clipboard (a change that is queued like a write).
     virtual void clear() = 0;
 
@@ -84,6 +97,12 @@ public:
 signals:
     // A snapshot was queued.
     void changed();
+
+protected:
+    void setWriteError(QString error) { m_writeError = std::move(error); }
+
+private:
+    QString m_writeError;
 };
 
 } // namespace pastiva

@@ -224,6 +224,26 @@ void addFileOffers(QList<TargetOffer> &offers, const QList<QByteArray> &uris)
 
 } // namespace
 
+QList<QByteArray> TargetTranslation::targetsReadAs(const QString &storedType)
+{
+    const auto names = [](const auto &targets) { return QList<QByteArray>(targets.begin(), targets.end()); };
+    if (storedType == plainTextType)
+        return names(textTargets);
+    if (storedType == htmlType)
+        return {"text/html"};
+    if (storedType == rtfType)
+        return names(rtfTargets);
+    if (storedType == fileUrlType)
+        return names(fileTargets);
+    if (storedType == concealedType)
+        return {"x-kde-passwordManagerHint"};
+    for (const auto &image : imageTypes) {
+        if (image.stored == storedType)
+            return {image.target};
+    }
+    return {};
+}
+
 QList<TargetRequest> TargetTranslation::requestsFor(const QList<QByteArray> &offered)
 {
     const bool hasPng = offered.contains(pngTarget);

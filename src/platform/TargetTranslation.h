@@ -54,6 +54,11 @@ public:
     // What to offer for `items` when we own the clipboard. The file items become
     // one URI list in the forms the common file managers paste.
     static QList<TargetOffer> offersFor(const QList<PasteboardItem> &items);
+    // The targets a stored type is read from: the names people see in
+    // `xclip -t TARGETS` or `wl-paste --list-types`, so that rules written
+    // with them find the stored type. Empty for a type stored under its own
+    // name.
+    static QList<QByteArray> targetsReadAs(const QString &storedType);
 };
 
 } // namespace pastiva

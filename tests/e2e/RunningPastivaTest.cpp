@@ -138,9 +138,14 @@ TEST_F(RunningPastiva, CapturesMergesAndWritesBack)
     EXPECT_TRUE(targets.contains(u"com.norvell.Pastiva"_s)) << targets.toStdString();
     EXPECT_EQ(query("SELECT numberOfCopies FROM HistoryItem WHERE title = 'beta'"), 2);
 
-    const auto missing = pastiva({u"select"_s, u"9"_s});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.error, u"Clipboard item not found\n"_s);
+    // The same words every time, with nothing from Qt beside them.
+    for (int i = 0; i < 5; ++i) {
+        for (const auto &command : {u"select"_s, u"get"_s}) {
+            const auto missing = pastiva({command, u"9"_s});
+            EXPECT_EQ(missing.status, 1);
+            EXPECT_EQ(missing.error, u"Clipboard item not found\n"_s);
+        }
+    }
 
     // A second launch asks the first to open its popup and leaves.
     EXPECT_EQ(pastiva({}).status, 0);
@@ -178,6 +183,13 @@ TEST_F(RunningPastiva, KeepsItsSizeDeletesAndClearsAroundPins)
     EXPECT_EQ(pastiva({u"clear"_s, u"--yes"_s}).status, 0);
     EXPECT_EQ(titles(), QStringList{u"pinned"_s});
     EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
+
+    // A user who turned the question off is not asked, terminal or not.
+    copy("four");
+    ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"suppressClearAlert"_s, u"true"_s}).status, 0);
+    const auto unasked = pastiva({u"clear"_s});
+    EXPECT_EQ(unasked.status, 0) << unasked.error.toStdString();
+    EXPECT_EQ(titles(), QStringList{u"pinned"_s});
 }
 
 TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
@@ -196,6 +208,38 @@ TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
     EXPECT_EQ(file.fileName(), m_home.path() + u"/Documents/image.png"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), png);
+}
+
+TEST_F(RunningPastiva, GetGivesEachValueWholeInItsOwnEncoding)
+{
+    start();
+    struct Case {
+        const char *name;
+        QByteArray data;
+        QString target;
+        QString shownAs;
+        QJsonObject entity;
+    };
+    QByteArray wideHtml;
+    for (const char c : QByteArray("<p>wide</p>"))
+        wideHtml += QByteArray(1, c) + '\0'; // UTF-16LE without a byte-order mark, as browsers send it
+    const Case cases[] = {
+        {"a NUL in the text", QByteArray("abc\0def", 7), u"UTF8_STRING"_s, u"abc\u2400def"_s,
+            {{u"text"_s, QString::fromUtf8("abc\0def", 7)}}},
+        {"invalid UTF-8", "ab\xff", u"UTF8_STRING"_s, u"ab\uFFFD"_s,
+            {{u"text"_s, u"ab\uFFFD"_s}, {u"textBase64"_s, u"YWL/"_s}}},
+        {"UTF-16 HTML", wideHtml, u"text/html"_s, u"wide"_s, {{u"html"_s, u"<p>wide</p>"_s}}},
+        {"a web address", "http://example.invalid/x\r\n", u"text/uri-list"_s, u"http://example.invalid/x"_s,
+            {{u"url"_s, u"http://example.invalid/x"_s}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        copy(c.data, c.target, c.shownAs);
+        const auto got = pastiva({u"get"_s, u"1"_s});
+        ASSERT_EQ(got.status, 0) << got.error.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(got.out.toUtf8()).object(), c.entity) << got.out.toStdString();
+    }
+    EXPECT_TRUE(pastiva({u"get"_s, u"4"_s}).out.contains(uR"("text": "abc\u0000def")"_s));
 }
 
 TEST_F(RunningPastiva, ClearsOnQuitWhicheverWayItEnds)

@@ -12,9 +12,13 @@
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11WindowFocus.h"
 #include "platform/x11/XkbKeyCodeMapper.h"
+#include "support/PrivateBus.h"
 #include "support/TemporaryHome.h"
 #include "support/Wait.h"
 #include "support/XvfbServer.h"
+
+#include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -62,4 +66,49 @@ TEST(ChoosingPastes, TheItemReachesTheWindowInFront)
     EXPECT_TRUE(offered.contains(u"com.norvell.Pastiva"_s));
     EXPECT_TRUE(offered.contains(u"org.nspasteboard.source"_s));
     EXPECT_FALSE(offered.contains(u"text/html"_s)); // written without formatting
+}
+
+TEST(ChoosingPastes, XtermGetsTheItemThroughThePrimarySelection)
+{
+    test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
+    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+    test::TemporaryHome home;
+    Defaults defaults(home.configHome() + u"/Pastiva"_s);
+    QString error;
+    auto storage = Storage::open(home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults, nullptr, &error);
+    ASSERT_TRUE(storage) << error.toStdString();
+
+    freedesktop::DesktopEntries entries;
+    x11::X11WindowFocus focus(entries);
+    x11::X11FrontApplication front(focus, entries);
+    x11::X11Pasteboard pasteboard(&front);
+    x11::X11KeyboardSimulator keyboard;
+    const auto mapper = x11::XkbKeyCodeMapper::create(&error);
+    ASSERT_TRUE(mapper) << error.toStdString();
+    Clipboard clipboard(pasteboard, defaults, storage->mainContext());
+    clipboard.setServices({nullptr, mapper.get(), &keyboard, &focus});
+
+    // The shell in the terminal writes what is pasted to a file as it comes.
+    const auto pasted = home.path() + u"/pasted"_s;
+    const QByteArray text = "chosen text";
+    QProcess xterm;
+    test::endWithTheTest(xterm);
+    xterm.start(
+        u"xterm"_s, {u"-e"_s, u"sh"_s, u"-c"_s, u"stty -icanon -echo; head -c %1 > \"$0\""_s.arg(text.size()), pasted});
+    ASSERT_TRUE(xterm.waitForStarted());
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            const auto window = focus.frontWindow();
+            return window && focus.pasteTarget(*window) == PasteTarget::xterm;
+        },
+        20000));
+
+    auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), text)});
+    storage->mainContext().insert(item);
+    clipboard.copy(item);
+    clipboard.paste();
+    EXPECT_TRUE(test::waitFor([&] {
+        QFile file(pasted);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == text;
+    }));
 }

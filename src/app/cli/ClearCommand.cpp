@@ -2,6 +2,8 @@
 #include "app/cli/AutomationCommands.h"
 #include "app/cli/PastivaClient.h"
 #include "app/cli/Terminal.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
 
 #include <unistd.h>
 
@@ -11,10 +13,13 @@ namespace pastiva::ClearCommand {
 
 namespace {
 
-// Asks on the terminal; without one, only --yes confirms.
+// Asks on the terminal; without one, only --yes confirms. A user who turned
+// the question off is not asked.
 bool confirmed(const QStringList &arguments)
 {
     if (arguments.contains(QStringLiteral("--yes")))
+        return true;
+    if (Defaults(Defaults::standardDirectory(), Defaults::BrokenFile::keep).value(Keys::suppressClearAlert))
         return true;
     if (!::isatty(STDIN_FILENO)) {
         Terminal::error(QStringLiteral("pastiva: not clearing the history without confirmation (use --yes)\n"));

@@ -30,11 +30,18 @@ int run(const QStringList &arguments)
     const auto reply = PastivaClient().call(QStringLiteral("Get"), {selected, number}, &status);
     if (!reply)
         return status;
-    auto properties = qdbus_cast<QVariantMap>(reply->arguments().value(0));
-    for (auto &value : properties)
-        value = BusTransport::unpack(value);
-    Terminal::out(
-        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(properties)).toJson(QJsonDocument::Indented)));
+    const auto properties = qdbus_cast<QVariantMap>(reply->arguments().value(0));
+    QJsonObject entity;
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        const auto &value = it.value();
+        if (it.key() == u"textBytes")
+            entity.insert(QStringLiteral("textBase64"), QString::fromLatin1(BusTransport::unpack(value).toBase64()));
+        else if (value.metaType() == QMetaType::fromType<QString>())
+            entity.insert(it.key(), value.toString());
+        else
+            entity.insert(it.key(), QString::fromUtf8(BusTransport::unpack(value)));
+    }
+    Terminal::out(QString::fromUtf8(QJsonDocument(entity).toJson(QJsonDocument::Indented)));
     return CommandLine::success;
 }
 

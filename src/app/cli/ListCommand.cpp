@@ -18,7 +18,8 @@ namespace {
 QString oneLine(QString title)
 {
     static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\n\\r\\x{2028}\\x{2029}\\x{0B}\\x{0C}\\x{85}]"));
-    return title.replace(breaks, QStringLiteral(" "));
+    // A NUL is shown as its symbol: a terminal would drop it unseen.
+    return title.replace(breaks, QStringLiteral(" ")).replace(QChar(0), QChar(0x2400));
 }
 
 } // namespace
@@ -30,7 +31,6 @@ int run(const QStringList &arguments)
         Terminal::error(QStringLiteral("Usage: pastiva list [--json]\n"));
         return CommandLine::usageError;
     }
-    qDBusRegisterMetaType<QList<QVariantMap>>();
     int status = CommandLine::success;
     const auto reply = PastivaClient().call(QStringLiteral("List"), {}, &status);
     if (!reply)
@@ -42,7 +42,7 @@ int run(const QStringList &arguments)
     for (const auto &entry : entries) {
         ++number;
         const auto pin = entry.value(QStringLiteral("pin")).toString();
-        const auto title = entry.value(QStringLiteral("title")).toString();
+        const auto title = QString::fromUtf8(entry.value(QStringLiteral("title")).toByteArray());
         QJsonObject object{{QStringLiteral("number"), number}, {QStringLiteral("title"), title}};
         object.insert(QStringLiteral("pin"), pin.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(pin));
         array.append(object);

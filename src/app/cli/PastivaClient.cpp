@@ -7,11 +7,16 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusMetaType>
 
 namespace pastiva {
 
 std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVariantList &arguments, int *status) const
 {
+    // Registered before any message arrives: a reply or error demarshalled
+    // before the registration would warn about an unknown type.
+    qDBusRegisterMetaType<QVariantMap>();
+    qDBusRegisterMetaType<QList<QVariantMap>>();
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(BusNames::service())) {
         Terminal::error(QStringLiteral("pastiva: Pastiva is not running\n"));

@@ -48,7 +48,7 @@ QList<QVariantMap> AutomationService::List()
     QList<QVariantMap> list;
     for (const auto &decorator : m_history.items()) {
         list << QVariantMap{{QStringLiteral("pin"), decorator->item()->pin().value_or(QString())},
-            {QStringLiteral("title"), decorator->title()}};
+            {QStringLiteral("title"), decorator->title().toUtf8()}};
     }
     return list;
 }
@@ -61,20 +61,26 @@ QVariantMap AutomationService::Get(bool selected, int number)
     const auto &entity = std::get<HistoryItemAppEntity>(result);
     QVariantMap properties;
     QString error;
-    const auto add = [&](const QString &key, const std::optional<QString> &value) {
+    const auto addBytes = [&](const QString &key, const std::optional<QByteArray> &value) {
         if (!value || !error.isEmpty())
             return;
         if (auto packed
             = BusTransport::pack(*value, calledFromDBus() ? connection() : QDBusConnection::sessionBus(), &error))
             properties.insert(key, *packed);
     };
+    const auto add = [&](const QString &key, const std::optional<QString> &value) {
+        addBytes(key, value ? std::optional(value->toUtf8()) : std::nullopt);
+    };
     if (entity.file)
         properties.insert(QStringLiteral("file"), entity.file->toString());
+    if (entity.url)
+        properties.insert(QStringLiteral("url"), entity.url->toString());
     add(QStringLiteral("html"), entity.html);
     if (entity.image)
         properties.insert(QStringLiteral("image"), *entity.image);
     add(QStringLiteral("richText"), entity.richText);
     add(QStringLiteral("text"), entity.text);
+    addBytes(QStringLiteral("textBytes"), entity.textBytes);
     if (!error.isEmpty()) {
         sendErrorReply(BusNames::failedError(), error);
         return {};

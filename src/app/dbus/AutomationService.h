@@ -26,9 +26,14 @@ public:
 public slots:
     Q_SCRIPTABLE void Reopen();
     Q_SCRIPTABLE void Quit();
-    // Each entry: "pin" (empty when unpinned) and "title".
+    // Texts travel as UTF-8 bytes, since a D-Bus string ends at the first NUL
+    // and a copied text may hold one.
+    // Each entry: "pin" (empty when unpinned) and "title" (bytes).
     Q_SCRIPTABLE QList<QVariantMap> List();
-    // The entity's properties that the item has: file, html, image, richText, text.
+    // The entity's properties that the item has: file, url, image (strings);
+    // html, richText, text (UTF-8 bytes, or a descriptor of them when large,
+    // see BusTransport); textBytes, the exact bytes of a text that is not
+    // valid UTF-8.
     Q_SCRIPTABLE QVariantMap Get(bool selected, int number);
     Q_SCRIPTABLE QString Select(int number);
     Q_SCRIPTABLE void Delete(int number);

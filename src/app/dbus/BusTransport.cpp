@@ -46,14 +46,10 @@ QByteArray readAll(int descriptor)
 
 } // namespace
 
-std::optional<QVariant> pack(const QString &text, const QDBusConnection &connection, QString *error)
+std::optional<QVariant> pack(const QByteArray &bytes, const QDBusConnection &connection, QString *error)
 {
-    // Every UTF-16 unit takes at most three bytes of UTF-8.
-    if (text.size() * 3 <= inlineLimit)
-        return QVariant(text);
-    QByteArray bytes = text.toUtf8();
     if (bytes.size() <= inlineLimit)
-        return QVariant(text);
+        return QVariant(bytes);
     if (!(connection.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
         *error = QStringLiteral("This item is too large to send over the session bus");
         return std::nullopt;
@@ -61,7 +57,6 @@ std::optional<QVariant> pack(const QString &text, const QDBusConnection &connect
     const int descriptor = ::memfd_create("pastiva-value", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     const bool written = descriptor >= 0 && writeAll(descriptor, bytes)
         && ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
-    bytes.clear();
     if (!written) {
         *error = QStringLiteral("Cannot hand this item over: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         if (descriptor >= 0)
@@ -73,14 +68,12 @@ std::optional<QVariant> pack(const QString &text, const QDBusConnection &connect
     return QVariant::fromValue(handed);
 }
 
-QVariant unpack(const QVariant &value)
+QByteArray unpack(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<QDBusUnixFileDescriptor>())
-        return value;
+        return value.toByteArray();
     const auto handed = value.value<QDBusUnixFileDescriptor>();
-    if (!handed.isValid())
-        return QVariant(QString());
-    return QVariant(QString::fromUtf8(readAll(handed.fileDescriptor())));
+    return handed.isValid() ? readAll(handed.fileDescriptor()) : QByteArray();
 }
 
 } // namespace pastiva::BusTransport

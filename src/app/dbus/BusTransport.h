@@ -15,11 +15,12 @@ namespace pastiva::BusTransport {
 
 constexpr qsizetype inlineLimit = 1024 * 1024;
 
-// What to put into a reply for `text`: the text itself, or a descriptor
-// (D-Bus type h) of its UTF-8. None when it cannot be sent, with the reason.
-std::optional<QVariant> pack(const QString &text, const QDBusConnection &connection, QString *error);
+// What to put into a reply for `bytes` (a text's UTF-8, or raw bytes): the
+// bytes themselves (D-Bus type ay: a string would end at the first NUL), or a
+// descriptor (type h) of them. None when they cannot be sent, with the reason.
+std::optional<QVariant> pack(const QByteArray &bytes, const QDBusConnection &connection, QString *error);
 
-// The text of a value as pack() gave it: a descriptor is read whole.
-QVariant unpack(const QVariant &value);
+// The bytes of a value as pack() gave it: a descriptor is read whole.
+QByteArray unpack(const QVariant &value);
 
 } // namespace pastiva::BusTransport

@@ -1,28 +1,43 @@
 #include "core/automation/Automation.h"
 
+#include "core/clipboard/Clipboard.h"
+#include "core/files/PrivateFiles.h"
 #include "core/history/History.h"
 #include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "core/text/HtmlText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace pastiva {
 
 namespace {
 
-std::optional<QString> utf8(const std::optional<QByteArray> &bytes)
+// The bytes as UTF-8, with U+FFFD where they are not; `valid` says whether
+// they all were.
+std::optional<QString> utf8(const std::optional<QByteArray> &bytes, bool *valid = nullptr)
 {
     if (!bytes)
         return std::nullopt;
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    if (valid)
+        *valid = !decoder.hasError();
     return text;
+}
+
+// HTML in whatever encoding the copying program used, as the titles read it;
+// markup in no encoding we know is still given, with U+FFFD where it fails.
+std::optional<QString> html(const std::optional<QByteArray> &bytes)
+{
+    if (!bytes)
+        return std::nullopt;
+    if (auto text = HtmlText::decode(*bytes))
+        return text;
+    return utf8(bytes);
 }
 
 Automation::Failure notFound()
@@ -54,10 +69,18 @@ Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int numb
 
     const auto &item = *decorator->item();
     HistoryItemAppEntity entity;
-    entity.text = utf8(item.contentData({PasteboardType::string()}));
-    entity.html = utf8(item.contentData({PasteboardType::html()}));
-    if (const auto urls = item.fileURLs(); !urls.isEmpty())
-        entity.file = urls.first();
+    const auto textBytes = item.contentData({PasteboardType::string()});
+    bool validText = true;
+    entity.text = utf8(textBytes, &validText);
+    if (!validText)
+        entity.textBytes = textBytes;
+    entity.html = html(item.contentData({PasteboardType::html()}));
+    // A URI list may hold web addresses too; only file: ones are files.
+    for (const auto &url : item.fileURLs()) {
+        auto &slot = url.isLocalFile() ? entity.file : entity.url;
+        if (!slot)
+            slot = url;
+    }
     auto image = item.contentData(
         {PasteboardType::tiff(), PasteboardType::png(), PasteboardType::jpeg(), PasteboardType::heic()});
     if (!image && item.hasImageContent() && entity.file) {
@@ -77,19 +100,11 @@ Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int numb
 
 bool Automation::writeImage(const QByteArray &data, QString *path, QString *error) const
 {
-    if (!QDir().mkpath(m_documentsDirectory)) {
-        *error = QStringLiteral("Cannot create the directory %1").arg(m_documentsDirectory);
+    if (!PrivateFiles::makeDirectory(m_documentsDirectory, error))
         return false;
-    }
     // Written as it is stored, whatever the format; readable by the user only.
     *path = QDir(m_documentsDirectory).filePath(QStringLiteral("image.png"));
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(data) != data.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(*path, file.errorString());
-        return false;
-    }
-    return true;
+    return PrivateFiles::replaceFile(*path, data, error);
 }
 
 Automation::Result<QString> Automation::select(int number)
@@ -98,7 +113,8 @@ Automation::Result<QString> Automation::select(int number)
     if (!decorator)
         return notFound();
     const auto title = decorator->title();
-    m_history.select(decorator);
+    if (!m_history.select(decorator))
+        return Failure{Error::clipboardUnavailable, m_history.clipboard().lastWriteError()};
     return title;
 }
 

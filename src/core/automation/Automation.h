@@ -16,7 +16,7 @@ class History;
 // in the list as the popup shows it (from 1), and clear the history.
 class Automation final {
 public:
-    enum class Error { notFound, declined, writeFailed };
+    enum class Error { notFound, declined, writeFailed, clipboardUnavailable };
     struct Failure {
         Error error;
         QString message;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -8,13 +9,18 @@
 namespace pastiva {
 
 // One history item as automation sees it ("Clipboard item"): each property is
-// there only when the item has that kind of content.
+// there only when the item has that kind of content. Texts are whole: a NUL
+// stays in them, and bytes that are not valid UTF-8 read as U+FFFD.
 struct HistoryItemAppEntity {
-    std::optional<QUrl> file;
+    std::optional<QUrl> file; // the first local file the item refers to
+    std::optional<QUrl> url; // the first other address (a web page), when it has one
     std::optional<QString> html;
     std::optional<QString> image; // path of the file the image was written to
     std::optional<QString> richText;
     std::optional<QString> text;
+    // The plain text's exact bytes, when they are not valid UTF-8 and `text`
+    // therefore is not all of them.
+    std::optional<QByteArray> textBytes;
 };
 
 } // namespace pastiva

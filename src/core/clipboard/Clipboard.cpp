@@ -14,6 +14,7 @@
 #include "core/text/RtfReader.h"
 #include "platform/KeyCodeMapper.h"
 #include "platform/KeyboardSimulator.h"
+#include "platform/TargetTranslation.h"
 #include "platform/WindowFocus.h"
 
 #include <algorithm>
@@ -177,8 +178,9 @@ bool Clipboard::shouldIgnore(const QStringList &types) const
     const auto isIgnored = [&](const QString &type) {
         if (ignoredTypes().contains(type) || ignored.contains(type))
             return true;
-        const auto names = PasteboardType::desktopNames(type);
-        return std::any_of(names.begin(), names.end(), [&](const QString &name) { return ignored.contains(name); });
+        const auto names = TargetTranslation::targetsReadAs(type);
+        return std::any_of(names.begin(), names.end(),
+            [&](const QByteArray &name) { return ignored.contains(QString::fromLatin1(name)); });
     };
     bool anyEnabled = false;
     for (const auto &type : types) {
@@ -288,10 +290,10 @@ HistoryItem::Contents Clipboard::clearFormatting(const HistoryItem::Contents &co
     return strings;
 }
 
-void Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
+bool Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
 {
     if (!item)
-        return;
+        return false;
     const auto contents = removeFormatting ? clearFormatting(item->contents()) : item->contents();
     PasteboardItem first;
     QList<PasteboardItem> files;
@@ -303,7 +305,10 @@ void Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
     }
     first.entries.append({PasteboardType::fromPastiva(), QByteArray("")});
     first.entries.append({PasteboardType::source(), item->application().value_or(QString()).toUtf8()});
-    m_pasteboard.write(QList<PasteboardItem>{first} + files);
+    m_lastWrite = QList<PasteboardItem>{first} + files;
+    m_pasteboard.write(m_lastWrite);
+    if (!m_pasteboard.writeError().isEmpty())
+        return false;
     sync();
     // Later on the main thread, as after any copy: the notification, then the
     // capture of our own write, which the history merges into the item.
@@ -315,6 +320,7 @@ void Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
             checkForChangesInPasteboard();
         },
         Qt::QueuedConnection);
+    return true;
 }
 
 } // namespace pastiva
@@ -342,15 +348,29 @@ void Clipboard::paste()
         }
     }
     if (target == PasteTarget::xterm) {
-        // xterm pastes only PRIMARY, which we do not own: a keystroke would
-        // paste whatever was selected last, not the chosen item.
-        qCInfo(pastivaLog) << "Not pasting into xterm, which reads only the primary selection";
+        pasteIntoXterm();
         return;
     }
     const auto flags = target == PasteTarget::terminal ? KeyChordValues::pasteKeyModifiers | EventModifier::shift
                                                        : KeyChordValues::pasteKeyModifiers;
     if (const auto keyCode = pasteKeyCode(flags))
         keyboard->post(*keyCode, flags);
+}
+
+void Clipboard::pasteIntoXterm()
+{
+    // xterm pastes only PRIMARY (Shift+Insert): the chosen item goes there
+    // too. Without it the keystroke would paste whatever was selected last.
+    if (!m_pasteboard.writePrimary(m_lastWrite)) {
+        qCInfo(pastivaLog) << "Not pasting into xterm: the primary selection could not be taken";
+        return;
+    }
+    const auto &mapper = *m_services.keyCodeMapper;
+    auto keyCode = mapper.keyCode(Qt::Key_Insert);
+    if (!keyCode)
+        keyCode = mapper.qwertyKeyCode(Qt::Key_Insert);
+    if (keyCode)
+        m_services.keyboard->post(*keyCode, EventModifierFlags(EventModifier::shift));
 }
 
 std::optional<unsigned int> Clipboard::pasteKeyCode(EventModifierFlags flags) const

@@ -58,7 +58,9 @@ public:
 
     // Writes `item` back with our own marker and its source application; the
     // write is captured at once, so the history merges it into the item.
-    void copy(const HistoryItemPtr &item, bool removeFormatting = false);
+    // Answers whether the clipboard took it (lastWriteError() says why not).
+    bool copy(const HistoryItemPtr &item, bool removeFormatting = false);
+    QString lastWriteError() const { return m_pasteboard.writeError(); }
     // Makes the application in front paste what is on the clipboard.
     void paste();
     // Reduces contents to plain text (and file references), when there is text.
@@ -79,6 +81,7 @@ private:
     bool matchesIgnorePattern(const PasteboardItem &item) const;
     QStringList keptTypes(const PasteboardItem &item) const;
     std::optional<unsigned int> pasteKeyCode(EventModifierFlags flags) const;
+    void pasteIntoXterm();
 
     Pasteboard &m_pasteboard;
     Defaults &m_defaults;
@@ -87,6 +90,7 @@ private:
     qint64 m_changeCount;
     QTimer m_timer;
     Services m_services;
+    QList<PasteboardItem> m_lastWrite; // what paste() pastes
     mutable QSet<QString> m_reportedPatterns; // invalid ignore patterns already logged
 };
 

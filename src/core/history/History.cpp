@@ -242,28 +242,30 @@ void History::clearSystemClipboardIfAsked()
         m_clipboard.pasteboard().clear();
 }
 
-void History::select(const DecoratorPtr &decorator, EventModifierFlags modifiers)
+bool History::select(const DecoratorPtr &decorator, EventModifierFlags modifiers)
 {
     if (!decorator)
-        return;
+        return false;
     const auto &item = decorator->item();
     const auto flags = comparableModifiers(modifiers);
+    bool copied = false;
     if (flags != EventModifierFlags()) {
         const auto action = historyItemAction(flags, HistoryItemActionSettings::current(m_defaults));
         if (action == HistoryItemAction::none)
-            return;
+            return false;
         m_appState.popup().close();
-        m_clipboard.copy(item, action == HistoryItemAction::pasteWithoutFormatting);
-        if (action != HistoryItemAction::copy)
+        copied = m_clipboard.copy(item, action == HistoryItemAction::pasteWithoutFormatting);
+        if (copied && action != HistoryItemAction::copy)
             m_clipboard.paste();
     } else {
         m_appState.popup().close();
-        m_clipboard.copy(item, m_defaults.value(Keys::removeFormattingByDefault));
-        if (m_defaults.value(Keys::pasteByDefault))
+        copied = m_clipboard.copy(item, m_defaults.value(Keys::removeFormattingByDefault));
+        if (copied && m_defaults.value(Keys::pasteByDefault))
             m_clipboard.paste();
     }
     QMetaObject::invokeMethod(
         this, [this] { setSearchQuery(QString()); }, Qt::QueuedConnection);
+    return copied;
 }
 
 void History::togglePin(const DecoratorPtr &decorator)

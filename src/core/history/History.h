@@ -49,7 +49,10 @@ public:
     void clearAll();
     // Writes the item back and, as the held modifiers and settings say, pastes it.
     // `modifiers` are those of the event that chose it; none for automation.
-    void select(const DecoratorPtr &decorator, EventModifierFlags modifiers = {});
+    // Answers whether the item went onto the clipboard; when it did not,
+    // nothing is pasted (that would paste what another program put there).
+    bool select(const DecoratorPtr &decorator, EventModifierFlags modifiers = {});
+    Clipboard &clipboard() const { return m_clipboard; }
 
     void togglePin(const DecoratorPtr &decorator);
     void updateShortcuts();

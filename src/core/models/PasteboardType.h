@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace pastiva {
 
@@ -86,13 +85,6 @@ inline QString customPasteboardData()
 {
     return QStringLiteral("com.apple.WebKit.custom-pasteboard-data");
 }
-
-// The desktop's names (X11 selection targets, which are also the MIME types
-// of Wayland offers) that a stored identifier is read from, so that a rule
-// written with the names `xclip -t TARGETS` shows finds the stored type.
-// Empty for a type stored under its own name. Kept beside the backends'
-// translation tables, which the model does not see.
-QStringList desktopNames(const QString &storedType);
 
 } // namespace PasteboardType
 

@@ -3,11 +3,25 @@
 #include "core/logging/Logging.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "core/text/Graphemes.h"
 #include "platform/NotificationService.h"
 
 #include <QPointer>
 
 namespace pastiva {
+
+namespace {
+
+// A bubble shows a few lines; a title holds up to a thousand characters.
+constexpr qsizetype bodyCharacters = 200;
+
+QString shortenedBody(const QString &body)
+{
+    const auto kept = Graphemes::shortened(body, bodyCharacters - 2); // keeps one more than asked
+    return kept.size() == body.size() ? body : kept + QChar(0x2026); // "…"
+}
+
+} // namespace
 
 Notifier::Notifier(NotificationService &service, SoundPlayer &sounds, const Defaults &defaults, QObject *parent)
     : QObject(parent)
@@ -33,7 +47,7 @@ void Notifier::notify(const QString &body, std::optional<Sound> sound)
         }
         Notification notification;
         notification.summary = QStringLiteral("Pastiva");
-        notification.body = body;
+        notification.body = shortenedBody(body);
         notification.iconName = QStringLiteral("com.norvell.Pastiva"); // as the desktop entry
         notification.sound = audible;
         self->m_service.post(notification, [](const std::optional<QString> &error) {

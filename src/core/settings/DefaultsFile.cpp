@@ -1,5 +1,6 @@
 #include "core/settings/DefaultsFile.h"
 
+#include "core/files/PrivateFiles.h"
 #include "core/logging/Logging.h"
 
 #include <QDateTime>
@@ -217,16 +218,9 @@ DefaultsFile::Snapshot DefaultsFile::update(
 
 bool DefaultsFile::ensureDirectory(QString *error) const
 {
-    const auto parent = QFileInfo(m_directory).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        *error = QStringLiteral("Cannot create the directory ") + parent;
+    if (!PrivateFiles::makeDirectory(m_directory, error))
         return false;
-    }
     const auto encoded = QFile::encodeName(m_directory);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = systemError(QStringLiteral("Cannot create the directory ") + m_directory);
-        return false;
-    }
     // The directory is ours alone: the settings may name secrets to ignore.
     ::chmod(encoded.constData(), 0700);
     return true;

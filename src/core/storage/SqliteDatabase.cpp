@@ -1,5 +1,7 @@
 #include "core/storage/SqliteDatabase.h"
 
+#include "core/files/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@ namespace {
 
 // Table and column names are what outside tools see; keep them stable.
 const char *const schema = R"(
+BEGIN;
 CREATE TABLE IF NOT EXISTS HistoryItem (
     id INTEGER PRIMARY KEY,
     application TEXT NULL,
@@ -34,22 +37,13 @@ CREATE TABLE IF NOT EXISTS HistoryItemContent (
     item INTEGER NULL REFERENCES HistoryItem(id) ON DELETE CASCADE
 );
 CREATE INDEX IF NOT EXISTS HistoryItemContentByItem ON HistoryItemContent(item);
+COMMIT;
 )";
 
 bool createPrivately(const QString &path, QString *error)
 {
-    const auto directory = QFileInfo(path).absolutePath();
-    const auto parent = QFileInfo(directory).absolutePath();
-    if (!QDir().mkpath(parent)) {
-        *error = QStringLiteral("Cannot create the directory %1").arg(parent);
+    if (!PrivateFiles::makeDirectory(QFileInfo(path).absolutePath(), error))
         return false;
-    }
-    const auto encodedDirectory = QFile::encodeName(directory);
-    if (::mkdir(encodedDirectory.constData(), 0700) != 0 && errno != EEXIST) {
-        *error = QStringLiteral("Cannot create the directory %1: %2")
-                     .arg(directory, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
     // O_EXCL: an existing file is opened as it is, never truncated.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
@@ -92,12 +86,51 @@ SqliteDatabase::~SqliteDatabase()
 
 bool SqliteDatabase::prepareSchema(QString *error)
 {
-    // Read before writing anything: a file that is not a database fails here
-    // and stays untouched.
+    // Read before writing anything: a file that is not a database, or another
+    // program's, is refused here and stays untouched.
     return execute("PRAGMA schema_version;", error)
+        && holdsOurSchemaOrNone(error)
         // WAL with a full sync: a copy reported saved survives a crash at any moment.
         && execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error)
         && execute("PRAGMA busy_timeout = 5000;", error) && execute(schema, error);
+}
+
+bool SqliteDatabase::holdsOurSchemaOrNone(QString *error)
+{
+    const std::pair<const char *, QStringList> ours[] = {
+        {"HistoryItem",
+            {QStringLiteral("id"), QStringLiteral("application"), QStringLiteral("firstCopiedAt"),
+                QStringLiteral("lastCopiedAt"), QStringLiteral("numberOfCopies"), QStringLiteral("pin"),
+                QStringLiteral("title")}},
+        {"HistoryItemContent",
+            {QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("value"), QStringLiteral("item")}},
+    };
+    SqliteStatement tables(
+        m_database, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name");
+    QStringList names;
+    while (tables.next())
+        names << tables.text(0);
+    if (!tables.error().isEmpty()) {
+        *error = tables.error();
+        return false;
+    }
+    if (names.isEmpty())
+        return true;
+    for (const auto &[table, columns] : ours) {
+        SqliteStatement info(m_database, "SELECT name FROM pragma_table_info(?1)");
+        info.bind(1, QString::fromLatin1(table));
+        QStringList present;
+        while (info.next())
+            present << info.text(0);
+        for (const auto &column : columns) {
+            if (!present.contains(column)) {
+                *error = QStringLiteral("it is not a Pastiva history but holds the tables %1")
+                             .arg(names.join(QStringLiteral(", ")));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool SqliteDatabase::execute(const char *sql, QString *error)

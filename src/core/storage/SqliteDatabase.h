@@ -32,6 +32,10 @@ public:
 private:
     explicit SqliteDatabase(sqlite3 *database);
     bool prepareSchema(QString *error);
+    // Whether the file is ours to use: one without tables, or one with our
+    // tables and their columns (a later version may have added more). An
+    // error says why not.
+    bool holdsOurSchemaOrNone(QString *error);
 
     sqlite3 *m_database;
 };

@@ -83,8 +83,12 @@ void DBusNotificationService::notify(
             ourSound.reset();
         }
     }
+    // A server with body markup reads the body as a subset of HTML: a copied
+    // "<i>" would turn italic, and a lone "<" or "&" breaks the whole body.
+    const QString body
+        = capabilities.contains("body-markup"_L1) ? notification.body.toHtmlEscaped() : notification.body;
     const QVariantList arguments{
-        u"Pastiva"_s, 0u, notification.iconName, notification.summary, notification.body, QStringList(), hints, -1};
+        u"Pastiva"_s, 0u, notification.iconName, notification.summary, body, QStringList(), hints, -1};
     call(u"Notify"_s, arguments, [this, ourSound, callback = std::move(callback)](const QDBusMessage &reply) {
         if (reply.type() != QDBusMessage::ReplyMessage) {
             m_capabilities.reset(); // the server may have gone or changed: ask again next time

@@ -24,8 +24,17 @@ std::optional<PasteboardSnapshot> FakePasteboard::takeSnapshot()
 
 void FakePasteboard::write(const QList<PasteboardItem> &items)
 {
+    setWriteError(m_refuseWrites ? QStringLiteral("Could not take the clipboard") : QString());
+    if (m_refuseWrites)
+        return;
     m_writes << items;
     enqueue(items, m_frontApplication ? m_frontApplication->current() : std::nullopt);
+}
+
+bool FakePasteboard::writePrimary(const QList<PasteboardItem> &items)
+{
+    m_primary = items;
+    return true;
 }
 
 void FakePasteboard::clear()

@@ -21,8 +21,12 @@ public:
     qint64 changeCount() const override;
     std::optional<PasteboardSnapshot> takeSnapshot() override;
     void write(const QList<PasteboardItem> &items) override;
+    bool writePrimary(const QList<PasteboardItem> &items) override;
     void clear() override;
     void markRecorded(qint64 changeCount) override;
+
+    // Makes later writes fail as when another program holds on to the clipboard.
+    void refuseWrites(bool refuse) { m_refuseWrites = refuse; }
 
     // Another program copies `items` while `frontApplication` is in front.
     void simulateCopy(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &frontApplication = {});
@@ -32,6 +36,8 @@ public:
     // Every write, oldest first.
     const QList<QList<PasteboardItem>> &writes() const { return m_writes; }
     int clearCount() const { return m_clearCount; }
+    // What the primary selection holds now.
+    const QList<PasteboardItem> &primary() const { return m_primary; }
     const QList<qint64> &recordedChangeCounts() const { return m_recorded; }
     qsizetype queuedSnapshots() const { return static_cast<qsizetype>(m_queue.size()); }
 
@@ -42,8 +48,10 @@ private:
     qint64 m_changeCount = 0;
     std::deque<PasteboardSnapshot> m_queue;
     QList<PasteboardItem> m_contents;
+    QList<PasteboardItem> m_primary;
     QList<QList<PasteboardItem>> m_writes;
     int m_clearCount = 0;
+    bool m_refuseWrites = false;
     QList<qint64> m_recorded;
 };
 

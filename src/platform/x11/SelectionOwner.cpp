@@ -73,25 +73,35 @@ void SelectionOwner::start()
     processEvents();
 }
 
-void SelectionOwner::own(const QList<TargetOffer> &offers)
+bool SelectionOwner::own(const QList<TargetOffer> &offers)
 {
-    if (isConnected() && !claim(offers, XCB_CURRENT_TIME))
-        qCWarning(x11ClipboardLog) << "Could not take the clipboard";
+    // Without a server nobody pastes: the write stands for the model alone.
+    if (!isConnected() || xcb_connection_has_error(m_connection) != 0)
+        return true;
+    if (claim(m_clipboard, m_atoms->clipboard, offers, XCB_CURRENT_TIME))
+        return true;
+    qCWarning(x11ClipboardLog) << "Could not take the clipboard";
+    return false;
 }
 
-bool SelectionOwner::claim(const QList<TargetOffer> &offers, xcb_timestamp_t time)
+bool SelectionOwner::ownPrimary(const QList<TargetOffer> &offers)
+{
+    return isConnected() && claim(m_primary, XCB_ATOM_PRIMARY, offers, XCB_CURRENT_TIME);
+}
+
+bool SelectionOwner::claim(Offered &held, xcb_atom_t selection, const QList<TargetOffer> &offers, xcb_timestamp_t time)
 {
     if (time == XCB_CURRENT_TIME)
         time = serverTime();
     QList<QByteArray> targets;
     for (const auto &offer : offers)
         targets << offer.target;
-    m_offerAtoms = m_atoms->atoms(targets);
-    m_offers = offers;
-    m_ownedSince = time;
-    m_owning = take(m_atoms->clipboard, time);
+    held.atoms = m_atoms->atoms(targets);
+    held.offers = offers;
+    held.since = time;
+    held.owning = take(selection, time);
     processEvents();
-    return m_owning;
+    return held.owning;
 }
 
 void SelectionOwner::reoffer(const QList<TargetOffer> &offers, uint replacing, uint since)
@@ -102,7 +112,7 @@ void SelectionOwner::reoffer(const QList<TargetOffer> &offers, uint replacing, u
     // The server ignores a claim dated before the selection's last change, so
     // a copy made after `since` wins even if it is made after this check.
     if (owner == XCB_WINDOW_NONE || owner == replacing)
-        claim(offers, since);
+        claim(m_clipboard, m_atoms->clipboard, offers, since);
 }
 
 void SelectionOwner::clear()
@@ -115,9 +125,7 @@ void SelectionOwner::clear()
     xcb_set_selection_owner(m_connection, m_window, m_atoms->clipboard, time);
     xcb_set_selection_owner(m_connection, XCB_WINDOW_NONE, m_atoms->clipboard, time);
     xcb_flush(m_connection);
-    m_owning = false;
-    m_offers.clear();
-    m_offerAtoms.clear();
+    m_clipboard = {};
     processEvents();
 }
 
@@ -143,7 +151,7 @@ void SelectionOwner::finish()
     if (!isConnected())
         return;
     processEvents();
-    if (!m_owning || m_manager || selectionOwner(m_atoms->clipboardManager) == XCB_WINDOW_NONE)
+    if (!m_clipboard.owning || m_manager || selectionOwner(m_atoms->clipboardManager) == XCB_WINDOW_NONE)
         return;
     const xcb_atom_t property = m_atoms->atom("PASTIVA_SAVE");
     // No list of targets in the property: the manager saves them all.
@@ -184,11 +192,11 @@ void SelectionOwner::dispatch(const xcb_generic_event_t &event)
         const auto &clear = reinterpret_cast<const xcb_selection_clear_event_t &>(event);
         if (selectionOwner(clear.selection) == m_window)
             break;
+        // Transfers under way finish with the data they started with.
         if (clear.selection == m_atoms->clipboard) {
-            // Transfers under way finish with the data they started with.
-            m_owning = false;
-            m_offers.clear();
-            m_offerAtoms.clear();
+            m_clipboard = {};
+        } else if (clear.selection == XCB_ATOM_PRIMARY) {
+            m_primary = {};
         } else if (clear.selection == m_atoms->clipboardManager) {
             m_manager = false;
         }
@@ -208,7 +216,9 @@ void SelectionOwner::handleRequest(const xcb_selection_request_event_t &request)
     const xcb_atom_t property = request.property == XCB_ATOM_NONE ? request.target : request.property;
     bool served = false;
     if (request.selection == m_atoms->clipboard) {
-        served = serveClipboard(request.requestor, request.target, property, request.time);
+        served = serveOffers(m_clipboard, request.requestor, request.target, property, request.time);
+    } else if (request.selection == XCB_ATOM_PRIMARY) {
+        served = serveOffers(m_primary, request.requestor, request.target, property, request.time);
     } else if (request.selection == m_atoms->clipboardManager) {
         if (m_manager && request.target == m_atoms->saveTargets) {
             requestSave(request, property);
@@ -220,27 +230,27 @@ void SelectionOwner::handleRequest(const xcb_selection_request_event_t &request)
         request.time);
 }
 
-bool SelectionOwner::serveClipboard(
-    xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
+bool SelectionOwner::serveOffers(
+    const Offered &held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
 {
-    // A request from before we took the clipboard is meant for the copy before.
-    if (!m_owning || (time != XCB_CURRENT_TIME && time < m_ownedSince))
+    // A request from before we took the selection is meant for the copy before.
+    if (!held.owning || (time != XCB_CURRENT_TIME && time < held.since))
         return false;
     if (target == m_atoms->targets) {
         sendAtoms(requestor, property, XCB_ATOM_ATOM,
-            QList<xcb_atom_t>{m_atoms->targets, m_atoms->timestamp, m_atoms->multiple} + m_offerAtoms);
+            QList<xcb_atom_t>{m_atoms->targets, m_atoms->timestamp, m_atoms->multiple} + held.atoms);
         return true;
     }
     if (target == m_atoms->timestamp) {
-        sendAtoms(requestor, property, XCB_ATOM_INTEGER, {m_ownedSince});
+        sendAtoms(requestor, property, XCB_ATOM_INTEGER, {held.since});
         return true;
     }
     if (target == m_atoms->multiple)
-        return serveMultiple(requestor, property, time);
-    const qsizetype index = m_offerAtoms.indexOf(target);
+        return serveMultiple(held, requestor, property, time);
+    const qsizetype index = held.atoms.indexOf(target);
     if (index < 0 || target == XCB_ATOM_NONE)
         return false;
-    send(requestor, property, target, m_offers.at(index).data);
+    send(requestor, property, target, held.offers.at(index).data);
     return true;
 }
 
@@ -261,7 +271,8 @@ bool SelectionOwner::serveManager(xcb_window_t requestor, xcb_atom_t target, xcb
 
 // The requestor lists (target, property) pairs; each is converted like a
 // request of its own, and a pair that fails gets None for its property.
-bool SelectionOwner::serveMultiple(xcb_window_t requestor, xcb_atom_t property, xcb_timestamp_t time)
+bool SelectionOwner::serveMultiple(
+    const Offered &held, xcb_window_t requestor, xcb_atom_t property, xcb_timestamp_t time)
 {
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
         xcb_get_property(m_connection, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 16), nullptr));
@@ -271,7 +282,7 @@ bool SelectionOwner::serveMultiple(xcb_window_t requestor, xcb_atom_t property, 
     QList<xcb_atom_t> pairs(count);
     std::memcpy(pairs.data(), xcb_get_property_value(reply.get()), static_cast<size_t>(count) * 4);
     for (int i = 0; i + 1 < count; i += 2) {
-        if (pairs[i] == m_atoms->multiple || !serveClipboard(requestor, pairs[i], pairs[i + 1], time))
+        if (pairs[i] == m_atoms->multiple || !serveOffers(held, requestor, pairs[i], pairs[i + 1], time))
             pairs[i + 1] = XCB_ATOM_NONE;
     }
     sendAtoms(requestor, property, m_atoms->atomPair, pairs);

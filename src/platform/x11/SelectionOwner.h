@@ -43,8 +43,12 @@ public:
 
     // Starts serving; becomes the clipboard manager if there is none.
     void start();
-    // Takes the clipboard with `offers`.
-    void own(const QList<pastiva::TargetOffer> &offers);
+    // Takes the clipboard with `offers`; answers false when the server gave
+    // it to someone else.
+    bool own(const QList<pastiva::TargetOffer> &offers);
+    // Takes PRIMARY with `offers` too, for the programs that paste only that
+    // (xterm); answers whether the server gave it.
+    bool ownPrimary(const QList<pastiva::TargetOffer> &offers);
     // Takes the clipboard with `offers` only if it is still held by `replacing`
     // or by no one, and (with a `since`) no one took it after that time: a
     // program that copied meanwhile keeps its copy.
@@ -77,14 +81,23 @@ private:
         xcb_timestamp_t time;
     };
 
-    // Takes the clipboard with `offers` at the server time `time` (0: now).
-    bool claim(const QList<TargetOffer> &offers, xcb_timestamp_t time);
+    // What we serve on one selection we hold.
+    struct Offered {
+        bool owning = false;
+        xcb_timestamp_t since = XCB_CURRENT_TIME;
+        QList<TargetOffer> offers;
+        QList<xcb_atom_t> atoms;
+    };
+
+    // Takes `selection` with `offers` at the server time `time` (0: now).
+    bool claim(Offered &held, xcb_atom_t selection, const QList<TargetOffer> &offers, xcb_timestamp_t time);
     void processEvents();
     void dispatch(const xcb_generic_event_t &event);
     void handleRequest(const xcb_selection_request_event_t &request);
-    bool serveClipboard(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time);
+    bool serveOffers(
+        const Offered &held, xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time);
     bool serveManager(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property);
-    bool serveMultiple(xcb_window_t requestor, xcb_atom_t property, xcb_timestamp_t time);
+    bool serveMultiple(const Offered &held, xcb_window_t requestor, xcb_atom_t property, xcb_timestamp_t time);
     void requestSave(const xcb_selection_request_event_t &request, xcb_atom_t property);
     void send(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QByteArray &data);
     void sendAtoms(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t type, const QList<xcb_atom_t> &atoms);
@@ -107,10 +120,8 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_sweeper = nullptr;
 
-    bool m_owning = false;
-    xcb_timestamp_t m_ownedSince = XCB_CURRENT_TIME;
-    QList<TargetOffer> m_offers;
-    QList<xcb_atom_t> m_offerAtoms;
+    Offered m_clipboard;
+    Offered m_primary;
     QList<Transfer> m_transfers;
 
     bool m_manager = false;

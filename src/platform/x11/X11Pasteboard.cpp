@@ -104,10 +104,25 @@ void X11Pasteboard::write(const QList<PasteboardItem> &items)
     const auto offers = TargetTranslation::offersFor(items);
     // Waiting for the owner's thread (it only ever waits for the server) means
     // that once we return, a program that pastes gets what we wrote.
-    toOwner([offers](SelectionOwner *owner) { owner->own(offers); }, Qt::BlockingQueuedConnection);
+    bool taken = true;
+    toOwner([offers, &taken](SelectionOwner *owner) { taken = owner->own(offers); }, Qt::BlockingQueuedConnection);
+    // The clipboard still holds what another program put there: that is the
+    // change to record, not ours.
+    setWriteError(taken ? QString() : QStringLiteral("Could not take the clipboard"));
+    if (!taken)
+        return;
     m_keeper.replaced();
     enqueue(items, frontApplicationNow());
     emit changed();
+}
+
+bool X11Pasteboard::writePrimary(const QList<PasteboardItem> &items)
+{
+    const auto offers = TargetTranslation::offersFor(items);
+    bool taken = false;
+    toOwner(
+        [offers, &taken](SelectionOwner *owner) { taken = owner->ownPrimary(offers); }, Qt::BlockingQueuedConnection);
+    return taken;
 }
 
 void X11Pasteboard::clear()

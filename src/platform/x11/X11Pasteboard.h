@@ -42,6 +42,7 @@ public:
     qint64 changeCount() const override;
     std::optional<PasteboardSnapshot> takeSnapshot() override;
     void write(const QList<PasteboardItem> &items) override;
+    bool writePrimary(const QList<PasteboardItem> &items) override;
     void clear() override;
     void markRecorded(qint64 changeCount) override;
 

@@ -39,6 +39,11 @@ TEST_F(NotifierTest, ShowsTheTitleAndPlaysTheSound)
     EXPECT_EQ(m_service.delivered()[0].body, u"copied text"_s);
     EXPECT_EQ(m_service.delivered()[0].sound, Sound::write);
     EXPECT_EQ(m_service.authorizationRequests(), 2); // asked every time
+
+    // A long copy is cut to what a bubble shows.
+    notify(QString(5000, u'x'), Sound::write);
+    ASSERT_EQ(m_service.delivered().size(), 3);
+    EXPECT_EQ(m_service.delivered()[2].body, QString(199, u'x') + QChar(0x2026));
 }
 
 TEST_F(NotifierTest, FollowsTheAlertAndSoundSwitches)

@@ -23,6 +23,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 
@@ -267,23 +269,51 @@ TEST_F(StorageProcess, ASavedCopySurvivesTheProcessBeingKilled)
     EXPECT_EQ(countRows("HistoryItemContent"), 25);
 }
 
-TEST_F(StorageProcess, AFileThatIsNoDatabaseStopsTheStartAndIsLeftAlone)
+// Another program's SQLite file, with a table of its own.
+QByteArray foreignDatabase(const QString &path)
 {
-    QDir().mkpath(m_home.dataHome() + u"/Dunmarra"_s);
-    const QByteArray garbage(8192, 'g');
-    {
+    sqlite3 *database = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &database);
+    sqlite3_exec(database, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(StorageProcess, AFileThatIsNotOursStopsTheStartAndIsLeftAlone)
+{
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QString &)> make;
+        QString message;
+    } cases[] = {
+        {"not a database",
+            [](const QString &path) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write(QByteArray(8192, 'g'));
+                return QByteArray(8192, 'g');
+            },
+            u"Cannot load database: file is not a database.\n"_s},
+        {"another program's database", foreignDatabase,
+            u"Cannot load database: it is not a Pastiva history but holds the tables notes.\n"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home.dataHome() + u"/Dunmarra"_s).removeRecursively();
+        QDir().mkpath(m_home.dataHome() + u"/Dunmarra"_s);
+        const auto before = c.make(url());
+        ASSERT_FALSE(before.isEmpty());
+        auto *writer = start();
+        ASSERT_TRUE(writer->waitForFinished(30000));
+        EXPECT_EQ(writer->exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(writer->readAllStandardError()), c.message);
         QFile file(url());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(garbage);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_EQ(QDir(m_home.dataHome() + u"/Dunmarra"_s).entryList(QDir::Files), QStringList{u"Storage.sqlite"_s});
     }
-    auto *writer = start();
-    ASSERT_TRUE(writer->waitForFinished(30000));
-    EXPECT_EQ(writer->exitCode(), 1);
-    EXPECT_EQ(
-        QString::fromLocal8Bit(writer->readAllStandardError()), u"Cannot load database: file is not a database.\n"_s);
-    QFile file(url());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), garbage);
 }
 
 } // namespace

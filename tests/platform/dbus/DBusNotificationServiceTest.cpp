@@ -35,10 +35,11 @@ public:
     QStringList capabilities;
     bool refuse = false;
     QList<QVariantMap> hints;
+    QStringList bodies;
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &, uint, const QString &, const QString &, const QString &, const QStringList &,
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &body, const QStringList &,
         const QVariantMap &notificationHints, int)
     {
         if (refuse) {
@@ -46,6 +47,7 @@ public slots:
             return 0;
         }
         hints << notificationHints;
+        bodies << body;
         return uint(hints.size());
     }
 };
@@ -109,8 +111,10 @@ TEST_F(NotificationTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
 
     service.post({u"Pastiva"_s, u"first copy"_s, u"edit-paste"_s, Sound::write}, m_answers.delivery());
     service.post({u"Pastiva"_s, u"second copy"_s, {}, Sound::knock}, m_answers.delivery());
-    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 2; }));
-    EXPECT_EQ(m_answers.deliveries, (QList<std::optional<QString>>{std::nullopt, std::nullopt}));
+    // dunst reads bodies as markup: a copied tag must reach it as text.
+    service.post({u"Pastiva"_s, u"a <i>b</i> & c"_s, {}, std::nullopt}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 3; }));
+    EXPECT_EQ(m_answers.deliveries, (QList<std::optional<QString>>{std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_EQ(m_sounds.played(), (QList<Sound>{Sound::write, Sound::knock})) << "dunst plays no sounds itself";
 
     // What dunst shows, read back through its own tool.
@@ -121,12 +125,12 @@ TEST_F(NotificationTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
         process.waitForFinished(10000);
         return process.readAllStandardOutput().trimmed();
     };
-    EXPECT_TRUE(test::waitFor([&] { return dunstctl({u"count"_s, u"displayed"_s}) == "2"; }));
+    EXPECT_TRUE(test::waitFor([&] { return dunstctl({u"count"_s, u"displayed"_s}) == "3"; }));
     dunstctl({u"close-all"_s});
     QJsonArray history;
     EXPECT_TRUE(test::waitFor([&] {
         history = QJsonDocument::fromJson(dunstctl({u"history"_s}))[u"data"_s][0].toArray();
-        return history.size() == 2;
+        return history.size() == 3;
     }));
     QStringList bodies;
     for (const auto &entry : std::as_const(history)) {
@@ -135,7 +139,7 @@ TEST_F(NotificationTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
         bodies << entry[u"body"_s][u"data"_s].toString();
     }
     bodies.sort();
-    EXPECT_EQ(bodies, QStringList({u"first copy"_s, u"second copy"_s}));
+    EXPECT_EQ(bodies, QStringList({u"a &lt;i&gt;b&lt;/i&gt; &amp; c"_s, u"first copy"_s, u"second copy"_s}));
 
     dunst.terminate();
     dunst.waitForFinished(5000);
@@ -170,6 +174,33 @@ TEST_F(NotificationTest, GivesTheSoundToAServerThatPlaysSoundsAndReportsRefusals
     ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 3; }));
     EXPECT_FALSE(server.hints.last().contains(u"sound-file"_s));
     EXPECT_EQ(m_sounds.played(), QList<Sound>{Sound::write});
+}
+
+TEST_F(NotificationTest, TheBodyIsEscapedForAServerThatReadsMarkup)
+{
+    const struct {
+        QStringList capabilities;
+        QString body, sent;
+    } cases[] = {
+        {{u"body"_s, u"body-markup"_s}, u"x <i>it</i> y"_s, u"x &lt;i&gt;it&lt;/i&gt; y"_s},
+        {{u"body"_s, u"body-markup"_s}, u"a < b && c > d"_s, u"a &lt; b &amp;&amp; c &gt; d"_s},
+        {{u"body"_s}, u"a < b && c > d"_s, u"a < b && c > d"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        test::RecordingServer server;
+        server.capabilities = c.capabilities;
+        QDBusConnection serverBus = m_bus.connect();
+        ASSERT_TRUE(
+            serverBus.registerObject(u"/org/freedesktop/Notifications"_s, &server, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(serverBus.registerService(notifications));
+        dbus::DBusNotificationService service(m_sounds, m_bus.connect());
+        service.post({u"Pastiva"_s, c.body, {}, std::nullopt}, m_answers.delivery());
+        ASSERT_TRUE(test::waitFor([&] { return server.bodies.size() == 1; }));
+        EXPECT_EQ(server.bodies[0], c.sent);
+        serverBus.unregisterService(notifications);
+        serverBus.unregisterObject(u"/org/freedesktop/Notifications"_s);
+    }
 }
 
 TEST_F(NotificationTest, WithoutAServerAnswersNotAuthorisedAndPostsNothing)

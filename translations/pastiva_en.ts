@@ -684,4 +684,47 @@
         <translation>Open the Pastiva popup</translation>
     </message>
 </context>
+<context>
+    <name>Popup</name>
+    <message>
+        <source>[[.Pastiva]]</source>
+        <translation>Pastiva</translation>
+    </message>
+    <message>
+        <source>search_placeholder</source>
+        <translation>Type to search</translation>
+    </message>
+    <message>
+        <source>[[.]]</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Press ↩︎ to copy ↩︎↩︎ to paste ⌥ to show menu</source>
+        <translation>Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts</translation>
+    </message>
+    <message>
+        <source>Press ⌘K to search</source>
+        <translation>Press Ctrl+K to search</translation>
+    </message>
+    <message>
+        <source>clear_alert_message</source>
+        <translation>Clear the clipboard history?</translation>
+    </message>
+    <message>
+        <source>clear_alert_comment</source>
+        <translation>Every item that is not pinned is removed. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>clear_alert_confirm</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>clear_alert_cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>clear_alert_suppress</source>
+        <translation>Do not ask again</translation>
+    </message>
+</context>
 </TS>

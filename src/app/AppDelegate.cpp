@@ -8,6 +8,7 @@
 #include "core/automation/Automation.h"
 #include "core/clipboard/Clipboard.h"
 #include "core/history/ApplicationImageCache.h"
+#include "core/history/ModifierDescription.h"
 #include "core/logging/Logging.h"
 #include "core/navigation/AppState.h"
 #include "core/notifications/Notifier.h"
@@ -18,11 +19,16 @@
 #include "core/storage/TextRecognitionQueue.h"
 #include "core/time/Scheduler.h"
 #include "core/updates/SoftwareUpdater.h"
+#include "platform/KeyboardSimulator.h"
 #include "ui/about/AboutDialog.h"
+#include "ui/dialogs/Confirmations.h"
+#include "ui/popup/ContentView.h"
+#include "ui/popup/FloatingPanel.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QStandardPaths>
 
 namespace pastiva {
@@ -36,6 +42,8 @@ AppDelegate::AppDelegate(std::unique_ptr<LinuxPlatform> platform, QObject *paren
 AppDelegate::~AppDelegate()
 {
     applicationWillTerminate();
+    if (m_appState)
+        m_appState->popup().setPanel(nullptr);
     if (m_automationService)
         QDBusConnection::sessionBus().unregisterObject(BusNames::path());
 }
@@ -56,6 +64,7 @@ void AppDelegate::applicationWillFinishLaunching()
 
     m_appState->setWindows(
         {.openPreferences = [this] { openPreferences(); }, .openAbout = [this] { openAbout(); }, .quit = {}});
+    wireHotkey();
 
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_appState->history().add(item); });
     m_clipboard->start();
@@ -90,6 +99,56 @@ void AppDelegate::applicationDidFinishLaunching()
         *m_automation, m_appState->history(), [this] { applicationShouldHandleReopen(); });
     QDBusConnection::sessionBus().registerObject(
         BusNames::path(), m_automationService.get(), QDBusConnection::ExportScriptableSlots);
+
+    createPanel();
+}
+
+void AppDelegate::wireHotkey()
+{
+    auto &popup = m_appState->popup();
+    auto &hotkeys = popupHotkeys();
+    if (auto *keyboard = m_platform->keyboard.get())
+        popup.setHeldModifiers([keyboard] { return keyboard->heldModifiers(); });
+    popup.setHotkeyService(&hotkeys);
+    // After the popup's own observer has handed a new shortcut to the service.
+    Defaults::shared().observe(
+        Keys::popupShortcut, this, [this](const OptionalShortcut &) { reportRefusedHotkey(); },
+        Defaults::Observe::initialAndChanges);
+}
+
+HotkeyService &AppDelegate::popupHotkeys()
+{
+    // Under Wayland the portal reaches every window; XWayland's grabs only its own.
+    if (m_platform->portalHotkeys)
+        return *m_platform->portalHotkeys;
+    return m_platform->hotkeys;
+}
+
+void AppDelegate::reportRefusedHotkey()
+{
+    const auto shortcut = Defaults::shared().value(Keys::popupShortcut);
+    if (!shortcut || !popupHotkeys().isRefused(QStringLiteral("popup")))
+        return;
+    const auto key = m_platform->keyCodeMapper->key(shortcut->keyCode);
+    const auto chord = modifierDescription(shortcut->modifiers)
+        + (key ? QKeySequence(*key).toString() : QString::number(shortcut->keyCode));
+    qCWarning(pastivaLog).noquote() << "Cannot use" << chord
+                                    << "as the popup hotkey: another program holds it. Running `pastiva` again "
+                                       "still opens the popup.";
+}
+
+void AppDelegate::createPanel()
+{
+    auto &defaults = Defaults::shared();
+    auto *content = new ContentView(*m_appState, defaults, *m_platform->keyCodeMapper);
+    m_panel = std::make_unique<FloatingPanel>(
+        FloatingPanel::Services{defaults, m_platform->screens, m_platform->windowFocus, m_platform->compositor},
+        content, [this] { m_appState->popup().reset(); });
+    m_appState->popup().setPanel(m_panel.get());
+    m_confirmations
+        = std::make_unique<Confirmations>(m_appState->footer(), defaults, m_platform->windowFocus, *m_panel);
+    m_automationService->setConfirmation(
+        [this](std::function<void(bool)> answer) { m_confirmations->askToClear(std::move(answer)); });
 }
 
 void AppDelegate::openPreferences()
@@ -99,7 +158,7 @@ void AppDelegate::openPreferences()
             .defaults = Defaults::shared(),
             .launchAtLogin = m_platform->launchAtLogin,
             .keyCodeMapper = *m_platform->keyCodeMapper,
-            .hotkeys = nullptr,
+            .hotkeys = &popupHotkeys(),
             .appState = m_appState.get(),
             .applications = &m_platform->installedApplications,
             .databasePath = Storage::shared().url(),
@@ -135,8 +194,7 @@ settings::UpdateChecks AppDelegate::updateChecks()
 
 void AppDelegate::applicationShouldHandleReopen()
 {
-    // Toggles the popup once it exists.
-    qCInfo(pastivaLog) << "Asked to open the popup";
+    m_appState->popup().toggle(Defaults::shared().value(Keys::popupPosition));
 }
 
 void AppDelegate::applicationWillTerminate()

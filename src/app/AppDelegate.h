@@ -15,6 +15,9 @@ class AppState;
 class Automation;
 class AutomationService;
 class Clipboard;
+class Confirmations;
+class FloatingPanel;
+class HotkeyService;
 class Notifier;
 class SoftwareUpdater;
 struct LinuxPlatform;
@@ -54,6 +57,12 @@ public:
 
 private:
     settings::UpdateChecks updateChecks();
+    // The popup's window, made once and kept; the global hotkey opens it.
+    void createPanel();
+    void wireHotkey();
+    // One line in the log when another program holds the popup's hotkey.
+    void reportRefusedHotkey();
+    HotkeyService &popupHotkeys();
 
     std::unique_ptr<LinuxPlatform> m_platform;
     std::unique_ptr<Notifier> m_notifier;
@@ -65,6 +74,8 @@ private:
     std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<tray::StatusItem> m_statusItem;
     std::unique_ptr<AboutDialog> m_about;
+    std::unique_ptr<FloatingPanel> m_panel;
+    std::unique_ptr<Confirmations> m_confirmations;
     bool m_terminated = false;
 };
 

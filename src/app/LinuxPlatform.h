@@ -9,7 +9,10 @@
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "platform/wayland/WaylandDisplay.h"
+#include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11FrontApplication.h"
+#include "platform/x11/X11HotkeyService.h"
+#include "platform/x11/X11Screens.h"
 #include "platform/x11/X11WindowFocus.h"
 
 #include <QCoreApplication>
@@ -65,6 +68,11 @@ struct LinuxPlatform {
     // shortcuts (KDE Plasma); none elsewhere, where the desktop's own shortcut
     // runs `pastiva` (see the README).
     std::unique_ptr<portal::PortalHotkeyService> portalHotkeys;
+    // The popup's window: screens, translucency and the global hotkey (under
+    // Wayland through XWayland).
+    x11::X11Screens screens{windowFocus};
+    x11::X11Compositor compositor;
+    x11::X11HotkeyService hotkeys;
 
 private:
     bool createX11(QString *error);

@@ -6,6 +6,8 @@
 #include "core/history/History.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 
 namespace pastiva {
@@ -101,7 +103,26 @@ void AutomationService::Delete(int number)
 
 void AutomationService::Clear(bool confirmed)
 {
-    failed(m_automation.clear(confirmed));
+    const auto result = m_automation.clear(confirmed);
+    const auto *failure = std::get_if<Automation::Failure>(&result);
+    if (!failure || failure->error != Automation::Error::declined || !m_confirmation) {
+        failed(result);
+        return;
+    }
+    // Not confirmed by the caller: the user answers in a dialog, and the
+    // caller gets the reply then.
+    setDelayedReply(true);
+    m_confirmation([this, bus = connection(), request = message()](bool answer) {
+        const auto answered = m_automation.clear(answer);
+        const auto *refused = std::get_if<Automation::Failure>(&answered);
+        if (!refused) {
+            bus.send(request.createReply());
+            return;
+        }
+        const auto name
+            = refused->error == Automation::Error::declined ? BusNames::declinedError() : BusNames::failedError();
+        bus.send(request.createErrorReply(name, refused->message));
+    });
 }
 
 } // namespace pastiva

@@ -23,6 +23,10 @@ public:
     AutomationService(
         Automation &automation, History &history, std::function<void()> reopen, QObject *parent = nullptr);
 
+    // Asks the user whether to clear; the answer comes later, through the callback.
+    using Confirmation = std::function<void(std::function<void(bool confirmed)>)>;
+    void setConfirmation(Confirmation confirmation) { m_confirmation = std::move(confirmation); }
+
 public slots:
     Q_SCRIPTABLE void Reopen();
     Q_SCRIPTABLE void Quit();
@@ -45,6 +49,7 @@ private:
     Automation &m_automation;
     History &m_history;
     std::function<void()> m_reopen;
+    Confirmation m_confirmation;
 };
 
 } // namespace pastiva

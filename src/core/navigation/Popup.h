@@ -49,6 +49,9 @@ public:
     double height() const { return m_height; }
     double pinnedItemsHeight() const { return m_pinnedItemsHeight; }
     void setPinnedItemsHeight(double height) { m_pinnedItemsHeight = height; }
+    // The bars above and below the list, measured by the panel's content.
+    void setHeaderHeight(double height) { m_headerHeight = height; }
+    void setFooterHeight(double height) { m_footerHeight = height; }
 
     void open(double height, PopupPosition position);
     void close();

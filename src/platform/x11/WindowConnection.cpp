@@ -23,6 +23,7 @@ WindowConnection::WindowConnection()
     }
     m_connection = connection;
     m_root = screens.data->root;
+    m_screenNumber = screenNumber;
 }
 
 WindowConnection::~WindowConnection()

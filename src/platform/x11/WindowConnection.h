@@ -31,6 +31,8 @@ public:
     bool isValid() const { return m_connection != nullptr; }
     xcb_connection_t *get() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
+    // The number of $DISPLAY's screen (the 0 in ":1.0").
+    int screenNumber() const { return m_screenNumber; }
 
     // The atom of `name`, interned once.
     xcb_atom_t atom(const char *name) const;
@@ -53,6 +55,7 @@ private:
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
+    int m_screenNumber = 0;
     mutable QMutex m_atomsMutex;
     mutable QHash<QByteArray, xcb_atom_t> m_atoms;
 };

@@ -1,0 +1,46 @@
+#include "ui/popup/WindowActivation.h"
+
+#include "platform/WindowFocus.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace pastiva {
+
+WindowActivation::WindowActivation(QWidget &window, WindowFocus &focus)
+    : QObject(&window)
+    , m_window(window)
+    , m_focus(focus)
+{
+    m_window.winId(); // the native window exists from now on
+    m_window.windowHandle()->installEventFilter(this);
+    m_focus.addOwnWindow(WindowId(m_window.winId()));
+}
+
+void WindowActivation::request()
+{
+    m_pending = true;
+    if (m_window.windowHandle()->isExposed())
+        activateNow();
+}
+
+bool WindowActivation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && m_pending && m_window.windowHandle()->isExposed())
+        activateNow();
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowActivation::activateNow()
+{
+    m_pending = false;
+    const auto window = WindowId(m_window.winId());
+    // The window manager may have focused the new window itself; asking again
+    // later could take the keyboard back from a window the user clicked since.
+    if (m_window.isActiveWindow() || m_focus.waitUntilActive(window, std::chrono::milliseconds(0)))
+        return;
+    m_focus.activate(window);
+}
+
+} // namespace pastiva

@@ -1,0 +1,157 @@
+// The popup as a user meets it: the real program on a private X server with a
+// window manager, keys and clicks from xdotool, the clipboard read with xclip,
+// and a Qt line edit of another process as the window the user works in.
+#include "e2e/RunningPastiva.h"
+#include "platform/x11/HelperWindow.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QPoint>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using pastiva::test::HelperWindow;
+using pastiva::test::waitFor;
+
+const auto popupTitle = u"Pastiva"_s;
+const auto questionTitle = u"Clear the clipboard history?"_s;
+
+class Popup : public pastiva::test::RunningPastiva {
+protected:
+    Popup()
+        : RunningPastiva(pastiva::test::XvfbServer::WindowManager::openbox)
+    {
+    }
+
+    void SetUp() override
+    {
+        RunningPastiva::SetUp();
+        start();
+        for (const auto *text : {"first copy", "second copy", "third copy"})
+            copy(text);
+        ASSERT_NE(m_edit.id(), 0u);
+        // Out of the way of the popups the tests open at the pointer.
+        xdotool({u"windowmove"_s, QString::number(m_edit.id()), u"40"_s, u"40"_s});
+        ASSERT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); })) << "the line edit never had the keyboard";
+    }
+
+    void xdotool(const QStringList &arguments) const { run(u"xdotool"_s, arguments); }
+    void press(const QString &keys) const { xdotool({u"key"_s, keys}); }
+
+    quint32 activeWindow() const { return run(u"xdotool"_s, {u"getactivewindow"_s}).out.trimmed().toUInt(); }
+    QString activeWindowName() const
+    {
+        return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}).out.trimmed();
+    }
+    // The visible window with this exact title, 0 when none is shown.
+    quint32 shownWindow(const QString &title) const
+    {
+        const auto found = run(u"xdotool"_s,
+            {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^%1$"_s.arg(QRegularExpression::escape(title))});
+        return found.out.section(u'\n', 0, 0).toUInt();
+    }
+    bool popupShown() const { return shownWindow(popupTitle) != 0; }
+    QPoint position(quint32 window) const
+    {
+        const auto geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, QString::number(window)}).out;
+        const auto match = QRegularExpression(u"Position: (-?\\d+),(-?\\d+)"_s).match(geometry);
+        return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
+    }
+    QString clipboard() const { return run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).out; }
+    QString selectedText() const { return pastiva({u"get"_s, u"--selected"_s}).out; }
+
+    // The hotkey, and the popup has the keyboard.
+    void openWithHotkey()
+    {
+        press(u"super+shift+c"_s);
+        ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << "the popup did not take the keyboard";
+    }
+
+    HelperWindow m_edit{u"line_edit_window"_s, {}};
+};
+
+TEST_F(Popup, OpensAtThePointerFiltersAndCopiesWithReturn)
+{
+    xdotool({u"mousemove"_s, u"400"_s, u"300"_s});
+    openWithHotkey();
+    EXPECT_EQ(position(shownWindow(popupTitle)), QPoint(400, 300));
+
+    xdotool({u"type"_s, u"secon"_s});
+    ASSERT_TRUE(waitFor([&] { return selectedText().contains(u"second copy"_s); }))
+        << selectedText().toStdString() << pastiva({u"list"_s}).out.toStdString();
+    press(u"Return"_s);
+    EXPECT_TRUE(waitFor([&] { return clipboard() == u"second copy"_s; })) << clipboard().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+    // Copied, not pasted: the line edit has the keyboard again and nothing typed in it.
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); }));
+    EXPECT_EQ(m_edit.ask("text"), QString());
+}
+
+TEST_F(Popup, PastesIntoTheWindowBeforeItWithAltReturn)
+{
+    openWithHotkey();
+    xdotool({u"type"_s, u"third"_s});
+    ASSERT_TRUE(waitFor([&] { return selectedText().contains(u"third copy"_s); }));
+    press(u"alt+Return"_s);
+    EXPECT_TRUE(waitFor([&] { return m_edit.ask("text") == u"third copy"_s; }));
+    EXPECT_FALSE(popupShown());
+}
+
+TEST_F(Popup, EscapeAndClicksElsewhereClose)
+{
+    openWithHotkey();
+    press(u"Escape"_s);
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); })) << "the keyboard was not given back";
+
+    // The popup away from the line edit, then a click into the line edit.
+    const QPoint edit = position(m_edit.id());
+    xdotool({u"mousemove"_s, u"600"_s, u"400"_s});
+    openWithHotkey();
+    xdotool({u"mousemove"_s, QString::number(edit.x() + 20), QString::number(edit.y() + 10), u"click"_s, u"1"_s});
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+    EXPECT_EQ(activeWindow(), m_edit.id());
+
+    // The hotkey again, released: a second press closes it.
+    openWithHotkey();
+    press(u"super+shift+c"_s);
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+}
+
+TEST_F(Popup, QuestionsKeepThePopupOpenBehindThem)
+{
+    openWithHotkey();
+    press(u"ctrl+alt+BackSpace"_s); // the footer's clear
+    ASSERT_TRUE(waitFor([&] { return shownWindow(questionTitle) != 0; })) << "no question";
+    EXPECT_TRUE(popupShown());
+    press(u"Escape"_s); // no
+    EXPECT_TRUE(waitFor([&] { return shownWindow(questionTitle) == 0; }));
+    EXPECT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << activeWindowName().toStdString();
+    EXPECT_EQ(titles().size(), 3);
+
+    press(u"ctrl+alt+BackSpace"_s);
+    ASSERT_TRUE(waitFor([&] { return shownWindow(questionTitle) != 0; }));
+    press(u"alt+c"_s); // yes, clear
+    EXPECT_TRUE(waitFor([&] { return titles().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+
+    // The automation's clear asks the same question, and a no is its answer.
+    copy("kept");
+    auto bus = QDBusConnection::connectToBus(m_bus.address(), u"popup-test"_s);
+    const auto call = QDBusMessage::createMethodCall(
+                          u"com.norvell.Pastiva"_s, u"/com/norvell/Pastiva"_s, u"com.norvell.Pastiva"_s, u"Clear"_s)
+        << false;
+    QDBusPendingReply<> reply = bus.asyncCall(call, 60000);
+    ASSERT_TRUE(waitFor([&] { return shownWindow(questionTitle) != 0; }));
+    press(u"Escape"_s);
+    ASSERT_TRUE(waitFor([&] { return reply.isFinished(); }));
+    EXPECT_EQ(reply.error().name(), u"com.norvell.Pastiva.Error.Declined"_s);
+    EXPECT_EQ(titles(), QStringList{u"kept"_s});
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#pragma once
+
+// Pastiva as users run it: a separate process on a private X server and
+// session bus, copies made by other programs, and everything checked through
+// its command line, the clipboard and its database file.
+#include "support/DatabaseQuery.h"
+#include "support/PrivateBus.h"
+#include "support/ProgramRun.h"
+#include "support/TemporaryHome.h"
+#include "support/Wait.h"
+#include "support/XvfbServer.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace pastiva::test {
+
+using namespace Qt::StringLiterals;
+
+class RunningPastiva : public testing::Test {
+protected:
+    explicit RunningPastiva(XvfbServer::WindowManager windowManager = XvfbServer::WindowManager::none)
+        : m_x(windowManager)
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+    }
+    ~RunningPastiva() override { stop(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
+        ASSERT_FALSE(m_bus.address().isEmpty());
+    }
+
+    QProcessEnvironment environment() const
+    {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"QT_QPA_PLATFORM"_s); // the test's own is offscreen
+        return environment;
+    }
+
+    void start()
+    {
+        m_pastiva.setProcessEnvironment(environment());
+        m_pastiva.setProcessChannelMode(QProcess::ForwardedChannels);
+        endWithTheTest(m_pastiva);
+        m_pastiva.start(QStringLiteral(PASTIVA_EXECUTABLE), {});
+        ASSERT_TRUE(m_pastiva.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return pastiva({u"list"_s}).status == 0; })) << "Pastiva did not come up";
+    }
+    void stop()
+    {
+        if (m_pastiva.state() == QProcess::NotRunning)
+            return;
+        m_pastiva.terminate();
+        m_pastiva.waitForFinished(15000);
+    }
+
+    ProgramRun pastiva(const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        return run(QStringLiteral(PASTIVA_EXECUTABLE), arguments, input);
+    }
+    ProgramRun run(const QString &program, const QStringList &arguments, const QByteArray &input = {}) const
+    {
+        return runProgram(program, arguments, environment(), input);
+    }
+
+    // Another program copies, and Pastiva has recorded it once it lists it first.
+    void copy(const QByteArray &data, const QString &target = u"UTF8_STRING"_s,
+        const std::optional<QString> &shownAs = std::nullopt)
+    {
+        // xclip stays behind to serve the copy; it ends with the X server.
+        QProcess::startDetached(
+            u"sh"_s, {u"-c"_s, u"exec xclip -selection clipboard -t \"$0\" -i \"$1\""_s, target, writeTemporary(data)});
+        const auto expected = shownAs.value_or(QString::fromUtf8(data));
+        ASSERT_TRUE(waitFor([&] { return firstUnpinnedTitle() == expected; }))
+            << "not recorded: " << expected.toStdString();
+    }
+    QString writeTemporary(const QByteArray &data)
+    {
+        const auto path = m_home.path() + u"/copy-%1"_s.arg(++m_copies);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(data);
+        return path;
+    }
+    std::optional<QString> firstUnpinnedTitle() const
+    {
+        for (const auto &line : pastiva({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.section(u'\t', 1, 1) == u"-")
+                return line.section(u'\t', 2);
+        }
+        return std::nullopt;
+    }
+    QStringList titles() const
+    {
+        QStringList titles;
+        for (const auto &line : pastiva({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts))
+            titles << line.section(u'\t', 2);
+        return titles;
+    }
+    QString database() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
+    qint64 query(const char *sql) const { return queryNumber(database(), sql); }
+
+    TemporaryHome m_home;
+    XvfbServer m_x;
+    PrivateBus m_bus;
+    QProcess m_pastiva;
+    int m_copies = 0;
+};
+
+} // namespace pastiva::test

@@ -102,6 +102,20 @@ TEST_F(Popup, PastesIntoTheWindowBeforeItWithAltReturn)
     EXPECT_FALSE(popupShown());
 }
 
+TEST_F(Popup, HoldingTheHotkeyStepsDownAndLettingGoChooses)
+{
+    xdotool({u"keydown"_s, u"super+shift"_s});
+    press(u"c"_s);
+    ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; }));
+    ASSERT_TRUE(waitFor([&] { return selectedText().contains(u"third copy"_s); })) << "the newest is selected first";
+    press(u"c"_s);
+    press(u"c"_s);
+    ASSERT_TRUE(waitFor([&] { return selectedText().contains(u"first copy"_s); })) << selectedText().toStdString();
+    xdotool({u"keyup"_s, u"super+shift"_s});
+    EXPECT_TRUE(waitFor([&] { return clipboard() == u"first copy"_s; })) << clipboard().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+}
+
 TEST_F(Popup, EscapeAndClicksElsewhereClose)
 {
     openWithHotkey();

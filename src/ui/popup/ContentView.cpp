@@ -63,6 +63,7 @@ ContentView::ContentView(AppState &appState, Defaults &defaults, const KeyCodeMa
     setFocusProxy(field);
     field->installEventFilter(this);
     m_keyHandler.setFocusSearchField([this] { focusSearchField(); });
+    m_list->setFocusSearchField([this] { focusSearchField(); });
     // Any mouse movement over the popup reaches some widget of it; only the
     // widgets that track the mouse get it, so the whole tree tracks.
     setMouseTracking(true);
@@ -92,7 +93,6 @@ void ContentView::setSceneActive(bool active, EventModifierFlags heldModifiers)
         // the hotkey) sent us no event: the controller learns of it now.
         m_modifierFlags.modifiersChanged(heldModifiers);
         m_appState.popup().handleFlagsChanged(heldModifiers);
-        focusSearchField();
     }
     m_list->setSceneActive(active);
 }

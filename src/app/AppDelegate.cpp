@@ -75,8 +75,9 @@ void AppDelegate::applicationWillFinishLaunching()
         Scheduler::main());
     m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
         tray::StatusItem::Actions{
-            [this](const QRect &) {
-                qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";
+            [this](const QRect &iconGeometry) {
+                if (m_panel && !iconGeometry.isEmpty())
+                    m_panel->setStatusBarButton([iconGeometry] { return std::optional(QRectF(iconGeometry)); });
                 m_appState->popup().toggle(PopupPosition::statusItem);
             },
             [this] { m_updater->checkForUpdates(); },

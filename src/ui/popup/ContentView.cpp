@@ -77,7 +77,8 @@ ContentView::ContentView(AppState &appState, Defaults &defaults, const KeyCodeMa
 
 ContentView::~ContentView()
 {
-    qApp->removeEventFilter(this);
+    if (auto *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
 }
 
 void ContentView::focusSearchField()

@@ -1,0 +1,204 @@
+// The popup from the hotkey to its first painted frame, over a long history
+// of realistic text and images, and what the open popup costs in memory.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "core/clipboard/Clipboard.h"
+#include "core/models/PasteboardType.h"
+#include "core/navigation/AppState.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "core/storage/Storage.h"
+#include "platform/fake/FakeCompositor.h"
+#include "platform/fake/FakeHotkeyService.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeScreens.h"
+#include "platform/fake/FakeWindowFocus.h"
+#include "ui/popup/ContentView.h"
+#include "ui/popup/FloatingPanel.h"
+#include "ui/popup/FooterView.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace pastiva;
+
+constexpr int textCount = 999 - 50;
+constexpr int imageCount = 50;
+
+QByteArray text(int i)
+{
+    static const QList<QByteArray> samples{
+        "git rebase --onto main feature~3 feature",
+        "https://www.debian.org/releases/bookworm/amd64/release-notes/ch-upgrading.en.html#upgrading-full",
+        "Thanks for the review! I have addressed the comments and pushed a new revision.",
+        "SELECT id, title, lastCopiedAt FROM HistoryItem ORDER BY lastCopiedAt DESC LIMIT 20;",
+        "#3d7be0",
+        "    for (const auto &item : items) {\n        total += item.size();\n    }\n",
+        "Meeting moved to Thursday 14:30, room 2.17 (second floor, next to the kitchen)",
+    };
+    return samples[i % samples.size()] + " " + QByteArray::number(i);
+}
+
+QByteArray picture(int i)
+{
+    QImage image(1280, 800, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((i * 37) % 360, 120, 220));
+    QPainter painter(&image);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Screenshot %1").arg(i));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const auto fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The footer is the last widget a frame of the popup paints.
+struct PaintCounter : QObject {
+    int *paints = nullptr;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The program's popup as AppDelegate wires it, on fakes of the desktop.
+struct Fixture {
+    QTemporaryDir directory;
+    Defaults defaults{directory.path() + QStringLiteral("/config")};
+    std::unique_ptr<Storage> storage;
+    FakePasteboard pasteboard;
+    FakeKeyCodeMapper mapper;
+    FakeScreens screens;
+    FakeWindowFocus focus;
+    FakeCompositor compositor;
+    FakeHotkeyService hotkeys;
+    std::unique_ptr<Clipboard> clipboard;
+    std::unique_ptr<AppState> appState;
+    std::unique_ptr<FloatingPanel> panel;
+    int paints = 0;
+    PaintCounter paintCounter;
+
+    Fixture()
+    {
+        QString error;
+        const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+        {
+            auto filling = Storage::open(url, defaults, nullptr, &error);
+            for (int i = 0; i < textCount + imageCount; ++i) {
+                const bool image = i % ((textCount + imageCount) / imageCount) == 0;
+                auto item = HistoryItem::create({image ? HistoryItemContent(PasteboardType::png(), picture(i))
+                                                       : HistoryItemContent(PasteboardType::string(), text(i)),
+                    HistoryItemContent(PasteboardType::source(), "org.gnome.TextEditor")});
+                item->setTitle(image ? QString() : QString::fromUtf8(text(i)));
+                filling->mainContext().insert(item);
+            }
+            filling->mainContext().save();
+        }
+        storage = Storage::open(url, defaults, nullptr, &error);
+        screens.setScreens({{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}});
+        screens.setPointerPosition(QPointF(400, 300));
+        clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
+        appState = std::make_unique<AppState>(
+            History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, Scheduler::main()});
+        appState->popup().setHotkeyService(&hotkeys);
+        appState->history().load();
+        auto *content = new ContentView(*appState, defaults, mapper);
+        panel = std::make_unique<FloatingPanel>(FloatingPanel::Services{defaults, screens, focus, compositor}, content,
+            [this] { appState->popup().reset(); });
+        appState->popup().setPanel(panel.get());
+        content->footer()->installEventFilter(&paintCounter);
+        paintCounter.paints = &paints;
+    }
+    ~Fixture() { appState->popup().setPanel(nullptr); }
+
+    // The hotkey, then the event loop until the panel has painted itself.
+    void openToFirstFrame()
+    {
+        const int before = paints;
+        appState->popup().handleFirstKeyDown();
+        while (paints == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    void closeAndSettle()
+    {
+        appState->popup().close();
+        QCoreApplication::processEvents();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture shared;
+    return shared;
+}
+
+// Resident memory with the popup closed (after start) and open (the first
+// opening, which makes whatever later ones reuse).
+void BM_MemoryOpenVersusClosed(benchmark::State &state)
+{
+    double closed = 0;
+    double open = 0;
+    for (auto _ : state) {
+        Fixture fresh;
+        QCoreApplication::processEvents();
+        closed = residentMegabytes();
+        fresh.openToFirstFrame();
+        open = residentMegabytes();
+    }
+    state.counters["closed_MB"] = closed;
+    state.counters["open_MB"] = open;
+    state.counters["open_minus_closed_MB"] = open - closed;
+}
+BENCHMARK(BM_MemoryOpenVersusClosed)->Iterations(1)->UseRealTime();
+
+void BM_HotkeyToFirstFrame(benchmark::State &state)
+{
+    auto &popup = fixture();
+    for (auto _ : state) {
+        popup.openToFirstFrame();
+        state.PauseTiming();
+        popup.closeAndSettle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HotkeyToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first opening after start lays out and decodes what later ones reuse.
+void BM_FirstOpenAfterStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<Fixture>();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        fresh->openToFirstFrame();
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenAfterStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "core/storage/TextRecognitionQueue.h"
 #include "core/time/Scheduler.h"
 #include "core/updates/SoftwareUpdater.h"
+#include "platform/KeyCodeMapper.h"
 #include "platform/KeyboardSimulator.h"
 #include "ui/about/AboutDialog.h"
 #include "ui/dialogs/Confirmations.h"

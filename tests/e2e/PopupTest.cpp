@@ -137,6 +137,16 @@ TEST_F(Popup, EscapeAndClicksElsewhereClose)
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
 }
 
+TEST_F(Popup, LaunchingAgainOpensAndClosesIt)
+{
+    ASSERT_EQ(pastiva({}).status, 0);
+    ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << "the second launch did not open it";
+    EXPECT_TRUE(selectedText().contains(u"third copy"_s));
+    ASSERT_EQ(pastiva({}).status, 0);
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); }));
+}
+
 TEST_F(Popup, QuestionsKeepThePopupOpenBehindThem)
 {
     openWithHotkey();

@@ -77,6 +77,7 @@ void AppDelegate::applicationWillFinishLaunching()
     m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
         tray::StatusItem::Actions{
             [this](const QRect &iconGeometry) {
+                qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";
                 if (m_panel && !iconGeometry.isEmpty())
                     m_panel->setStatusBarButton([iconGeometry] { return std::optional(QRectF(iconGeometry)); });
                 m_appState->popup().toggle(PopupPosition::statusItem);

@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -123,11 +124,26 @@ struct Fixture {
         appState = std::make_unique<AppState>(
             History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, scheduler});
         appState->history().load();
-        QCoreApplication::processEvents(); // the images are scaled
+        waitForThumbnails();
         view = std::make_unique<HistoryListView>(*appState, modifierFlags);
         view->resize(450, 800);
         view->show();
         settle();
+    }
+
+    // Images are scaled off the main thread: measure once they all are.
+    void waitForThumbnails()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        auto missing = [this] {
+            const auto &all = appState->history().all();
+            return std::any_of(all.begin(), all.end(), [](const DecoratorPtr &decorator) {
+                return decorator->item()->hasImageContent() && decorator->thumbnailImage().isNull();
+            });
+        };
+        while (missing() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     void settle()

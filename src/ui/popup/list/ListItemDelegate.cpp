@@ -35,6 +35,17 @@ ListItemDelegate::ListItemDelegate(
 {
 }
 
+const QFontMetricsF &ListItemDelegate::metrics(const QFont &font) const
+{
+    // Asked for every row at each change of the list: made again only when
+    // the font changes.
+    if (!m_metrics || m_metricsFont != font) {
+        m_metricsFont = font;
+        m_metrics.emplace(font);
+    }
+    return *m_metrics;
+}
+
 qint64 ListItemDelegate::paintedRows()
 {
     return paintCount;
@@ -47,7 +58,7 @@ QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
         return {};
     const auto row = model->sizingRow(index.row());
     const qreal height
-        = ListItemLayout::height(row, m_defaults.value(Keys::showApplicationIcons), QFontMetricsF(option.font));
+        = ListItemLayout::height(row, m_defaults.value(Keys::showApplicationIcons), metrics(option.font));
     return QSize(option.rect.width(), int(std::ceil(height)));
 }
 
@@ -60,7 +71,8 @@ void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const auto row = model->row(index.row());
     const bool showIcons = m_defaults.value(Keys::showApplicationIcons);
     const QRectF bounds = option.rect;
-    const auto layout = ListItemLayout::of(row, showIcons, 0, bounds.width(), QFontMetricsF(option.font));
+    const auto &fontMetrics = metrics(option.font);
+    const auto layout = ListItemLayout::of(row, showIcons, 0, bounds.width(), fontMetrics);
 
     painter->save();
     painter->translate(bounds.topLeft());
@@ -90,7 +102,8 @@ void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!layout.image.isEmpty()) {
         painter->drawImage(layout.image, row.image);
     } else if (layout.title.width() > 0) {
-        const auto title = ListItemTitle::of(row.title, row.attributedTitle, option.font, layout.title.width());
+        const auto title
+            = ListItemTitle::of(row.title, row.attributedTitle, option.font, fontMetrics, layout.title.width());
         QTextLayout text(title.text, option.font, painter->device());
         text.setFormats(title.formats);
         QTextOption textOption(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <optional>
 
 namespace pastiva {
 
@@ -29,11 +31,14 @@ public:
     static qint64 paintedRows();
 
 private:
+    const QFontMetricsF &metrics(const QFont &font) const;
     void paintShortcuts(QPainter &painter, const ListRow &row, const ListItemLayout &layout, const QFont &font) const;
 
     const Defaults &m_defaults;
     const KeyCodeMapper &m_mapper;
     const ModifierFlags &m_modifierFlags;
+    mutable QFont m_metricsFont;
+    mutable std::optional<QFontMetricsF> m_metrics;
 };
 
 } // namespace pastiva

@@ -106,6 +106,12 @@ qsizetype commonSuffix(QStringView shown, QStringView text)
 ListItemTitle ListItemTitle::of(
     const QString &plain, const std::optional<AttributedTitle> &attributed, const QFont &font, qreal width)
 {
+    return of(plain, attributed, font, QFontMetricsF(font), width);
+}
+
+ListItemTitle ListItemTitle::of(const QString &plain, const std::optional<AttributedTitle> &attributed,
+    const QFont &font, const QFontMetricsF &metrics, qreal width)
+{
     const QString &source = attributed ? attributed->text : plain;
 
     // The bounded text: all of a short title; the two ends of a long one,
@@ -128,7 +134,7 @@ ListItemTitle ListItemTitle::of(
     // fonts that lack the character).
     qsizetype left = bounded.size();
     qsizetype right = 0;
-    const auto shown = QFontMetricsF(font).elidedText(bounded, Qt::ElideMiddle, width);
+    const auto shown = metrics.elidedText(bounded, Qt::ElideMiddle, width);
     if (shown != bounded) {
         left = headEnd(bounded, commonPrefix(shown, bounded));
         right = std::min(commonSuffix(shown, bounded), std::max<qsizetype>(0, shown.size() - 1 - left));

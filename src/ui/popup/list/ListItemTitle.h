@@ -3,6 +3,7 @@
 #include "core/history/AttributedTitle.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QString>
 #include <QTextLayout>
@@ -25,6 +26,9 @@ struct ListItemTitle {
     // The text to draw in `width` with `font`; `plain` is the title without marks.
     static ListItemTitle of(
         const QString &plain, const std::optional<AttributedTitle> &attributed, const QFont &font, qreal width);
+    // The same with the font's metrics at hand (rows keep them).
+    static ListItemTitle of(const QString &plain, const std::optional<AttributedTitle> &attributed, const QFont &font,
+        const QFontMetricsF &metrics, qreal width);
 };
 
 } // namespace pastiva

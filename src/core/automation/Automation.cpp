@@ -3,6 +3,7 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/files/PrivateFiles.h"
 #include "core/history/History.h"
+#include "core/models/ImageFile.h"
 #include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -83,11 +84,8 @@ Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int numb
     }
     auto image = item.contentData(
         {PasteboardType::tiff(), PasteboardType::png(), PasteboardType::jpeg(), PasteboardType::heic()});
-    if (!image && item.hasImageContent() && entity.file) {
-        QFile file(entity.file->toLocalFile());
-        if (file.open(QIODevice::ReadOnly))
-            image = file.readAll();
-    }
+    if (!image && item.hasImageContent() && entity.file)
+        image = ImageFile::read(entity.file->toLocalFile());
     if (image) {
         QString path, error;
         if (!writeImage(*image, &path, &error))

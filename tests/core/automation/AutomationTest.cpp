@@ -189,6 +189,19 @@ TEST_F(AutomationTest, SelectSaysWhenTheClipboardCouldNotBeTaken)
     EXPECT_TRUE(m_pasteboard.writes().isEmpty());
 }
 
+// The file a shared-clipboard image names is the copying program's choice: a
+// FIFO there gives no image rather than a `get` that never returns.
+TEST_F(AutomationTest, GetsNoImageFromAFileThatIsNoRegularFile)
+{
+    const QString fifo = m_home.path() + u"/photo.jpeg"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    copy({item({{PasteboardType::universalClipboard(), "1"},
+        {PasteboardType::fileURL(), QUrl::fromLocalFile(fifo).toEncoded()}})});
+    const auto entity = std::get<HistoryItemAppEntity>(m_automation.get(false, 1));
+    EXPECT_EQ(entity.file, QUrl::fromLocalFile(fifo));
+    EXPECT_FALSE(entity.image);
+}
+
 TEST_F(AutomationTest, ClearsOnlyWhenConfirmedOrUnasked)
 {
     copy("a");

@@ -5,6 +5,7 @@
 #include "support/PrivateBus.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryHome.h"
+#include "support/TrayIcon.h"
 #include "support/Wait.h"
 #include "support/XvfbServer.h"
 
@@ -87,26 +88,6 @@ protected:
         ASSERT_EQ(run(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"50"_s} + keys).status, 0);
     }
 
-    // Pastiva's icon inside trayer's window, in root coordinates.
-    std::optional<QRect> trayIcon() const
-    {
-        static const QRegularExpression geometry(uR"((\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))"_s);
-        qsizetype panelIndent = -1;
-        for (const auto &line : run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out.split(u'\n')) {
-            const auto indent = line.size() - line.trimmed().size();
-            if (line.contains(uR"(("panel" "trayer"))"_s)) {
-                panelIndent = indent;
-                continue;
-            }
-            if (indent <= panelIndent)
-                panelIndent = -1;
-            const auto match = geometry.match(line);
-            if (panelIndent >= 0 && line.contains(uR"(("pastiva" "Pastiva"))"_s) && match.hasMatch())
-                return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
-                    match.captured(2).toInt());
-        }
-        return std::nullopt;
-    }
     // The settings window, once it is shown and has the keyboard.
     QString activeSettingsWindow() const
     {
@@ -134,7 +115,9 @@ protected:
     void openFromTheTray()
     {
         std::optional<QRect> icon;
-        ASSERT_TRUE(waitFor([&] { return (icon = trayIcon()).has_value(); })) << "no tray icon";
+        ASSERT_TRUE(waitFor([&] {
+            return (icon = test::trayerIcon(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out)).has_value();
+        })) << "no tray icon";
         // xdotool waits for ever for a move to where the pointer already is:
         // come from beside the icon.
         const QPoint beside = icon->topLeft() - QPoint(5, 5);

@@ -64,19 +64,6 @@ private:
     EditableListTab *m_tab;
 };
 
-QToolButton *iconButton(const char *iconName, const QString &fallback, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    const auto icon = QIcon::fromTheme(QString::fromLatin1(iconName));
-    if (icon.isNull())
-        button->setText(fallback);
-    else
-        button->setIcon(icon);
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    return button;
-}
-
 } // namespace
 
 EditableListTab::EditableListTab(QWidget *parent)

@@ -22,19 +22,6 @@ namespace {
 constexpr const char *table = "IgnoreSettings";
 constexpr int idRole = Qt::UserRole;
 
-QToolButton *iconButton(const char *iconName, const QString &fallback, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    const auto icon = QIcon::fromTheme(QString::fromLatin1(iconName));
-    if (icon.isNull())
-        button->setText(fallback);
-    else
-        button->setIcon(icon);
-    button->setToolTip(name);
-    button->setAccessibleName(name);
-    return button;
-}
-
 } // namespace
 
 IgnoreApplicationsTab::IgnoreApplicationsTab(

@@ -53,6 +53,19 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
+QToolButton *iconButton(const char *iconName, const QString &fallback, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    const auto icon = QIcon::fromTheme(QString::fromLatin1(iconName));
+    if (icon.isNull())
+        button->setText(fallback);
+    else
+        button->setIcon(icon);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    return button;
+}
+
 QFormLayout *paneForm(QWidget *pane)
 {
     auto *form = new QFormLayout(pane);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QString>
+#include <QToolButton>
 
 namespace pastiva::settings {
 
@@ -15,6 +16,9 @@ QLabel *noteLabel(const QString &text, QWidget *parent = nullptr);
 // A command line the user may select and copy, in small monospaced type.
 QLabel *commandLabel(const QString &text, QWidget *parent = nullptr);
 QFrame *divider(QWidget *parent = nullptr);
+// A small button showing the theme's icon `iconName`, else `fallback` as text;
+// `name` is its tooltip and accessible name.
+QToolButton *iconButton(const char *iconName, const QString &fallback, const QString &name, QWidget *parent);
 // Labels right-aligned beside their controls, as desktop settings dialogs do.
 QFormLayout *paneForm(QWidget *pane);
 // Number fields, pickers and buttons of `pane` keep their natural width

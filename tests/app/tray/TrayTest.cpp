@@ -6,6 +6,7 @@
 #include "support/PrivateBus.h"
 #include "support/ProgramRun.h"
 #include "support/TemporaryHome.h"
+#include "support/TrayIcon.h"
 #include "support/Wait.h"
 #include "support/XvfbServer.h"
 
@@ -122,22 +123,7 @@ protected:
     // The icon's window inside trayer's, in root coordinates.
     std::optional<QRect> xembedIcon() const
     {
-        static const QRegularExpression geometry(uR"((\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))"_s);
-        qsizetype panelIndent = -1;
-        for (const auto &line : run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out.split(u'\n')) {
-            const auto indent = line.size() - line.trimmed().size();
-            if (line.contains(uR"(("panel" "trayer"))"_s)) {
-                panelIndent = indent;
-                continue;
-            }
-            if (indent <= panelIndent)
-                panelIndent = -1;
-            const auto match = geometry.match(line);
-            if (panelIndent >= 0 && line.contains(uR"(("pastiva" "Pastiva"))"_s) && match.hasMatch())
-                return QRect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
-                    match.captured(2).toInt());
-        }
-        return std::nullopt;
+        return test::trayerIcon(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out);
     }
     QImage grab(const QRect &area) const
     {

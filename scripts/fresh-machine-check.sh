@@ -11,8 +11,9 @@
 #   --base TARBALL  unpack the minimal system from TARBALL instead of running
 #                   debootstrap; made from the first run when it does not exist
 #
-# Needs root, debootstrap and the network to the Debian mirror. The tests run
-# without a network (unshare -n), so their X servers and buses are their own.
+# Needs root, debootstrap, ip (iproute2) and the network to the Debian mirror.
+# The tests run without a network (unshare -n, loopback only), so their X
+# servers and buses are their own.
 # All mounts live in a private mount namespace: they end with the script, on
 # every path out of it, and the folder is removed only once none is left.
 set -euo pipefail
@@ -104,7 +105,9 @@ inside() {
   # as_builder [offline] COMMAND: runs COMMAND in the clone as the user.
   as_builder() {
     local net=()
-    if [ "$1" = offline ]; then net=(unshare -n --); shift; fi
+    # Offline is a network namespace of its own with only the loopback up,
+    # as on a machine without a network.
+    if [ "$1" = offline ]; then net=(unshare -n -- sh -c 'ip link set lo up && exec "$@"' offline); shift; fi
     "${net[@]}" chroot "$root" /usr/sbin/runuser -u builder -- env -i HOME=/home/builder USER=builder LANG=C.UTF-8 \
       PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin bash -c "cd ~/pastiva && $1"
   }

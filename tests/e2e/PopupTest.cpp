@@ -40,21 +40,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); })) << "the line edit never had the keyboard";
     }
 
-    void xdotool(const QStringList &arguments) const { run(u"xdotool"_s, arguments); }
     void press(const QString &keys) const { xdotool({u"key"_s, keys}); }
 
     quint32 activeWindow() const { return run(u"xdotool"_s, {u"getactivewindow"_s}).out.trimmed().toUInt(); }
-    QString activeWindowName() const
-    {
-        return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}).out.trimmed();
-    }
-    // The visible window with this exact title, 0 when none is shown.
-    quint32 shownWindow(const QString &title) const
-    {
-        const auto found = run(u"xdotool"_s,
-            {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^%1$"_s.arg(QRegularExpression::escape(title))});
-        return found.out.section(u'\n', 0, 0).toUInt();
-    }
     bool popupShown() const { return shownWindow(popupTitle) != 0; }
     QPoint position(quint32 window) const
     {

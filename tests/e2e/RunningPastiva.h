@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,20 @@ protected:
     ProgramRun run(const QString &program, const QStringList &arguments, const QByteArray &input = {}) const
     {
         return runProgram(program, arguments, environment(), input);
+    }
+
+    // The desktop as a user drives it, through xdotool.
+    void xdotool(const QStringList &arguments) const { run(u"xdotool"_s, arguments); }
+    QString activeWindowName() const
+    {
+        return run(u"xdotool"_s, {u"getactivewindow"_s, u"getwindowname"_s}).out.trimmed();
+    }
+    // The visible window with this exact title, 0 when none is shown.
+    quint32 shownWindow(const QString &title) const
+    {
+        const auto found = run(u"xdotool"_s,
+            {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^%1$"_s.arg(QRegularExpression::escape(title))});
+        return found.out.section(u'\n', 0, 0).toUInt();
     }
 
     // Another program copies, and Pastiva has recorded it once it lists it first.

@@ -90,7 +90,7 @@ void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
     switch (click) {
     case StatusItemClick::togglePopup:
         if (m_actions.toggleUnderIcon)
-            m_actions.toggleUnderIcon(m_trayIcon->geometry());
+            m_actions.toggleUnderIcon(iconGeometry());
         break;
     case StatusItemClick::openMenu:
         m_menu->popup(QCursor::pos());
@@ -106,6 +106,15 @@ void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
         break;
     }
     }
+}
+
+QRect StatusItem::iconGeometry() const
+{
+    // A StatusNotifierItem host tells no geometry: the pointer, which is on
+    // the icon at a click, stands in for it, so that a panel at the bottom of
+    // the screen still gets the popup above it.
+    const QRect geometry = m_trayIcon ? m_trayIcon->geometry() : QRect();
+    return geometry.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : geometry;
 }
 
 void StatusItem::updateImage()

@@ -31,7 +31,7 @@ class StatusItem final : public QObject {
 public:
     struct Actions {
         // Opens or closes the popup under the icon, whose area on the desktop
-        // is given; it is empty where the tray does not tell it.
+        // is given (the pointer's position where the tray does not tell it).
         std::function<void(const QRect &iconGeometry)> toggleUnderIcon;
         std::function<void()> checkForUpdates;
     };
@@ -53,6 +53,7 @@ protected:
 private:
     void createTrayIcon();
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
+    QRect iconGeometry() const;
     void updateImage();
     void setTitle(const QString &title);
     void synchronizeMenuIconText();

@@ -157,6 +157,32 @@ protected:
             .size();
     }
 
+    // The popup: our window on screen that is not the icon.
+    std::optional<QRect> popupFrame(const QRect &icon) const
+    {
+        static const QRegularExpression corner(uR"(Absolute upper-left (X|Y):\s+(-?\d+))"_s);
+        static const QRegularExpression size(uR"((Width|Height):\s+(\d+))"_s);
+        for (const auto &id : run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"pastiva"_s})
+                                  .out.split(u'\n', Qt::SkipEmptyParts)) {
+            const auto info = run(u"xwininfo"_s, {u"-id"_s, id}).out;
+            QRect frame;
+            for (auto it = corner.globalMatch(info); it.hasNext();) {
+                const auto match = it.next();
+                (match.captured(1) == u"X" ? frame.moveLeft(match.captured(2).toInt())
+                                           : frame.moveTop(match.captured(2).toInt()));
+            }
+            for (auto it = size.globalMatch(info); it.hasNext();) {
+                const auto match = it.next();
+                if (match.captured(1) == u"Width")
+                    frame.setWidth(match.captured(2).toInt());
+                else
+                    frame.setHeight(match.captured(2).toInt());
+            }
+            if (frame.isValid() && frame != icon && frame.width() > 100)
+                return frame;
+        }
+        return std::nullopt;
+    }
     // A right click until the menu is one more window of ours on screen: a
     // press that comes while a window of ours is being mapped (the about
     // window just opened) can go unanswered.
@@ -289,6 +315,23 @@ TEST_F(TrayIcon, OnAnXEmbedTrayClicksTogglePopupAndSwitchRecording)
     EXPECT_EQ(m_log.count(logToggle), 1);
 }
 
+TEST_F(TrayIcon, AClickOpensThePopupAboveAnIconAtTheBottomAndAnotherClosesIt)
+{
+    startTray();
+    startPastiva();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon()).has_value(); }));
+
+    click(*icon, 1);
+    std::optional<QRect> popup;
+    ASSERT_TRUE(waitFor([&] { return (popup = popupFrame(*icon)).has_value(); })) << "no popup";
+    // trayer sits at the screen's bottom edge: the popup opens above it, whatever popupPosition says.
+    EXPECT_LE(popup->bottom(), icon->top());
+    EXPECT_LT(std::abs(popup->center().x() - icon->center().x()), popup->width());
+    click(*icon, 1);
+    EXPECT_TRUE(waitFor([&] { return !popupFrame(*icon); })) << "a second click leaves it open";
+}
+
 TEST_F(TrayIcon, FollowsShowInStatusBarAndATrayStartedLater)
 {
     setSetting(u"showInStatusBar"_s, u"false"_s);
@@ -358,7 +401,7 @@ TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherThatAppearsLater)
         return !items.isEmpty();
     })) << "no item registered";
 
-    // Such a tray tells no geometry; the popup then opens at the pointer.
+    // Such a tray tells no geometry; the pointer stands in for it.
     activate(item);
     EXPECT_TRUE(logged(logToggle));
 

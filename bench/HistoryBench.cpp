@@ -40,9 +40,10 @@ struct Fixture {
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<AppState> appState;
 
-    explicit Fixture(int count)
+    // `limit` zero: a size limit the benchmark never reaches.
+    explicit Fixture(int count, int limit = 0)
     {
-        (void)defaults.setValue(Keys::size, count + 1000000);
+        (void)defaults.setValue(Keys::size, limit > 0 ? limit : count + 1000000);
         QString error;
         const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
         {
@@ -88,6 +89,22 @@ void addMerging(benchmark::State &state)
 }
 BENCHMARK(addNew)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(addMerging)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A full history: each new copy first removes (and deletes from the file) the
+// oldest one, as it does for everyone who keeps the history at its limit.
+void addAtLimit(benchmark::State &state)
+{
+    const auto count = static_cast<int>(state.range(0));
+    Fixture fixture(count, count);
+    auto &context = fixture.storage->mainContext();
+    int i = 0;
+    for (auto _ : state) {
+        auto item = textItem("new " + QByteArray::number(i++));
+        context.insert(item);
+        benchmark::DoNotOptimize(fixture.appState->history().add(item));
+    }
+}
+BENCHMARK(addAtLimit)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void load(benchmark::State &state)
 {

@@ -105,10 +105,11 @@ int History::sizeLimit() const
 DecoratorPtr History::add(const HistoryItemPtr &item)
 {
     for (;;) {
-        const auto unpinned = std::count_if(m_all.begin(), m_all.end(), [](const auto &d) { return !isPinned(d); });
+        // Read through const iterators: these passes must not copy the list.
+        const auto unpinned = std::count_if(m_all.cbegin(), m_all.cend(), [](const auto &d) { return !isPinned(d); });
         if (unpinned < sizeLimit())
             break;
-        const auto last = std::find_if(m_all.rbegin(), m_all.rend(), [](const auto &d) { return !isPinned(d); });
+        const auto last = std::find_if(m_all.crbegin(), m_all.crend(), [](const auto &d) { return !isPinned(d); });
         deleteItem(*last);
     }
 
@@ -150,7 +151,12 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
         }
         return decorator;
     }
-    m_all.insert(m_sorter.insertionIndex(itemsOf(m_all), *item, m_defaults.value(Keys::sortBy)), decorator);
+    const auto index = m_sorter.insertionIndex(m_all, *item, m_defaults.value(Keys::sortBy));
+    // The shown list is replaced just below: let go of it first, so the
+    // insertion does not copy every decorator (itemsChanged is sent all the same).
+    if (m_items.isSharedWith(m_all))
+        m_items.clear();
+    m_all.insert(index, decorator);
     setItems(m_all);
     updateUnpinnedShortcuts();
     m_appState.popup().requestResize();
@@ -161,10 +167,12 @@ HistoryItemPtr History::findSimilarItem(const HistoryItemPtr &item) const
 {
     // Lengths are compared before bytes (in supersedes), so this pass reads
     // stored bytes only for real candidates.
-    for (const auto &candidate : m_context.fetch()) {
-        if (candidate != item && candidate->supersedes(*item))
-            return candidate;
-    }
+    // The item's lasting contents are picked once, not once per candidate.
+    const auto lasting = item->lastingContents();
+    const auto *copy = item.get();
+    if (auto similar = m_context.findFirst(
+            [&](const HistoryItem &candidate) { return &candidate != copy && candidate.holdsAll(lasting); }))
+        return similar;
     return isModified(item);
 }
 
@@ -183,8 +191,7 @@ void History::deleteItem(DecoratorPtr decorator)
         m_context.save();
     });
     cleanup(decorator);
-    m_all.removeAll(decorator);
-    if (m_items.removeAll(decorator) > 0)
+    if (removeFromLists(decorator))
         emit itemsChanged();
     if (m_selectedItem == decorator)
         setSelectedItem(nullptr);
@@ -192,6 +199,21 @@ void History::deleteItem(DecoratorPtr decorator)
     removeFromSessionLog([deleted](const HistoryItem &logged) { return &logged == deleted; });
     updateUnpinnedShortcuts();
     m_appState.popup().requestResize();
+}
+
+bool History::removeFromLists(const DecoratorPtr &decorator)
+{
+    if (!m_items.isSharedWith(m_all)) {
+        m_all.removeAll(decorator);
+        return m_items.removeAll(decorator) > 0;
+    }
+    // Showing everything: one removal, and the shown list shares it again,
+    // rather than each list copying every decorator to remove one.
+    const bool shown = m_all.contains(decorator);
+    m_items.clear();
+    m_all.removeAll(decorator);
+    m_items = m_all;
+    return shown;
 }
 
 void History::clear()
@@ -307,17 +329,18 @@ void History::updateShortcuts()
 
 void History::updateUnpinnedShortcuts()
 {
-    Decorators visible;
-    for (const auto &decorator : unpinnedItems()) {
-        if (decorator->isVisible())
-            visible << decorator;
-    }
     const bool pasteByDefault = m_defaults.value(Keys::pasteByDefault);
-    for (qsizetype i = 0; i < visible.size(); ++i) {
+    // A shared copy: a decorator's observers run while the loop goes on.
+    const auto items = m_items;
+    qsizetype position = 0;
+    for (const auto &decorator : items) {
+        if (isPinned(decorator) || !decorator->isVisible())
+            continue;
         // The tenth item answers to 0, the key after 9 on the number row.
-        const auto position = i + 1;
-        visible[i]->setShortcuts(
-            position <= 10 ? KeyShortcut::create(QString::number(position % 10), pasteByDefault) : KeyShortcuts());
+        if (++position <= 10)
+            decorator->setShortcuts(KeyShortcut::create(QString::number(position % 10), pasteByDefault));
+        else if (!decorator->shortcuts().isEmpty()) // the rest mostly have none already
+            decorator->setShortcuts({});
     }
 }
 

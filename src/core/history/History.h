@@ -87,6 +87,8 @@ private:
     void runSearch();
     void updateItems(const QList<Search::SearchResult> &results);
     void setItems(Decorators items);
+    // Takes the decorator out of `all` and `items`; answers whether it was shown.
+    bool removeFromLists(const DecoratorPtr &decorator);
     static void cleanup(const DecoratorPtr &decorator);
     void withLogging(const QString &message, const std::function<void()> &block) const;
     QString dataCounts() const;

@@ -1,5 +1,6 @@
 #include "core/history/Sorter.h"
 
+#include "core/history/HistoryItemDecorator.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 
@@ -48,14 +49,16 @@ bool Sorter::byPinned(const HistoryItem &a, const HistoryItem &b, PinsPosition p
     return pinTo == PinsPosition::top ? a.pin() && !b.pin() : !a.pin() && b.pin();
 }
 
-qsizetype Sorter::insertionIndex(const QList<HistoryItemPtr> &sorted, const HistoryItem &item, By by) const
+qsizetype Sorter::insertionIndex(
+    const QList<std::shared_ptr<HistoryItemDecorator>> &sorted, const HistoryItem &item, By by) const
 {
     // Where a stable sort of [item] + sorted puts the item: after exactly the
     // elements that go strictly before it.
     const auto pinTo = m_defaults.value(Keys::pinTo);
     qsizetype before = 0;
-    for (const auto &other : sorted) {
-        if (byPinned(*other, item, pinTo) || (!byPinned(item, *other, pinTo) && bySortingAlgorithm(*other, item, by)))
+    for (const auto &decorator : sorted) {
+        const auto &other = *decorator->item();
+        if (byPinned(other, item, pinTo) || (!byPinned(item, other, pinTo) && bySortingAlgorithm(other, item, by)))
             ++before;
     }
     return before;

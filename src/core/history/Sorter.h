@@ -6,9 +6,12 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace pastiva {
 
 class Defaults;
+class HistoryItemDecorator;
 
 // The one order of the history: by the chosen criterion, then the pinned items
 // moved as a block to the top or bottom. Items equal by both go newer row
@@ -27,7 +30,9 @@ public:
     QList<HistoryItemPtr> sort(QList<HistoryItemPtr> items, By by) const;
     // The index `item`, the newest row, would get in a list `sorted` already
     // in this order: before its equals; in linear time.
-    qsizetype insertionIndex(const QList<HistoryItemPtr> &sorted, const HistoryItem &item, By by) const;
+    // Read through the decorators, so no list of items is built for it.
+    qsizetype insertionIndex(
+        const QList<std::shared_ptr<HistoryItemDecorator>> &sorted, const HistoryItem &item, By by) const;
 
 private:
     static bool bySortingAlgorithm(const HistoryItem &a, const HistoryItem &b, By by);

@@ -319,16 +319,29 @@ QString HistoryItem::previewableText(qsizetype characters) const
 
 bool HistoryItem::supersedes(const HistoryItem &other) const
 {
+    return holdsAll(other.lastingContents());
+}
+
+QList<const HistoryItemContent *> HistoryItem::lastingContents() const
+{
     const auto &transient = transientTypes();
-    for (const auto &theirs : other.m_contents) {
-        if (transient.contains(theirs.type()))
-            continue;
-        const bool held = std::any_of(m_contents.begin(), m_contents.end(),
-            [&](const HistoryItemContent &ours) { return ours.type() == theirs.type() && ours.hasSameValue(theirs); });
-        if (!held)
-            return false;
+    QList<const HistoryItemContent *> lasting;
+    for (const auto &content : m_contents) {
+        if (!transient.contains(content.type()))
+            lasting << &content;
     }
-    return true;
+    return lasting;
+}
+
+bool HistoryItem::holdsAll(const QList<const HistoryItemContent *> &contents) const
+{
+    return std::all_of(contents.begin(), contents.end(), [this](const HistoryItemContent *theirs) {
+        // Sizes first: the cheapest test, and it spares reading stored bytes.
+        return std::any_of(m_contents.begin(), m_contents.end(), [theirs](const HistoryItemContent &ours) {
+            return ours.byteCount() == theirs->byteCount() && ours.type() == theirs->type()
+                && ours.hasSameValue(*theirs);
+        });
+    });
 }
 
 QString HistoryItem::generateTitle()

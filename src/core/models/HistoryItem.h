@@ -79,6 +79,10 @@ public:
     // Whether this item already holds every non-transient content of `other`
     // byte for byte (this one may hold more).
     bool supersedes(const HistoryItem &other) const;
+    // The contents supersedes() compares: all but the transient ones.
+    QList<const HistoryItemContent *> lastingContents() const;
+    // Whether this item holds each of `contents` byte for byte.
+    bool holdsAll(const QList<const HistoryItemContent *> &contents) const;
 
     // The title for the current contents and settings. For an image it is
     // empty, and text recognition is started to fill it in later.

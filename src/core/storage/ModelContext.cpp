@@ -148,6 +148,12 @@ QList<HistoryItemPtr> ModelContext::fetch(const Predicate &predicate) const
     return result;
 }
 
+HistoryItemPtr ModelContext::findFirst(const Predicate &predicate) const
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(), [&](const auto &item) { return predicate(*item); });
+    return it == m_items.end() ? nullptr : *it;
+}
+
 qsizetype ModelContext::contentCount() const
 {
     qsizetype total = 0;
@@ -227,9 +233,9 @@ bool ModelContext::save(QString *error)
         std::vector<qint64> contentIds;
     };
     std::vector<Written> written;
-    for (const auto &item : m_items) {
-        if (!ok || !m_changed.contains(item.get()))
-            continue;
+    for (const auto &item : changedInStoreOrder()) {
+        if (!ok)
+            break;
         Written before{item.get(), item->m_id, {}};
         for (const auto &content : item->m_contents)
             before.contentIds.push_back(content.m_id);
@@ -256,6 +262,30 @@ bool ModelContext::save(QString *error)
         evictLargeValues(*entry.item);
     }
     return true;
+}
+
+std::vector<HistoryItemPtr> ModelContext::changedInStoreOrder() const
+{
+    // New rows get their ids in this order. A save usually writes one or two
+    // records: finding those few beats a set lookup for every record.
+    constexpr qsizetype few = 16;
+    std::vector<HistoryItemPtr> changed;
+    if (m_changed.size() > few) {
+        std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(changed),
+            [this](const HistoryItemPtr &item) { return m_changed.contains(item.get()); });
+        return changed;
+    }
+    std::vector<std::size_t> positions;
+    for (auto *item : m_changed) {
+        const auto it = std::find_if(
+            m_items.begin(), m_items.end(), [item](const HistoryItemPtr &held) { return held.get() == item; });
+        if (it != m_items.end())
+            positions.push_back(static_cast<std::size_t>(it - m_items.begin()));
+    }
+    std::sort(positions.begin(), positions.end());
+    for (auto position : positions)
+        changed.push_back(m_items[position]);
+    return changed;
 }
 
 SqliteStatement &ModelContext::bindFields(SqliteStatement &statement, const HistoryItem &item)

@@ -38,6 +38,8 @@ public:
     void insert(const HistoryItemPtr &item);
     // In store order, oldest row first (inserted records last); no sort.
     QList<HistoryItemPtr> fetch(const Predicate &predicate = {}) const;
+    // The first record in that order the predicate holds for, without a list.
+    HistoryItemPtr findFirst(const Predicate &predicate) const;
     qsizetype count() const { return static_cast<qsizetype>(m_items.size()); }
     qsizetype contentCount() const;
     void remove(const HistoryItemPtr &item);
@@ -59,6 +61,8 @@ private:
     void scheduleAutosave();
     void adopt(const HistoryItemPtr &item);
 
+    // The records with unsaved changes, in the order they are kept.
+    std::vector<HistoryItemPtr> changedInStoreOrder() const;
     static SqliteStatement &bindFields(SqliteStatement &statement, const HistoryItem &item);
     bool writeInserted(HistoryItem &item, QString *error);
     bool writeUpdated(HistoryItem &item, QString *error);

@@ -1,7 +1,9 @@
 // Another program on a Wayland clipboard, speaking data control directly.
 //
 //   wayland_offer TYPE TEXT|@FILE ...       offers those types with that data
-//   wayland_offer --burst N MS              N copies "burst 0", ... MS apart
+//   wayland_offer --burst N MS              N copies "burst 0", ... MS apart,
+//                                           each told as "copy I NANOSECONDS"
+//                                           (the monotonic clock) once sent
 //
 // Prints "offered" once the compositor has the (last) copy, "cancelled" when
 // another program replaces it, and serves every request until it is killed.
@@ -103,6 +105,10 @@ int main(int argc, char *argv[])
         for (int i = 0; i < count; ++i) {
             const std::string text = "burst " + std::to_string(i);
             offer(display, device, {{"text/plain;charset=utf-8", text}, {"text/plain", text}});
+            const auto sent = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("copy %d %lld\n", i,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sent).count()));
+            std::fflush(stdout);
             const auto until = std::chrono::steady_clock::now() + interval;
             // Serve the requests for earlier copies while waiting.
             while (std::chrono::steady_clock::now() < until) {

@@ -647,7 +647,7 @@
     </message>
     <message>
         <source>Licence</source>
-        <translation>Pastiva is free software under the GNU General Public License, version 3 or later.</translation>
+        <translation>No licence to copy, change or distribute Pastiva has been granted yet: all rights reserved.</translation>
     </message>
 </context>
 <context>

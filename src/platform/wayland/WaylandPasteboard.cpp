@@ -127,19 +127,18 @@ bool WaylandPasteboard::isConnected() const
 
 qint64 WaylandPasteboard::changeCount() const
 {
-    return m_changeCount;
+    return m_snapshots.changeCount();
 }
 
 std::optional<PasteboardSnapshot> WaylandPasteboard::takeSnapshot()
 {
-    if (m_queue.empty())
+    auto snapshot = m_snapshots.take();
+    if (!snapshot)
         return std::nullopt;
-    PasteboardSnapshot snapshot = std::move(m_queue.front());
-    m_queue.pop_front();
     // The history marks what it records while it handles the snapshot; by the
     // next turn of the event loop its decision is made.
     QMetaObject::invokeMethod(
-        this, [this, count = snapshot.changeCount] { m_keeper.notRecorded(count); }, Qt::QueuedConnection);
+        this, [this, count = snapshot->changeCount] { m_keeper.notRecorded(count); }, Qt::QueuedConnection);
     return snapshot;
 }
 
@@ -147,7 +146,7 @@ void WaylandPasteboard::write(const QList<PasteboardItem> &items)
 {
     own(TargetTranslation::offersFor(items));
     m_keeper.replaced();
-    enqueue(items, frontApplicationNow());
+    m_snapshots.push(items, frontApplicationNow());
     emit changed();
 }
 
@@ -155,7 +154,7 @@ void WaylandPasteboard::clear()
 {
     setSelection(nullptr);
     m_keeper.replaced();
-    enqueue({}, frontApplicationNow());
+    m_snapshots.push({}, frontApplicationNow());
     emit changed();
 }
 
@@ -292,7 +291,7 @@ void WaylandPasteboard::settleChanges()
             continue;
         }
         const auto items = TargetTranslation::itemsFrom(answers);
-        const qint64 count = enqueue(items, change.frontApplication);
+        const qint64 count = m_snapshots.push(items, change.frontApplication);
         // The keeper learns of the copy before anyone can mark it recorded.
         m_keeper.copied(count, change.owner, items);
         emit changed();
@@ -350,12 +349,6 @@ void WaylandPasteboard::destroyOffer(wl_proxy *offer)
         return;
     m_offers.erase(offer);
     zwlr_data_control_offer_v1_destroy(asOffer(offer));
-}
-
-qint64 WaylandPasteboard::enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front)
-{
-    m_queue.push_back(PasteboardSnapshot{++m_changeCount, items, front});
-    return m_changeCount;
 }
 
 std::optional<ApplicationInfo> WaylandPasteboard::frontApplicationNow() const

@@ -2,6 +2,7 @@
 
 #include "platform/ClipboardKeeper.h"
 #include "platform/Pasteboard.h"
+#include "platform/SnapshotQueue.h"
 #include "platform/TargetTranslation.h"
 #include "platform/wayland/PipeReader.h"
 
@@ -82,7 +83,6 @@ private:
     void own(const QList<TargetOffer> &offers);
     void setSelection(wl_proxy *source);
     void destroyOffer(wl_proxy *offer);
-    qint64 enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front);
     std::optional<ApplicationInfo> frontApplicationNow() const;
 
     WaylandDisplay &m_display;
@@ -91,8 +91,7 @@ private:
     PipeReader m_reader;
     ClipboardKeeper m_keeper;
 
-    qint64 m_changeCount = 0;
-    std::deque<PasteboardSnapshot> m_queue;
+    SnapshotQueue m_snapshots;
 
     std::unordered_map<wl_proxy *, std::unique_ptr<Offer>> m_offers;
     wl_proxy *m_selection = nullptr;

@@ -83,19 +83,18 @@ bool X11Pasteboard::isConnected() const
 
 qint64 X11Pasteboard::changeCount() const
 {
-    return m_changeCount;
+    return m_snapshots.changeCount();
 }
 
 std::optional<PasteboardSnapshot> X11Pasteboard::takeSnapshot()
 {
-    if (m_queue.empty())
+    auto snapshot = m_snapshots.take();
+    if (!snapshot)
         return std::nullopt;
-    PasteboardSnapshot snapshot = std::move(m_queue.front());
-    m_queue.pop_front();
     // The history marks what it records while it handles the snapshot; by the
     // next turn of the event loop its decision is made.
     QMetaObject::invokeMethod(
-        this, [this, count = snapshot.changeCount] { m_keeper.notRecorded(count); }, Qt::QueuedConnection);
+        this, [this, count = snapshot->changeCount] { m_keeper.notRecorded(count); }, Qt::QueuedConnection);
     return snapshot;
 }
 
@@ -112,7 +111,7 @@ void X11Pasteboard::write(const QList<PasteboardItem> &items)
     if (!taken)
         return;
     m_keeper.replaced();
-    enqueue(items, frontApplicationNow());
+    m_snapshots.push(items, frontApplicationNow());
     emit changed();
 }
 
@@ -129,7 +128,7 @@ void X11Pasteboard::clear()
 {
     toOwner([](SelectionOwner *owner) { owner->clear(); }, Qt::BlockingQueuedConnection);
     m_keeper.replaced();
-    enqueue({}, frontApplicationNow());
+    m_snapshots.push({}, frontApplicationNow());
     emit changed();
 }
 
@@ -141,7 +140,7 @@ void X11Pasteboard::markRecorded(qint64 changeCount)
 void X11Pasteboard::onCopied(
     uint owner, const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front)
 {
-    const qint64 count = enqueue(items, front);
+    const qint64 count = m_snapshots.push(items, front);
     // The keeper learns of the copy before anyone can mark it recorded.
     m_keeper.copied(count, owner, items);
     emit changed();
@@ -150,7 +149,7 @@ void X11Pasteboard::onCopied(
 void X11Pasteboard::onCleared()
 {
     m_keeper.replaced();
-    enqueue({}, frontApplicationNow());
+    m_snapshots.push({}, frontApplicationNow());
     emit changed();
 }
 
@@ -158,12 +157,6 @@ void X11Pasteboard::onSaveRequested(quint64 request, uint owner)
 {
     m_keeper.saveRequested(request, owner);
     QTimer::singleShot(saveDecisionTimeout, this, [this, request] { m_keeper.expire(request); });
-}
-
-qint64 X11Pasteboard::enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front)
-{
-    m_queue.push_back(PasteboardSnapshot{++m_changeCount, items, front});
-    return m_changeCount;
 }
 
 std::optional<ApplicationInfo> X11Pasteboard::frontApplicationNow() const

@@ -2,10 +2,10 @@
 
 #include "platform/ClipboardKeeper.h"
 #include "platform/Pasteboard.h"
+#include "platform/SnapshotQueue.h"
 
 #include <QThread>
 
-#include <deque>
 #include <memory>
 
 namespace pastiva::x11 {
@@ -55,13 +55,11 @@ private:
     void onCopied(uint owner, const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front);
     void onCleared();
     void onSaveRequested(quint64 request, uint owner);
-    qint64 enqueue(const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front);
     std::optional<ApplicationInfo> frontApplicationNow() const;
     template <typename Call> void toOwner(Call call, Qt::ConnectionType type = Qt::QueuedConnection);
 
     const FrontApplication *m_frontApplication;
-    qint64 m_changeCount = 0;
-    std::deque<PasteboardSnapshot> m_queue;
+    SnapshotQueue m_snapshots;
     ClipboardKeeper m_keeper;
     QThread m_ownerThread;
     SelectionOwner *m_owner;

@@ -23,6 +23,26 @@ QDateTime timeFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
+// One shared string for each distinct value: a long history names the same few
+// types and applications thousands of times.
+class Strings final {
+public:
+    QString shared(const QString &text)
+    {
+        auto it = m_strings.constFind(text);
+        if (it == m_strings.cend())
+            it = m_strings.insert(text);
+        return *it;
+    }
+    std::optional<QString> shared(const std::optional<QString> &text)
+    {
+        return text ? std::optional(shared(*text)) : std::nullopt;
+    }
+
+private:
+    QSet<QString> m_strings;
+};
+
 // Rolls back unless committed, so a failed save leaves the file as it was.
 class Transaction final {
 public:
@@ -76,13 +96,14 @@ bool ModelContext::load(QString *error)
 {
     QHash<qint64, HistoryItemPtr> byId;
     std::vector<HistoryItemPtr> items;
+    Strings strings;
     SqliteStatement rows(m_database->handle(),
         "SELECT id, application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title "
         "FROM HistoryItem ORDER BY id");
     while (rows.next()) {
         auto item = std::make_shared<HistoryItem>(HistoryItem::Token{});
         item->m_id = rows.integer(0);
-        item->m_application = rows.optionalText(1);
+        item->m_application = strings.shared(rows.optionalText(1));
         item->m_firstCopiedAt = timeFromSeconds(rows.real(2));
         item->m_lastCopiedAt = timeFromSeconds(rows.real(3));
         item->m_numberOfCopies = static_cast<int>(rows.integer(4));
@@ -107,7 +128,7 @@ bool ModelContext::load(QString *error)
         const auto owner = byId.value(contents.integer(1));
         if (!owner)
             continue;
-        owner->m_contents.push_back(HistoryItemContent::stored(contents.integer(0), contents.text(2),
+        owner->m_contents.push_back(HistoryItemContent::stored(contents.integer(0), strings.shared(contents.text(2)),
             contents.integer(3) != 0, contents.integer(4), contents.blob(5), m_database));
     }
     if (!contents.error().isEmpty()) {

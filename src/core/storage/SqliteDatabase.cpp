@@ -156,6 +156,19 @@ QString SqliteDatabase::errorMessage() const
 
 std::optional<QByteArray> SqliteDatabase::contentValue(qint64 contentId)
 {
+    // Read straight into the one buffer: a statement would hold the whole
+    // value once more while it is copied out.
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(m_database, "main", "HistoryItemContent", "value", contentId, 0, &blob) == SQLITE_OK) {
+        QByteArray bytes(sqlite3_blob_bytes(blob), Qt::Uninitialized);
+        const bool read = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(bytes.size()), 0) == SQLITE_OK;
+        sqlite3_blob_close(blob);
+        if (read)
+            return bytes;
+    } else {
+        sqlite3_blob_close(blob);
+    }
+    // A value without bytes (NULL), or a row that is gone.
     SqliteStatement statement(m_database, "SELECT value FROM HistoryItemContent WHERE id = ?1");
     statement.bind(1, contentId);
     return statement.next() ? statement.blob(0) : std::nullopt;

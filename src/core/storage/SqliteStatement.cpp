@@ -39,8 +39,8 @@ SqliteStatement &SqliteStatement::bind(int index, double value)
 
 SqliteStatement &SqliteStatement::bind(int index, const QString &value)
 {
-    const auto utf8 = value.toUtf8();
-    sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    const auto &utf8 = m_held.emplace_back(value.toUtf8());
+    sqlite3_bind_text(m_statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
     return *this;
 }
 
@@ -54,11 +54,13 @@ SqliteStatement &SqliteStatement::bind(int index, const std::optional<QString> &
 
 SqliteStatement &SqliteStatement::bind(int index, const std::optional<QByteArray> &value)
 {
-    if (!value)
+    if (!value) {
         sqlite3_bind_null(m_statement, index);
-    else
-        sqlite3_bind_blob64(
-            m_statement, index, value->constData(), static_cast<sqlite3_uint64>(value->size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // A shared copy of the bytes keeps them alive while SQLite reads them in place.
+    const auto &held = m_held.emplace_back(*value);
+    sqlite3_bind_blob64(m_statement, index, held.constData(), static_cast<sqlite3_uint64>(held.size()), SQLITE_STATIC);
     return *this;
 }
 
@@ -84,8 +86,7 @@ bool SqliteStatement::run()
         sqlite3_reset(m_statement);
         return false;
     }
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
+    reset();
     return true;
 }
 
@@ -93,6 +94,7 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_held.clear();
 }
 
 qint64 SqliteStatement::integer(int column) const

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +26,8 @@ public:
     SqliteStatement &bind(int index, double value);
     SqliteStatement &bind(int index, const QString &value);
     SqliteStatement &bind(int index, const std::optional<QString> &value);
+    // The bytes are held, not copied, until the statement runs or is reset:
+    // a large copy is not duplicated on its way into the file.
     SqliteStatement &bind(int index, const std::optional<QByteArray> &value);
 
     // Steps once: true while a row is there. Errors end the iteration and are
@@ -47,6 +50,7 @@ private:
     sqlite3 *m_database;
     sqlite3_stmt *m_statement = nullptr;
     QString m_error;
+    std::vector<QByteArray> m_held; // what bound parameters point into
 };
 
 } // namespace pastiva

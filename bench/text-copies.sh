@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The whole program with large texts and with a long history of texts: starts
+# Pastiva on a private Xvfb and session bus.
+#
+#   bench/text-copies.sh [large] [many]    (default: both)
+#
+#   large  one LARGE_MB text copy (default 50) made by xclip, RUNS times
+#          (default 5), each into a fresh history: the time from the copy
+#          until its row is in the database, the peak memory (VmHWM) then, the
+#          slowest `pastiva list` meanwhile, and the time and peak memory of
+#          `pastiva get` of it
+#   many   COUNT texts (default 10000, lengths like everyday copies) in the
+#          history at start: resident memory (VmRSS) once the program has
+#          settled, beside that of an empty history
+#
+# Prints medians of the runs. Builds what it needs in build-bench (release, no
+# sanitizers).
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+scenarios=("$@")
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(large many)
+large_mb=${LARGE_MB:-50}
+runs=${RUNS:-5}
+count=${COUNT:-10000}
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/dev/null
+cmake --build "$build" --target pastiva >/dev/null
+
+home=$(mktemp -d)
+. bench/private-display.sh
+start_private_display
+eval "$(dbus-launch --sh-syntax)"
+copier=
+running=
+trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier $running 2>/dev/null; rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
+pastiva="$build/src/app/pastiva"
+"$pastiva" defaults write notificationAlerts false >/dev/null
+"$pastiva" defaults write notificationSounds false >/dev/null
+database="$home/data/Dunmarra/Storage.sqlite"
+
+now() { date +%s.%N; }
+ms_since() { python3 -c "print(round(($(now) - $1) * 1000))"; }
+status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$running/status"; }
+median() { python3 -c 'import statistics, sys; print(round(statistics.median(float(a) for a in sys.argv[1:]), 2))' "$@"; }
+
+start_pastiva() {
+  "$pastiva" 2>/dev/null &
+  running=$!
+  until "$pastiva" list >/dev/null 2>&1; do sleep 0.05; done
+}
+
+stop_pastiva() {
+  kill "$running"
+  wait "$running" || true
+  running=
+}
+
+# Waits until the history table holds a row; prints the milliseconds since
+# START (a `now` reading). Polls the file as any other reader would.
+wait_for_row() {
+  python3 - "$database" "$1" <<'PY'
+import sqlite3, sys, time
+database, start = sys.argv[1], float(sys.argv[2])
+connection = None
+while True:
+    try:
+        connection = connection or sqlite3.connect(database, timeout=0)
+        if connection.execute("SELECT count(*) FROM HistoryItem").fetchone()[0] > 0:
+            break
+    except sqlite3.Error:
+        pass
+    time.sleep(0.002)
+print(round((time.time() - start) * 1000))
+PY
+}
+
+large() {
+  local text="$home/large.txt"
+  python3 -c "
+import sys
+line = b'The quick brown fox jumps over the lazy dog, again and again. 0123456789\n'
+size = $large_mb * 1024 * 1024
+sys.stdout.buffer.write((line * (size // len(line) + 1))[:size])" >"$text"
+  local stored=() peaks=() gets=() get_peaks=() lists=()
+  for _ in $(seq "$runs"); do
+    rm -rf "$home/data"
+    start_pastiva
+    local start slowest=0 took
+    start=$(now)
+    xclip -selection clipboard -t UTF8_STRING -i "$text" &
+    copier=$!
+    stored+=("$(wait_for_row "$start")")
+    peaks+=("$(($(status_kb VmHWM) / 1024))")
+    # The program answers while it finishes the copy.
+    for _ in 1 2 3 4 5; do
+      start=$(now)
+      "$pastiva" list >/dev/null
+      took=$(ms_since "$start")
+      [ "$took" -le "$slowest" ] || slowest=$took
+    done
+    lists+=("$slowest")
+    start=$(now)
+    "$pastiva" get 1 >"$home/got.json"
+    gets+=("$(ms_since "$start")")
+    get_peaks+=("$(($(status_kb VmHWM) / 1024))")
+    stop_pastiva
+    kill "$copier" 2>/dev/null || true
+    wait "$copier" 2>/dev/null || true
+    copier=
+  done
+  echo "large text, $large_mb MB, median of $runs: stored after $(median "${stored[@]}") ms," \
+    "peak $(median "${peaks[@]}") MB; slowest list after it $(median "${lists[@]}") ms;" \
+    "get $(median "${gets[@]}") ms, peak after get $(median "${get_peaks[@]}") MB"
+}
+
+# COUNT texts written straight into the file, as the program stores captured
+# text: a row, its plain-text content, and a one-line title.
+fill_history() {
+  python3 - "$database" "$1" <<'PY'
+import random, sqlite3, sys, time
+database, count = sys.argv[1], int(sys.argv[2])
+random.seed(17)
+words = ["clipboard", "history", "the", "a", "of", "meeting", "notes", "https://example.org/page?id=",
+         "password", "return", "function", "value", "and", "to", "in", "is", "for", "on", "with", "data"]
+connection = sqlite3.connect(database)
+now = time.time() - count
+for n in range(count):
+    # Mostly short copies (a word, a line), some paragraphs, a few pages.
+    length = random.choice([1, 2, 3, 5, 8, 12, 20, 40, 80, 300])
+    text = " ".join(random.choice(words) for _ in range(length)) + f" {n}"
+    title = text[:1001].replace("\n", "\u23ce")
+    row = connection.execute(
+        "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, title) VALUES (?, ?, ?, 1, ?)",
+        ("org.example.Editor", now + n, now + n, title)).lastrowid
+    connection.execute("INSERT INTO HistoryItemContent (type, value, item) VALUES ('public.utf8-plain-text', ?, ?)",
+                       (text.encode(), row))
+connection.commit()
+PY
+}
+
+settled_rss_mb() {
+  # Start-up work that waits for the event loop is done a moment later.
+  sleep 2
+  "$pastiva" list >/dev/null
+  echo "$(($(status_kb VmRSS) / 1024))"
+}
+
+many() {
+  local empty=() full=()
+  "$pastiva" defaults write historySize "$count" >/dev/null
+  for _ in $(seq "$runs"); do
+    rm -rf "$home/data"
+    start_pastiva
+    empty+=("$(settled_rss_mb)")
+    stop_pastiva
+    fill_history "$count"
+    start_pastiva
+    full+=("$(settled_rss_mb)")
+    stop_pastiva
+  done
+  echo "history of texts, median of $runs: resident $(median "${empty[@]}") MB empty," \
+    "$(median "${full[@]}") MB with $count texts"
+}
+
+for scenario in "${scenarios[@]}"; do
+  case "$scenario" in
+  large) large ;;
+  many) many ;;
+  *) echo "unknown scenario: $scenario" >&2 && exit 2 ;;
+  esac
+done

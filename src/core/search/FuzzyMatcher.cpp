@@ -13,13 +13,6 @@ namespace {
 
 using Bits = std::uint32_t;
 
-// Bits 0 to count - 1: the states of the query's last `count` characters,
-// which may all be deleted.
-Bits lowBits(qsizetype count)
-{
-    return count >= 32 ? ~Bits(0) : (Bits(1) << count) - 1;
-}
-
 } // namespace
 
 FuzzyMatcher::FuzzyMatcher(Options options)
@@ -140,60 +133,45 @@ qsizetype FuzzyMatcher::readText(Pattern &pattern, QStringView text, qsizetype c
     return count;
 }
 
-// Reads the text backwards, once per number of errors. After reading the
-// character at j, bit i of the state says that the query's last i + 1
-// characters match the text from j on with at most that many errors; bit
-// length - 1 then says the whole query matches starting at j. Reading
-// backwards gives a candidate's start directly, and the start is what scores.
-std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(Pattern &pattern, qsizetype textLength) const
+// Reads the text backwards once, keeping one column of the edit-distance
+// table between the query and the text in two words (Myers' bit-vector
+// method): bit i of `plus` (`minus`) says that the cost of the query's last
+// i + 1 characters is one more (less) than that of its last i. After reading
+// the character at j, `errors` is the fewest edits that turn the query into
+// some text starting at j; reading backwards gives a candidate's start
+// directly, and the start is what scores. Of equal costs the one with fewer
+// errors wins, then the later start.
+std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(const Pattern &pattern, qsizetype textLength) const
 {
-    if (textLength == 0)
-        return std::nullopt;
     const qsizetype length = pattern.m_length;
     const qsizetype distance = m_options.distance;
     const qsizetype location = m_options.location;
-    const Bits matched = Bits(1) << (length - 1);
-    const auto &textBits = pattern.m_textBits;
-    auto &previous = pattern.m_previous;
-    auto &current = pattern.m_current;
-    previous.resize(textLength + 1);
-    current.resize(textLength + 1);
-
+    const Bits last = Bits(1) << (length - 1);
+    const Bits *textBits = pattern.m_textBits.data();
+    Bits plus = ~Bits(0);
+    Bits minus = 0;
+    qsizetype errors = length;
     std::optional<Candidate> best;
-    [[maybe_unused]] qsizetype previousEnd = -1; // the last position computed with one error fewer
-    for (qsizetype errors = 0; errors <= length; ++errors) {
-        // Only candidates that beat the best so far are of interest.
-        const qsizetype allowed = best ? best->cost - 1 : pattern.m_thresholdCost;
-        if (allowed < errors * distance)
-            break;
-        const qsizetype reach = (allowed - errors * distance) / length;
-        const qsizetype lowest = std::max<qsizetype>(0, location - reach);
-        if (lowest >= textLength)
-            break;
-        // A candidate starting at most at location + reach ends before this.
-        const qsizetype end = std::min(textLength - 1, location + reach + length - 1 + errors);
-        // Each error costs at least a character of reach (distance >= length),
-        // so the row with one error fewer covers every position this one reads.
-        Q_ASSERT(errors == 0 || end <= previousEnd);
-        current[end + 1] = lowBits(errors);
-        for (qsizetype j = end; j >= lowest; --j) {
-            Bits state = ((current[j + 1] << 1) | 1) & textBits[j];
-            if (errors > 0) {
-                state |= (((previous[j + 1] | previous[j]) << 1) | 1) // substitution, deletion
-                    | previous[j + 1]; // insertion
-            }
-            current[j] = state;
-            if (state & matched) {
-                const qsizetype cost = errors * distance + std::abs(j - location) * length;
-                if (cost <= allowed && (!best || cost < best->cost))
-                    best = Candidate{j, errors, cost};
-            }
-        }
-        // More errors cost at least this much, even at the location.
-        if (best && best->cost <= (errors + 1) * distance)
-            break;
-        previousEnd = end;
-        std::swap(previous, current);
+    for (qsizetype j = textLength - 1; j >= 0; --j) {
+        const Bits equal = textBits[j];
+        const Bits vertical = equal | minus;
+        const Bits horizontal = (((equal & plus) + plus) ^ plus) | equal;
+        Bits horizontalPlus = minus | ~(horizontal | plus);
+        Bits horizontalMinus = plus & horizontal;
+        if (horizontalPlus & last)
+            ++errors;
+        else if (horizontalMinus & last)
+            --errors;
+        // No carry in at bit 0: a candidate may end anywhere.
+        horizontalPlus <<= 1;
+        horizontalMinus <<= 1;
+        plus = horizontalMinus | ~(vertical | horizontalPlus);
+        minus = horizontalPlus & vertical;
+
+        const qsizetype cost = errors * distance + std::abs(j - location) * length;
+        if (cost <= pattern.m_thresholdCost
+            && (!best || cost < best->cost || (cost == best->cost && errors < best->errors)))
+            best = Candidate{j, errors, cost};
     }
     return best;
 }
@@ -204,10 +182,17 @@ std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::bestCandidate(Pattern &patt
 // the most equal characters wins ("clpbrd" marks all six letters of
 // "clipboard", not the four of "clipb" with "rd" deleted), so each cell holds
 // edits * weight - equal characters.
+//
+// Only cells within `errors` of the diagonal are filled: a path through any
+// other cell has more edits than the candidate, so it can neither be the best
+// nor change a cell on the best one. The cells just outside that band read as
+// out of reach, for the cells beside them and for the trace.
 QList<FuzzyMatcher::ClosedRange> FuzzyMatcher::alignment(
     Pattern &pattern, const Candidate &candidate, qsizetype textLength) const
 {
     constexpr int edit = 64; // more than the equal characters of any alignment
+    constexpr std::int16_t outOfReach = 30000; // more than any alignment costs, plus an edit
+    const qsizetype band = candidate.errors;
     const qsizetype rows = pattern.m_length + 1;
     const qsizetype columns = std::min(textLength - candidate.start, pattern.m_length + candidate.errors) + 1;
     const Bits *text = pattern.m_textBits.data() + candidate.start;
@@ -216,18 +201,39 @@ QList<FuzzyMatcher::ClosedRange> FuzzyMatcher::alignment(
     table.resize(rows * columns);
     auto at = [&](qsizetype row, qsizetype column) -> std::int16_t & { return table[row * columns + column]; };
     for (qsizetype row = 0; row < rows; ++row) {
-        for (qsizetype column = 0; column < columns; ++column) {
-            if (row == 0 || column == 0) {
-                at(row, column) = std::int16_t((row + column) * edit);
-                continue;
-            }
-            const int diagonal = at(row - 1, column - 1) + (equal(row, column) ? -1 : edit);
-            at(row, column)
-                = std::int16_t(std::min({diagonal, at(row - 1, column) + edit, at(row, column - 1) + edit}));
+        const qsizetype first = std::max<qsizetype>(0, row - band);
+        const qsizetype last = std::min(columns - 1, row + band);
+        std::int16_t *here = table.data() + row * columns;
+        if (first > 0)
+            here[first - 1] = outOfReach;
+        if (last + 1 < columns)
+            here[last + 1] = outOfReach;
+        if (row == 0) {
+            for (qsizetype column = 0; column <= last; ++column)
+                here[column] = std::int16_t(column * edit);
+            continue;
+        }
+        // Plain pointers and a running left neighbour: this runs for every
+        // match on every keystroke.
+        const std::int16_t *above = here - columns;
+        const int shift = int(pattern.m_length - row);
+        qsizetype column = first;
+        int left = outOfReach;
+        if (column == 0) {
+            left = int(row) * edit;
+            here[column++] = std::int16_t(left);
+        }
+        for (; column <= last; ++column) {
+            const int same = int(text[column - 1] >> shift) & 1;
+            const int diagonal = above[column - 1] + (same ? -1 : edit);
+            left = std::min(diagonal, std::min<int>(above[column], left) + edit);
+            here[column] = std::int16_t(left);
         }
     }
-    qsizetype column = 0;
-    for (qsizetype c = 1; c < columns; ++c) {
+    // The best end lies within the band of the last row (which the
+    // candidate's text reaches: it holds at least length - errors characters).
+    qsizetype column = std::clamp<qsizetype>(rows - 1 - band, 0, columns - 1);
+    for (qsizetype c = column + 1; c <= std::min(columns - 1, rows - 1 + band); ++c) {
         if (at(rows - 1, c) < at(rows - 1, column))
             column = c;
     }

@@ -14,9 +14,10 @@
 
 namespace pastiva {
 
-// Approximate matching of a short query near an expected place in a text, of
-// the Bitap kind: the edit distance of every candidate is found with one
-// machine word per number of errors, one bit per query character.
+// Approximate matching of a short query near an expected place in a text:
+// the edit distance of every candidate start is found in one backward pass,
+// with the table's column held as bits of two machine words, one bit per
+// query character.
 //
 // A candidate's score is its number of edits (substitutions, insertions,
 // deletions) over the query's length, plus its start's distance from the
@@ -84,8 +85,6 @@ public:
 
         // Working memory, reused by every text.
         std::vector<Bits> m_textBits; // per text character: the query characters it equals
-        std::vector<Bits> m_previous; // the states with one error fewer
-        std::vector<Bits> m_current;
         std::vector<std::int16_t> m_alignment; // the table of the best candidate's alignment
         QString m_folded; // one text character of several units, folded
     };
@@ -106,7 +105,7 @@ private:
     };
 
     qsizetype readText(Pattern &pattern, QStringView text, qsizetype characters) const;
-    std::optional<Candidate> bestCandidate(Pattern &pattern, qsizetype textLength) const;
+    std::optional<Candidate> bestCandidate(const Pattern &pattern, qsizetype textLength) const;
     QList<ClosedRange> alignment(Pattern &pattern, const Candidate &candidate, qsizetype textLength) const;
     std::optional<Match> searchLiteral(const Pattern &pattern, QStringView text, qsizetype characterLimit) const;
     qsizetype thresholdCost(qsizetype patternLength) const;

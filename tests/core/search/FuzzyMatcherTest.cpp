@@ -87,29 +87,42 @@ INSTANTIATE_TEST_SUITE_P(FuzzyMatcher, FuzzyCases,
         Case{"long query too far in", sentence, dots(71) + sentence, std::nullopt, {}}),
     [](const testing::TestParamInfo<Case> &param) { return test::caseName(param.param.name); });
 
-// The score by its definition, by brute force: for every start, the fewest
-// edits that turn some text from there into the query.
-std::optional<qsizetype> referenceCost(const QString &query, const QString &text)
+// The best candidate by its definition, by brute force: for every start, the
+// fewest edits that turn some text from there into the query; the lowest
+// cost wins, of equal costs the one with fewer edits. `equal` is the most
+// query characters an alignment with those edits keeps.
+struct Reference {
+    qsizetype cost = 0;
+    qsizetype start = 0;
+    qsizetype errors = 0;
+    qsizetype equal = 0;
+};
+
+std::optional<Reference> reference(const QString &query, const QString &text)
 {
     const QString p = query.toLower();
     const QString t = text.toLower();
     const qsizetype m = p.size();
-    std::optional<qsizetype> best;
+    constexpr qsizetype edit = 64; // more than any number of equal characters
+    std::optional<Reference> best;
     for (qsizetype start = 0; start < t.size() && start * m <= 70 * m; ++start) {
         const qsizetype columns = std::min(t.size() - start, 2 * m) + 1;
         std::vector<qsizetype> row(columns), next(columns);
         for (qsizetype k = 0; k < columns; ++k)
-            row[k] = k;
+            row[k] = k * edit;
         for (qsizetype i = 1; i <= m; ++i) {
-            next[0] = i;
-            for (qsizetype k = 1; k < columns; ++k)
-                next[k] = std::min({row[k - 1] + (p[i - 1] == t[start + k - 1] ? 0 : 1), row[k] + 1, next[k - 1] + 1});
+            next[0] = i * edit;
+            for (qsizetype k = 1; k < columns; ++k) {
+                const qsizetype diagonal = row[k - 1] + (p[i - 1] == t[start + k - 1] ? -1 : edit);
+                next[k] = std::min({diagonal, row[k] + edit, next[k - 1] + edit});
+            }
             std::swap(row, next);
         }
-        const qsizetype errors = *std::min_element(row.begin(), row.end());
+        const qsizetype value = *std::min_element(row.begin(), row.end());
+        const qsizetype errors = (value + edit - 1) / edit;
         const qsizetype cost = errors * 100 + start * m;
-        if (cost <= 70 * m && (!best || cost < *best))
-            best = cost;
+        if (cost <= 70 * m && (!best || cost < best->cost || (cost == best->cost && errors < best->errors)))
+            best = Reference{cost, start, errors, errors * edit - value};
     }
     return best;
 }
@@ -161,18 +174,20 @@ TEST(FuzzyMatcher, AgreesWithTheScoreByBruteForce)
 
         auto pattern = matcher.prepare(query);
         const auto match = matcher.search(pattern, text, 5001);
-        const auto cost = referenceCost(query, text);
-        ASSERT_EQ(match.has_value(), cost.has_value());
+        const auto expected = reference(query, text);
+        ASSERT_EQ(match.has_value(), expected.has_value());
         if (!match)
             continue;
-        EXPECT_DOUBLE_EQ(match->score, double(*cost) / double(length * 100));
+        EXPECT_DOUBLE_EQ(match->score, double(expected->cost) / double(length * 100));
 
         // The marked characters are query characters, in the query's order,
-        // in ascending separate ranges, and at most the errors are unmarked.
+        // in ascending separate ranges within the best candidate, as many as
+        // its best alignment keeps.
         QString marked;
         qsizetype previousLast = -2;
         for (const auto &range : match->ranges) {
             ASSERT_GT(range.first, previousLast + 1);
+            ASSERT_GE(range.first, expected->start);
             ASSERT_LE(range.first, range.last);
             ASSERT_LT(range.last, text.size());
             marked += text.mid(range.first, range.last - range.first + 1).toLower();
@@ -185,7 +200,7 @@ TEST(FuzzyMatcher, AgreesWithTheScoreByBruteForce)
             ASSERT_GE(at, 0) << "marked " << marked.toStdString();
             ++at;
         }
-        EXPECT_GE(marked.size(), length - qsizetype(match->score * double(length) + 1e-9));
+        EXPECT_EQ(marked.size(), expected->equal);
     }
 }
 

@@ -2,6 +2,7 @@
 // keystroke's search and repaint in each search mode, and a scroll through
 // the whole list, which paints only the rows in view and decodes no image.
 #include "core/clipboard/Clipboard.h"
+#include "core/history/ShownImages.h"
 #include "core/models/PasteboardType.h"
 #include "core/navigation/AppState.h"
 #include "core/navigation/ModifierFlags.h"
@@ -131,20 +132,8 @@ struct Fixture {
         settle();
     }
 
-    // Images are scaled off the main thread: measure once they all are.
-    void waitForThumbnails()
-    {
-        QElapsedTimer waited;
-        waited.start();
-        auto missing = [this] {
-            const auto &all = appState->history().all();
-            return std::any_of(all.begin(), all.end(), [](const DecoratorPtr &decorator) {
-                return decorator->item()->hasImageContent() && decorator->thumbnailImage().isNull();
-            });
-        };
-        while (missing() && waited.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    // Images are measured off the main thread: measure once they all are.
+    void waitForThumbnails() { ShownImages::shared().waitForDone(); }
 
     void settle()
     {

@@ -7,8 +7,6 @@
 #include "core/text/Graphemes.h"
 
 #include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
 
 namespace pastiva {
 
@@ -20,17 +18,9 @@ HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts sho
     , m_applicationImage(&ApplicationImageCache::shared().getImage(*m_item))
 {
     m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
-    // Scaling waits for the event loop, so loading a long history stays quick;
-    // only items with an image post anything (a posted event costs its
-    // object's destruction a walk of the event queue).
+    // Only measured here: the pixels wait until a view shows them.
     if (m_item->hasImageContent())
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_imageTaskCancelled)
-                    sizeImages();
-            },
-            Qt::QueuedConnection);
+        sizeImages();
 }
 
 HistoryItemDecorator::~HistoryItemDecorator()
@@ -161,51 +151,110 @@ QSizeF HistoryItemDecorator::thumbnailImageSize()
     return QSizeF(340, Defaults::shared().value(Keys::imageMaxHeight));
 }
 
-namespace {
-
-// Decodes and scales the images of a history, one at a time: on the main
-// thread a large image, or a slow file behind a file URL, would stall it.
-QThreadPool &imagePool()
-{
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    return pool;
-}
-
-} // namespace
-
 void HistoryItemDecorator::sizeImages()
 {
-    auto source = m_item->imageSource();
-    if (!source.bytes && source.file.isEmpty())
+    if (m_imagesReleased)
         return;
-    const QSizeF preview = previewImageSize();
-    const QSizeF thumbnail = thumbnailImageSize();
-    const QPointer<HistoryItemDecorator> self(this);
-    imagePool().start([self, source = std::move(source), preview, thumbnail] {
-        const QImage image = source.decode(qint64(preview.width() * preview.height()));
-        if (image.isNull())
-            return;
-        const QImage previewImage = resized(image, preview);
-        const QImage thumbnailImage = resized(image, thumbnail);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, previewImage, thumbnailImage] {
-                if (!self || self->m_imageTaskCancelled)
-                    return;
-                self->m_previewImage = previewImage;
-                self->m_thumbnailImage = thumbnailImage;
-                emit self->imagesChanged();
-            },
-            Qt::QueuedConnection);
-    });
+    ++m_imageGeneration;
+    m_thumbnailImage = QImage();
+    if (!std::exchange(m_sizePending, true))
+        ShownImages::shared().request(this, ShownImages::Kind::size);
+}
+
+void HistoryItemDecorator::requestThumbnail()
+{
+    if (m_thumbnailSize.isEmpty() || m_thumbnailPending || m_imagesReleased)
+        return;
+    if (!m_thumbnailImage.isNull()) {
+        ShownImages::shared().keepThumbnail(this); // painted again: among the latest
+        return;
+    }
+    m_thumbnailPending = true;
+    ShownImages::shared().request(this, ShownImages::Kind::thumbnail);
+}
+
+void HistoryItemDecorator::releaseThumbnail()
+{
+    m_thumbnailImage = QImage();
+    m_thumbnailPending = false;
+}
+
+void HistoryItemDecorator::requestPreviewImage()
+{
+    if (!m_previewImage.isNull() || m_previewPending || m_imagesReleased || !m_item->hasImageContent())
+        return;
+    m_previewPending = true;
+    ShownImages::shared().request(this, ShownImages::Kind::preview);
+}
+
+void HistoryItemDecorator::releasePreviewImage()
+{
+    m_previewImage = QImage();
+    m_previewPending = false;
 }
 
 void HistoryItemDecorator::releaseImages()
 {
-    m_imageTaskCancelled = true;
-    m_previewImage = QImage();
-    m_thumbnailImage = QImage();
+    m_imagesReleased = true;
+    m_sizePending = false;
+    releaseThumbnail();
+    releasePreviewImage();
+}
+
+bool HistoryItemDecorator::wantsImage(ShownImages::Kind kind) const
+{
+    switch (kind) {
+    case ShownImages::Kind::size:
+        return m_sizePending;
+    case ShownImages::Kind::thumbnail:
+        return m_thumbnailPending;
+    case ShownImages::Kind::preview:
+        return m_previewPending;
+    }
+    return false;
+}
+
+void HistoryItemDecorator::imageArrived(ShownImages::Kind kind, QSize decoded, const QImage &image, quint64 generation)
+{
+    if (!wantsImage(kind))
+        return; // released meanwhile
+    if (generation != m_imageGeneration) {
+        // Decoded for the rules before the last measuring: again with the new.
+        ShownImages::shared().request(this, kind);
+        return;
+    }
+    switch (kind) {
+    case ShownImages::Kind::size: {
+        m_sizePending = false;
+        const auto size = decoded.isValid() ? resizedSize(decoded, thumbnailImageSize()) : QSize();
+        if (size != m_thumbnailSize) {
+            m_thumbnailSize = size;
+            emit imagesChanged();
+        }
+        break;
+    }
+    case ShownImages::Kind::thumbnail:
+        m_thumbnailPending = false;
+        m_thumbnailImage = image;
+        // The header told another size than the pixels (or no image came):
+        // the row follows what is there.
+        if (const QSize shown = image.isNull() ? QSize() : image.size(); shown != m_thumbnailSize) {
+            m_thumbnailSize = shown;
+            emit imagesChanged();
+        }
+        if (!image.isNull()) {
+            ShownImages::shared().keepThumbnail(this);
+            emit thumbnailChanged();
+        }
+        break;
+    case ShownImages::Kind::preview:
+        m_previewPending = false;
+        m_previewImage = image;
+        if (!image.isNull())
+            ShownImages::shared().keepPreview(this);
+        emit previewImageChanged();
+        break;
+    }
 }
 
 std::optional<QString> HistoryItemDecorator::application() const

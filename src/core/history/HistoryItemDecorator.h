@@ -4,6 +4,7 @@
 #include "core/history/AttributedTitle.h"
 #include "core/history/CharacterRange.h"
 #include "core/history/KeyShortcut.h"
+#include "core/history/ShownImages.h"
 #include "core/history/Throttler.h"
 #include "core/models/HistoryItem.h"
 
@@ -51,13 +52,31 @@ public:
     bool isPinned() const { return m_item->pin().has_value(); }
     bool isUnpinned() const { return !isPinned(); }
 
-    const QImage &previewImage() const { return m_previewImage; }
+    // The item's image as the views show it. Pixels are decoded only for
+    // what is about to be shown, off the main thread (see ShownImages); the
+    // thumbnail's size is known before them, so a row has its height at once.
+    //
+    // The size the row reserves for the thumbnail: read from the image's
+    // header soon after creation (again when the row's image height changes),
+    // empty until then and for an item without a decodable image;
+    // imagesChanged() when it changes.
+    QSize thumbnailSize() const { return m_thumbnailSize; }
+    // The thumbnail's pixels, null until requested and decoded.
     const QImage &thumbnailImage() const { return m_thumbnailImage; }
-    // Scales the item's image for the preview and the row (again when the
-    // row's image height changes), off the main thread; imagesChanged() once
-    // done. Started once, soon after creation.
+    // For a row about to be painted: decodes the thumbnail unless it is held
+    // already; thumbnailChanged() once it is.
+    void requestThumbnail();
+    void releaseThumbnail();
+    // The image for the preview, fitted to previewImageSize() when decoded.
+    const QImage &previewImage() const { return m_previewImage; }
+    // For a preview about to show: decodes its image, previewImageChanged()
+    // once done (with a null image when it would not decode).
+    void requestPreviewImage();
+    bool isPreviewImagePending() const { return m_previewPending; }
+    void releasePreviewImage();
+    // Measures the image for the row again (the row's image height changed).
     void sizeImages();
-    // Stops a pending scaling and drops the scaled images, when the history
+    // Drops every image and stops what is pending, for good: the history
     // lets the decorator go.
     void releaseImages();
 
@@ -83,8 +102,17 @@ signals:
     void shortcutsChanged();
     void showPreviewChanged();
     void imagesChanged();
+    void thumbnailChanged();
+    void previewImageChanged();
 
 private:
+    friend class ShownImages;
+    bool wantsImage(ShownImages::Kind kind) const;
+    quint64 imageGeneration() const { return m_imageGeneration; }
+    // `decoded` is the image's size as decoded, `image` the scaled pixels
+    // (a size request has none); from the decoding of `generation`.
+    void imageArrived(ShownImages::Kind kind, QSize decoded, const QImage &image, quint64 generation);
+
     void itemChanged(HistoryItem::Field field);
     void followPin();
 
@@ -96,9 +124,14 @@ private:
     bool m_isSelected = false;
     KeyShortcuts m_shortcuts;
     bool m_showPreview = false;
-    QImage m_previewImage;
+    QSize m_thumbnailSize;
     QImage m_thumbnailImage;
-    bool m_imageTaskCancelled = false;
+    QImage m_previewImage;
+    bool m_sizePending = false;
+    bool m_thumbnailPending = false;
+    bool m_previewPending = false;
+    bool m_imagesReleased = false;
+    quint64 m_imageGeneration = 0; // a new measuring makes what is on its way stale
     ApplicationImage *m_applicationImage;
     int m_observation = 0;
 };

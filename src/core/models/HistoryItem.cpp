@@ -247,23 +247,52 @@ HistoryItem::ImageSource HistoryItem::imageSource() const
     return {};
 }
 
+namespace {
+
+// What decode() reads from: the bytes, or the file's, as a buffer it owns.
+std::optional<QByteArray> sourceBytes(const HistoryItem::ImageSource &source)
+{
+    if (source.bytes)
+        return source.bytes;
+    return ImageFile::read(source.file);
+}
+
+// The reader's size once `maximumPixels` applies (scaled down while decoding
+// where the format can), invalid when the header does not tell.
+QSize limitedSize(QImageReader &reader, qint64 maximumPixels)
+{
+    const QSize size = reader.size();
+    if (maximumPixels < 0 || !size.isValid() || qint64(size.width()) * size.height() <= maximumPixels)
+        return size;
+    const double factor = std::sqrt(double(maximumPixels) / (qint64(size.width()) * size.height()));
+    return QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor)));
+}
+
+} // namespace
+
 QImage HistoryItem::ImageSource::decode(qint64 maximumPixels) const
 {
-    QByteArray data;
-    if (bytes)
-        data = *bytes;
-    else if (auto read = ImageFile::read(file))
-        data = std::move(*read);
-    else
+    auto data = sourceBytes(*this);
+    if (!data)
         return {};
-    QBuffer buffer(&data);
+    QBuffer buffer(&*data);
     QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (maximumPixels >= 0 && size.isValid() && qint64(size.width()) * size.height() > maximumPixels) {
-        const double factor = std::sqrt(double(maximumPixels) / (qint64(size.width()) * size.height()));
-        reader.setScaledSize(QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor))));
-    }
+    if (const QSize limited = limitedSize(reader, maximumPixels); limited != reader.size())
+        reader.setScaledSize(limited);
     return reader.read();
+}
+
+QSize HistoryItem::ImageSource::decodedSize(qint64 maximumPixels) const
+{
+    auto data = sourceBytes(*this);
+    if (!data)
+        return {};
+    QBuffer buffer(&*data);
+    QImageReader reader(&buffer);
+    QSize size = limitedSize(reader, maximumPixels);
+    if (size.isValid() && reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
 }
 
 QImage HistoryItem::image() const

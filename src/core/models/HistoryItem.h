@@ -62,6 +62,9 @@ public:
         // The image, decoded at most `maximumPixels` large (scaled down while
         // decoding where the format can) when that is zero or more.
         QImage decode(qint64 maximumPixels = -1) const;
+        // The size decode() gives, read from the image's header without
+        // decoding it; invalid when the header does not tell.
+        QSize decodedSize(qint64 maximumPixels = -1) const;
     };
     ImageSource imageSource() const;
     QImage image() const;

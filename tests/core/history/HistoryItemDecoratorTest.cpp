@@ -1,5 +1,6 @@
 #include "core/history/HistoryItemDecorator.h"
 
+#include "core/history/ShownImages.h"
 #include "core/models/PasteboardType.h"
 #include "support/FakeScheduler.h"
 #include "support/TestData.h"
@@ -89,23 +90,97 @@ TEST_F(DecoratorTest, NotifiesOnlyRealChanges)
     EXPECT_EQ(title.count(), 1);
 }
 
-// Images are decoded and scaled off the main thread; a decorator gone by
-// then is no trouble.
-TEST_F(DecoratorTest, ScalesItsImageOffTheMainThread)
+QByteArray png(QSize size, QColor colour = Qt::blue)
 {
-    QImage picture(4000, 1000, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    const auto record = HistoryItem::create({HistoryItemContent(PasteboardType::png(), test::pngBytes(picture))});
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return test::pngBytes(picture);
+}
+
+// A decorator measures its image without decoding it, and decodes only what
+// a view asks for, off the main thread; a decorator gone by then is no trouble.
+TEST_F(DecoratorTest, MeasuresItsImageAndDecodesOnlyWhatIsAskedFor)
+{
+    const auto record = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({4000, 1000}))});
     auto early = std::make_unique<HistoryItemDecorator>(record);
+    early->requestThumbnail();
     early.reset();
     HistoryItemDecorator decorator(record);
     QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
     ASSERT_TRUE(test::waitFor([&] { return sized.count() == 1; }));
-    const QSizeF thumbnail = HistoryItemDecorator::thumbnailImageSize();
-    EXPECT_LE(decorator.thumbnailImage().width(), thumbnail.width());
-    EXPECT_LE(decorator.thumbnailImage().height(), thumbnail.height());
-    EXPECT_EQ(decorator.thumbnailImage().width(), decorator.thumbnailImage().height() * 4);
-    EXPECT_EQ(decorator.previewImage().size(), QSize(2048, 512));
+    // imageMaxHeight 40 in a 340-wide row.
+    EXPECT_EQ(decorator.thumbnailSize(), QSize(160, 40));
+    EXPECT_TRUE(decorator.thumbnailImage().isNull());
+    EXPECT_TRUE(decorator.previewImage().isNull());
+
+    QSignalSpy thumbnail(&decorator, &HistoryItemDecorator::thumbnailChanged);
+    decorator.requestThumbnail();
+    decorator.requestThumbnail(); // asked once until answered
+    ASSERT_TRUE(test::waitFor([&] { return thumbnail.count() == 1; }));
+    EXPECT_EQ(decorator.thumbnailImage().size(), decorator.thumbnailSize());
+    EXPECT_TRUE(decorator.previewImage().isNull());
+    EXPECT_EQ(sized.count(), 1); // the row kept its height
+
+    QSignalSpy preview(&decorator, &HistoryItemDecorator::previewImageChanged);
+    decorator.requestPreviewImage();
+    EXPECT_TRUE(decorator.isPreviewImagePending());
+    ASSERT_TRUE(test::waitFor([&] { return preview.count() == 1; }));
+    EXPECT_FALSE(decorator.isPreviewImagePending());
+    EXPECT_EQ(decorator.previewImage().size(), QSize(2048, 512)); // the preview's size for the screen
+
+    decorator.releasePreviewImage();
+    decorator.releaseThumbnail();
+    EXPECT_TRUE(decorator.previewImage().isNull());
+    EXPECT_TRUE(decorator.thumbnailImage().isNull());
+    EXPECT_EQ(decorator.thumbnailSize(), QSize(160, 40));
+}
+
+// A header that promises an image whose data is gone: the row gives the
+// thumbnail's place back, the preview is answered without an image.
+TEST_F(DecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
+{
+    const auto whole = png({100, 50});
+    const auto record
+        = HistoryItem::create({HistoryItemContent(PasteboardType::png(), whole.left(whole.indexOf("IDAT") + 10))});
+    HistoryItemDecorator decorator(record);
+    ASSERT_TRUE(test::waitFor([&] { return decorator.thumbnailSize() == QSize(80, 40); }));
+    QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
+    decorator.requestThumbnail();
+    decorator.requestPreviewImage();
+    ASSERT_TRUE(test::waitFor([&] { return sized.count() == 1 && !decorator.isPreviewImagePending(); }));
+    EXPECT_TRUE(decorator.thumbnailSize().isEmpty());
+    EXPECT_TRUE(decorator.thumbnailImage().isNull());
+    EXPECT_TRUE(decorator.previewImage().isNull());
+}
+
+// Only the latest painted rows keep their thumbnails.
+TEST_F(DecoratorTest, HoldsAtMostTheCapacitysThumbnails)
+{
+    auto &shown = ShownImages::shared();
+    const int capacity = shown.capacity();
+    shown.setCapacity(2);
+    std::vector<std::unique_ptr<HistoryItemDecorator>> decorators;
+    for (const auto colour : {Qt::red, Qt::green, Qt::blue})
+        decorators.push_back(std::make_unique<HistoryItemDecorator>(
+            HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({10, 10}, colour))})));
+    shown.waitForDone();
+    QCoreApplication::processEvents();
+    for (const auto &decorator : decorators) {
+        decorator->requestThumbnail();
+        shown.waitForDone();
+    }
+    EXPECT_TRUE(decorators[0]->thumbnailImage().isNull());
+    EXPECT_FALSE(decorators[1]->thumbnailImage().isNull());
+    EXPECT_FALSE(decorators[2]->thumbnailImage().isNull());
+    // Painted again, the oldest becomes the latest.
+    decorators[1]->requestThumbnail();
+    decorators[0]->requestThumbnail();
+    shown.waitForDone();
+    EXPECT_FALSE(decorators[0]->thumbnailImage().isNull());
+    EXPECT_FALSE(decorators[1]->thumbnailImage().isNull());
+    EXPECT_TRUE(decorators[2]->thumbnailImage().isNull());
+    EXPECT_EQ(shown.heldThumbnails(), 2);
+    shown.setCapacity(capacity);
 }
 
 } // namespace

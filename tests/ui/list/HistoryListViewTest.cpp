@@ -1,11 +1,14 @@
 #include "ui/popup/list/HistoryListView.h"
 
+#include "core/history/ShownImages.h"
 #include "core/navigation/ModifierFlags.h"
 #include "support/HistoryFixture.h"
 #include "support/Wait.h"
 #include "ui/popup/list/HistoryListModel.h"
 #include "ui/popup/list/ListSeparator.h"
 #include "ui/popup/list/RowListView.h"
+#include "ui/popup/preview/PreviewPopover.h"
+#include "ui/popup/preview/WrappingTextView.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -116,11 +119,85 @@ TEST_F(HistoryListViewTest, RowsGrowWithIconsAndThumbnails)
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(Qt::blue);
     copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
-    QCoreApplication::processEvents(); // the thumbnail is made
-    ASSERT_TRUE(test::waitFor([&] { return !history().unpinnedItems().first()->thumbnailImage().isNull(); }));
+    // The row has its height once the image is measured, before any pixels.
+    ASSERT_TRUE(test::waitFor([&] { return !history().unpinnedItems().first()->thumbnailSize().isEmpty(); }));
     QCoreApplication::processEvents();
     // imageMaxHeight 40: the thumbnail is 80 × 40, its row 50 high.
     EXPECT_EQ(view.idealHeight(), 3 * iconRow + ListSeparator::height + 50 + 5 * iconRow + footerBlock);
+}
+
+// Pixels are decoded only for what is shown: none when the history loads,
+// those of the rows painted while the list shows, and on closing only what
+// the next opening shows first is kept.
+TEST_F(HistoryListViewTest, DecodesThumbnailsOnlyForShownRowsAndLetsThemGoOnClosing)
+{
+    for (int i = 0; i < 20; ++i) {
+        QImage image(100, 50, QImage::Format_RGB32);
+        image.fill(QColor(10 * i, 0, 0));
+        copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
+    }
+    history().load(); // from the store, as at start
+    auto &shown = ShownImages::shared();
+    shown.waitForDone();
+    QCoreApplication::processEvents();
+    const auto images = history().unpinnedItems().mid(0, 20);
+    for (const auto &image : images) {
+        ASSERT_EQ(image->thumbnailSize(), QSize(80, 40));
+        EXPECT_TRUE(image->thumbnailImage().isNull());
+        EXPECT_TRUE(image->previewImage().isNull());
+    }
+
+    auto &view = show(400);
+    auto &rows = view.unpinnedRows();
+    auto paint = [&] {
+        view.grab();
+        shown.waitForDone();
+        QCoreApplication::processEvents();
+    };
+    auto lastShownRow = [&] { return rows.indexAt(QPoint(1, rows.viewport()->height() - 1)).row(); };
+    paint();
+    const int firstScreen = lastShownRow();
+    ASSERT_GT(firstScreen, 0);
+    ASSERT_LT(firstScreen, 10);
+    for (int i = 0; i < images.size(); ++i)
+        EXPECT_EQ(images[i]->thumbnailImage().isNull(), i > firstScreen) << "row " << i;
+    EXPECT_EQ(images[0]->thumbnailImage().size(), QSize(80, 40));
+    EXPECT_EQ(rows.visualRect(rows.model()->index(0, 0)).height(), 50); // the same row as before its pixels came
+
+    rows.verticalScrollBar()->setValue(rows.verticalScrollBar()->maximum());
+    paint();
+    EXPECT_FALSE(images.last()->thumbnailImage().isNull());
+
+    m_view->hide();
+    for (int i = 0; i < images.size(); ++i)
+        EXPECT_EQ(images[i]->thumbnailImage().isNull(), i > firstScreen) << "row " << i;
+    EXPECT_EQ(shown.heldThumbnails(), firstScreen + 1);
+}
+
+// A preview opens with its image, decoded while the preview's delay runs,
+// and its pixels go when the popup closes.
+TEST_F(HistoryListViewTest, APreviewOpensWithItsImage)
+{
+    Throttler throttler(1.5, m_clock);
+    HistoryItemDecorator::setPreviewThrottler(&throttler);
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
+    const auto picture = history().unpinnedItems().first();
+    auto &view = show();
+    m_appState->setSelection(picture->id());
+    EXPECT_TRUE(picture->isPreviewImagePending());
+    m_clock.advance(1500ms); // not yet decoded, or not yet handed over
+    EXPECT_TRUE(picture->showPreview());
+    EXPECT_FALSE(view.preview().isVisible());
+    ASSERT_TRUE(test::waitFor([&] { return view.preview().isVisible(); }));
+    EXPECT_FALSE(view.preview().findChild<WrappingTextView *>());
+    EXPECT_EQ(picture->previewImage().size(), QSize(100, 50));
+
+    m_view->hide();
+    EXPECT_FALSE(view.preview().isVisible());
+    EXPECT_TRUE(picture->previewImage().isNull());
+    HistoryItemDecorator::setPreviewThrottler(nullptr);
 }
 
 TEST_F(HistoryListViewTest, KeepsTheKeyboardSelectionInView)

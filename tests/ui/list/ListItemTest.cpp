@@ -54,7 +54,7 @@ TEST(ListItemLayoutTest, PlacesTheRowsPartsByTheirNumbers)
         SCOPED_TRACE(c.name);
         ListRow row;
         row.appIcon = c.withIcon ? &icon : nullptr;
-        row.image = c.image;
+        row.imageSize = c.image.size(); // its place is kept before the pixels come
         row.accessoryImage = c.accessory;
         row.title = u"title"_s;
         for (int i = 0; i < c.shortcuts; ++i)

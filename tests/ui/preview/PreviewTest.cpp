@@ -111,7 +111,8 @@ TEST_F(PreviewItemViewTest, ShowsImagesAtMostScreenSizedAndLongTextsCut)
     copy(QByteArray(20000, 'y'));
     const auto text = history().items()[0];
     const auto picture = history().items()[1];
-    // Scaled off the main thread.
+    // Decoded and scaled off the main thread when asked for.
+    picture->requestPreviewImage();
     ASSERT_TRUE(test::waitFor([&] { return !picture->previewImage().isNull(); }));
 
     const PreviewItemView imageView(picture, defaults(), m_mapper, m_screen);

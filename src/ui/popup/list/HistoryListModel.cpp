@@ -47,16 +47,22 @@ ListRow HistoryListModel::row(int row) const
         const auto title = item->title().toUtf8();
         const auto help
             = item->help() ? QCoreApplication::translate("Footer", item->help()->toUtf8().constData()) : QString();
-        return {item->id(), nullptr, {}, {}, std::nullopt, QCoreApplication::translate("Footer", title.constData()),
+        return {item->id(), nullptr, {}, {}, {}, std::nullopt, QCoreApplication::translate("Footer", title.constData()),
             item->shortcuts(), item->isSelected(), help};
     }
     const auto decorator = m_decorators.value(row);
     if (!decorator)
         return {};
-    const auto &thumbnail = decorator->thumbnailImage();
-    return {decorator->id(), &decorator->applicationImage(), thumbnail,
-        thumbnail.isNull() ? ColorImage::from(decorator->title()) : QImage(), decorator->attributedTitle(),
+    const QSize thumbnail = decorator->thumbnailSize();
+    return {decorator->id(), &decorator->applicationImage(), thumbnail, decorator->thumbnailImage(),
+        thumbnail.isEmpty() ? ColorImage::from(decorator->title()) : QImage(), decorator->attributedTitle(),
         decorator->title(), decorator->shortcuts(), decorator->isSelected(), {}};
+}
+
+void HistoryListModel::requestImages(int row) const
+{
+    if (const auto &decorator = m_decorators.value(row))
+        decorator->requestThumbnail();
 }
 
 DecoratorPtr HistoryListModel::decorator(int row) const
@@ -123,6 +129,7 @@ void HistoryListModel::follow(HistoryItemDecorator *decorator)
     for (auto signal : {&HistoryItemDecorator::titleChanged, &HistoryItemDecorator::attributedTitleChanged,
              &HistoryItemDecorator::selectedChanged, &HistoryItemDecorator::shortcutsChanged})
         connect(decorator, signal, this, [this, decorator] { changed(decorator); });
+    connect(decorator, &HistoryItemDecorator::thumbnailChanged, this, [this, decorator] { changed(decorator); });
     connect(decorator, &HistoryItemDecorator::imagesChanged, this, [this, decorator] { changed(decorator, true); });
     connect(decorator, &HistoryItemDecorator::visibleChanged, this, &HistoryListModel::refreshSoon);
 }
@@ -174,7 +181,8 @@ ListRow HistoryListModel::sizingRow(int row) const
     // What decides a row's height, without the title, the shortcuts and the
     // swatch (whose 12 points and padding never exceed the least height).
     if (const auto decorator = m_decorators.value(row))
-        return {{}, &decorator->applicationImage(), decorator->thumbnailImage(), {}, std::nullopt, {}, {}, false, {}};
+        return {
+            {}, &decorator->applicationImage(), decorator->thumbnailSize(), {}, {}, std::nullopt, {}, {}, false, {}};
     return {};
 }
 

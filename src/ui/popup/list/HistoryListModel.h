@@ -31,6 +31,9 @@ public:
     ListRow row(int row) const;
     // The fields of row() that its height depends on.
     ListRow sizingRow(int row) const;
+    // The row is about to be painted: its thumbnail is decoded if it is not
+    // held (the row is painted again when it arrives).
+    void requestImages(int row) const;
     DecoratorPtr decorator(int row) const;
     FooterItem *footerItem(int row) const;
     // The row showing `id`, or -1.
@@ -40,7 +43,7 @@ public:
     void refresh();
 
 signals:
-    // A row's size may have changed (its thumbnail arrived).
+    // A row's size may have changed (its thumbnail was measured).
     void rowResized(const QModelIndex &index);
 
 private:

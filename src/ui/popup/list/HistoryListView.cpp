@@ -1,12 +1,14 @@
 #include "ui/popup/list/HistoryListView.h"
 
 #include "core/history/HistoryItemDecorator.h"
+#include "core/history/ShownImages.h"
 #include "core/navigation/AppState.h"
 #include "core/navigation/ModifierFlags.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/popup/list/HistoryListModel.h"
 #include "ui/popup/list/ListItemDelegate.h"
+#include "ui/popup/list/ListItemLayout.h"
 #include "ui/popup/list/ListSeparator.h"
 #include "ui/popup/list/RowListView.h"
 #include "ui/popup/preview/PreviewPopover.h"
@@ -246,22 +248,32 @@ void HistoryListView::setSceneActive(bool active)
 void HistoryListView::followSelectedItem()
 {
     disconnect(m_previewConnection);
+    disconnect(m_previewImageConnection);
     const auto selected = m_appState.history().selectedItem();
+    if (const auto previous = m_previewed.lock(); previous && previous != selected)
+        previous->releasePreviewImage();
+    m_previewed = selected;
     if (!selected) {
         m_preview->close();
         return;
     }
-    m_previewConnection = connect(
-        selected.get(), &HistoryItemDecorator::showPreviewChanged, this, [this, weak = std::weak_ptr(selected)] {
-            if (const auto decorator = weak.lock())
-                showPreview(decorator);
-        });
+    // Decoded while the preview's delay runs, so that it opens with its image.
+    if (isVisible())
+        selected->requestPreviewImage();
+    const auto follow = [this, weak = std::weak_ptr(selected)] {
+        if (const auto decorator = weak.lock())
+            showPreview(decorator);
+    };
+    m_previewConnection = connect(selected.get(), &HistoryItemDecorator::showPreviewChanged, this, follow);
+    m_previewImageConnection = connect(selected.get(), &HistoryItemDecorator::previewImageChanged, this, follow);
     showPreview(selected);
 }
 
 void HistoryListView::showPreview(const DecoratorPtr &decorator)
 {
-    if (!decorator->showPreview() || !isVisible()) {
+    // A preview opens with its image or not at all: the text it would show
+    // meanwhile is not what the item holds.
+    if (!decorator->showPreview() || !isVisible() || decorator->isPreviewImagePending()) {
         m_preview->close();
         return;
     }
@@ -290,6 +302,12 @@ QRect HistoryListView::globalRowRect(const QUuid &id) const
 void HistoryListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Every row the screen can show keeps its thumbnail while the popup is open.
+    if (auto *screen = this->screen())
+        ShownImages::shared().setCapacity(std::max(ShownImages::defaultCapacity,
+            int(screen->availableGeometry().height() / ListItemLayout::minimumHeight) + 1));
+    if (const auto selected = m_appState.history().selectedItem())
+        selected->requestPreviewImage();
     scrollToTargetSoon();
     resizePopupSoon();
 }
@@ -301,6 +319,23 @@ void HistoryListView::hideEvent(QHideEvent *event)
     if (const auto &selected = m_appState.history().selectedItem())
         selected->setShowPreview(false);
     m_preview->close();
+    releaseImages();
+}
+
+void HistoryListView::releaseImages()
+{
+    // What the next opening shows first keeps its thumbnails: the pinned rows
+    // and the first screen of the others. Every other decoded image goes.
+    QSet<const HistoryItemDecorator *> keep;
+    for (int row = 0; row < m_pinnedModel->rowCount(); ++row)
+        keep.insert(m_pinnedModel->decorator(row).get());
+    const int shown = m_unpinned->viewport()->height();
+    int top = 0;
+    for (int row = 0; row < m_unpinnedModel->rowCount() && top < shown; ++row) {
+        keep.insert(m_unpinnedModel->decorator(row).get());
+        top += m_unpinned->sizeHintForRow(row);
+    }
+    ShownImages::shared().releaseAllBut(keep);
 }
 
 void HistoryListView::resizeEvent(QResizeEvent *event)

@@ -71,6 +71,7 @@ private:
     void showPreview(const DecoratorPtr &decorator);
     QRect globalRowRect(const QUuid &id) const;
     void updateRows();
+    void releaseImages();
 
     AppState &m_appState;
     ModifierFlags &m_modifierFlags;
@@ -90,6 +91,8 @@ private:
     Scheduler::Token m_scrollTask = 0;
     Scheduler::Token m_resizeTask = 0;
     QMetaObject::Connection m_previewConnection;
+    QMetaObject::Connection m_previewImageConnection;
+    std::weak_ptr<HistoryItemDecorator> m_previewed; // holds the preview's image
     int m_idealHeight = 0;
     int m_unpinnedHeight = 0;
 };

@@ -68,6 +68,7 @@ void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!model)
         return;
     ++paintCount;
+    model->requestImages(index.row());
     const auto row = model->row(index.row());
     const bool showIcons = m_defaults.value(Keys::showApplicationIcons);
     const QRectF bounds = option.rect;
@@ -100,7 +101,10 @@ void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!layout.accessory.isEmpty())
         painter->drawImage(layout.accessory, row.accessoryImage);
     if (!layout.image.isEmpty()) {
-        painter->drawImage(layout.image, row.image);
+        // Until the pixels come, the thumbnail's place stays empty: no title
+        // or other picture shows where the image will be.
+        if (!row.image.isNull())
+            painter->drawImage(layout.image, row.image);
     } else if (layout.title.width() > 0) {
         const auto title
             = ListItemTitle::of(row.title, row.attributedTitle, option.font, fontMetrics, layout.title.width());

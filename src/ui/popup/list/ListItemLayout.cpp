@@ -34,8 +34,8 @@ qreal ListItemLayout::height(const ListRow &row, bool showApplicationIcons, cons
         height = std::max(height, iconSize + 2 * iconVerticalPadding);
     if (!row.accessoryImage.isNull())
         height = std::max(height, pointSize(row.accessoryImage).height() + 2 * imagePadding);
-    if (!row.image.isNull())
-        height = std::max(height, pointSize(row.image).height() + 2 * imagePadding);
+    if (!row.imageSize.isEmpty())
+        height = std::max(height, row.imageSize.height() + 2 * imagePadding);
     return height;
 }
 
@@ -71,8 +71,8 @@ ListItemLayout ListItemLayout::of(
         layout.key = centred(left + modifiers + keySpacing, QSizeF(keyWidth, lineHeight));
     }
 
-    if (!row.image.isNull()) {
-        layout.image = centred(x, pointSize(row.image));
+    if (!row.imageSize.isEmpty()) {
+        layout.image = centred(x, row.imageSize);
     } else {
         const qreal titleWidth = std::max<qreal>(0, layout.shortcut.left() - titleRightPadding - x);
         layout.title = centred(x, QSizeF(titleWidth, lineHeight));

@@ -4,6 +4,7 @@
 #include "core/history/KeyShortcut.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
@@ -18,7 +19,10 @@ class ApplicationImage;
 struct ListRow {
     QUuid id;
     ApplicationImage *appIcon = nullptr;
-    QImage image; // the thumbnail, shown instead of the title
+    // The thumbnail, shown instead of the title: its place is kept from the
+    // moment its size is known; its pixels may come later.
+    QSizeF imageSize;
+    QImage image;
     QImage accessoryImage; // the colour swatch of a title that is a colour code
     std::optional<AttributedTitle> attributedTitle;
     QString title;

@@ -108,7 +108,7 @@ PreviewItemView::PreviewItemView(const DecoratorPtr &decorator, const Defaults &
 
     const auto &item = *decorator->item();
     if (const auto &image = decorator->previewImage(); !image.isNull()) {
-        // Scaled for the screen when the item was loaded; a smaller screen
+        // Scaled for the popup's screen when it was decoded; a smaller screen
         // since then shrinks it further, never enlarges.
         auto size = image.deviceIndependentSize().toSize();
         if (size.width() > screen.width() || size.height() > screen.height())

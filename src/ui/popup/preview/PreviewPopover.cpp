@@ -60,4 +60,12 @@ void PreviewPopover::open(const DecoratorPtr &decorator, const QRect &row, const
     show();
 }
 
+void PreviewPopover::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A closed preview holds nothing: an image's pixels go with it.
+    delete m_content;
+    m_content = nullptr;
+}
+
 } // namespace pastiva

@@ -36,6 +36,9 @@ public:
     // level with the row and inside the screen.
     static QPoint position(QSize size, const QRect &row, const QRect &panel, const QRect &screen);
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     const Defaults &m_defaults;
     const KeyCodeMapper &m_mapper;

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Resident memory of the whole program with images: starts Pastiva on a
+# private Xvfb and session bus, lets xclip (another process) copy COPIES
+# distinct PNGs of about 1 MB each, and prints the resident memory (Rss of
+# /proc/PID/smaps_rollup) of the empty run, after the copies, after opening
+# the popup once (long enough for the preview) and closing it, and again after
+# a restart on the same history.
+#
+#   bench/image-memory.sh [COPIES]    (default: 20)
+#
+# Builds what it needs in build-bench (release, no sanitizers); PASTIVA=path
+# measures another build instead.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+copies=${1:-20}
+
+pastiva=${PASTIVA:-}
+if [ -z "$pastiva" ]; then
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/dev/null
+  cmake --build build-bench --target pastiva >/dev/null
+  pastiva=build-bench/src/app/pastiva
+fi
+
+home=$(mktemp -d)
+. bench/private-display.sh
+start_private_display
+eval "$(dbus-launch --sh-syntax)"
+running=
+trap '[ -n "$running" ] && kill "$running" 2>/dev/null; kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+export QT_LOGGING_RULES="com.norvell.Pastiva.info=false" XDG_RUNTIME_DIR="$home/runtime"
+mkdir -m 0700 "$home/runtime"
+"$pastiva" defaults write notificationAlerts false >/dev/null
+"$pastiva" defaults write notificationSounds false >/dev/null
+
+# Noise does not compress: 512 × 512 RGBA is a PNG of about 1 MB.
+python3 - "$home" "$copies" <<'PY'
+import os, struct, sys, zlib
+home, copies = sys.argv[1], int(sys.argv[2])
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+width = height = 512
+for n in range(copies):
+    rows = b"".join(b"\0" + os.urandom(width * 4) for _ in range(height))
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(rows, 1)) + chunk(b"IEND", b""))
+    open(f"{home}/copy-{n}.png", "wb").write(png)
+PY
+
+rss_kb() { awk '/^Rss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+stored() { "$pastiva" list 2>/dev/null | grep -c . || true; }
+# Waits until the resident memory has stayed the same for a second.
+settled_rss() {
+  local last=-1 now
+  for _ in $(seq 30); do
+    sleep 1
+    now=$(rss_kb "$running")
+    [ "$now" = "$last" ] && break
+    last=$now
+  done
+  echo "$now"
+}
+start() {
+  "$pastiva" 2>/dev/null &
+  running=$!
+  until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
+}
+stop() {
+  kill "$running"
+  wait "$running" || true
+  running=
+}
+report() { printf '%-28s %7.1f MB  (%+.1f MB)\n' "$1" "$(echo "$2 / 1024" | bc -l)" "$(echo "($2 - $empty) / 1024" | bc -l)"; }
+
+start
+empty=$(settled_rss)
+report "empty" "$empty"
+for n in $(seq 0 $((copies - 1))); do
+  xclip -selection clipboard -t image/png -i "$home/copy-$n.png"
+  until [ "$(stored)" -ge $((n + 1)) ]; do sleep 0.05; done
+done
+report "after $copies PNG copies" "$(settled_rss)"
+"$pastiva" # opens the popup; the preview follows the first row after its delay
+sleep 3
+report "popup open" "$(rss_kb "$running")"
+"$pastiva" # closes it
+report "popup closed" "$(settled_rss)"
+stop
+
+start
+report "restarted on that history" "$(settled_rss)"
+"$pastiva"
+sleep 3
+"$pastiva"
+report "  popup opened and closed" "$(settled_rss)"
+stop

@@ -211,7 +211,7 @@ void AppDelegate::applicationWillTerminate()
     // Recognition still running must not outlive its recognizer.
     storage.textRecognition().stop();
     QString error;
-    if (!storage.mainContext().save(&error))
+    if (!storage.mainContext().saveAndWait(&error))
         qCWarning(pastivaLog).noquote() << "Cannot save the history:" << error;
 }
 

@@ -175,6 +175,7 @@ void HistoryItem::setContents(Contents contents)
         content.makeResident();
     m_contents = std::move(contents);
     m_contentsChanged = true;
+    ++m_contentsVersion;
     changed(Field::contents);
 }
 

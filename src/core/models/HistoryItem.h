@@ -136,6 +136,7 @@ private:
     ModelContext *m_context = nullptr;
     bool m_deleted = false;
     bool m_contentsChanged = false;
+    quint64 m_contentsVersion = 0; // counts setContents(), for saves written meanwhile
     std::map<int, Observer> m_observers;
     int m_nextObserver = 0;
 };

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <thread>
 
 namespace pastiva {
 
@@ -43,36 +44,6 @@ private:
     QSet<QString> m_strings;
 };
 
-// Rolls back unless committed, so a failed save leaves the file as it was.
-class Transaction final {
-public:
-    explicit Transaction(SqliteDatabase &database)
-        : m_database(database)
-        , m_open(database.execute("BEGIN IMMEDIATE;", &m_error))
-    {
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            m_database.execute("ROLLBACK;");
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
-    bool commit(QString *error)
-    {
-        m_open = !m_database.execute("COMMIT;", error);
-        return !m_open;
-    }
-
-private:
-    SqliteDatabase &m_database;
-    QString m_error;
-    bool m_open;
-};
-
 } // namespace
 
 ModelContext::ModelContext(std::shared_ptr<SqliteDatabase> database, const Defaults &defaults,
@@ -86,8 +57,7 @@ ModelContext::ModelContext(std::shared_ptr<SqliteDatabase> database, const Defau
 
 ModelContext::~ModelContext()
 {
-    if (hasChanges())
-        save();
+    saveAndWait();
     for (const auto &item : m_items)
         item->m_context = nullptr;
 }
@@ -205,7 +175,7 @@ void ModelContext::removeAll(const Predicate &predicate)
 
 bool ModelContext::hasChanges() const
 {
-    return !m_changed.isEmpty() || !m_deletedIds.empty();
+    return !m_changed.isEmpty() || !m_deletedIds.empty() || m_writing;
 }
 
 void ModelContext::itemChanged(HistoryItem *item)
@@ -227,61 +197,144 @@ void ModelContext::scheduleAutosave()
     });
 }
 
+struct ModelContext::Writing {
+    quint64 number = 0;
+    Pending pending;
+    SaveBatch::Written written;
+    std::thread thread;
+};
+
 bool ModelContext::save(QString *error)
 {
-    if (!hasChanges())
+    // Changes made while a large copy is being written follow it, so that
+    // new rows still get their ids in store order.
+    if (m_writing || !hasChanges())
         return true;
-    QString reason;
-    Transaction transaction(*m_database);
-    bool ok = transaction.isOpen();
-    if (!ok)
-        reason = transaction.error();
+    auto pending = takePending();
+    if (pending.batch.byteCount() > backgroundWriteLimit) {
+        startWriting(std::move(pending));
+        return true;
+    }
+    const auto written = pending.batch.write(*m_database);
+    finish(pending, written);
+    if (!written.error.isEmpty() && error)
+        *error = written.error;
+    return written.error.isEmpty();
+}
 
-    if (ok && !m_deletedIds.empty()) {
-        SqliteStatement remove(m_database->handle(), "DELETE FROM HistoryItem WHERE id = ?1");
-        for (auto id : m_deletedIds) {
-            if (!(ok = remove.bind(1, id).run())) {
-                reason = remove.error();
-                break;
-            }
-        }
-    }
-    // Row ids handed out inside a transaction that is rolled back are void:
-    // remember the old ones to put back.
-    struct Written {
-        HistoryItem *item;
-        qint64 id;
-        std::vector<qint64> contentIds;
-    };
-    std::vector<Written> written;
-    for (const auto &item : changedInStoreOrder()) {
-        if (!ok)
-            break;
-        Written before{item.get(), item->m_id, {}};
-        for (const auto &content : item->m_contents)
-            before.contentIds.push_back(content.m_id);
-        written.push_back(std::move(before));
-        ok = item->m_id == 0 ? writeInserted(*item, &reason) : writeUpdated(*item, &reason);
-    }
-    if (ok)
-        ok = transaction.commit(&reason);
-    if (!ok) {
-        for (auto &[item, id, contentIds] : written) {
-            item->m_id = id;
-            for (std::size_t i = 0; i < contentIds.size() && i < item->m_contents.size(); ++i)
-                item->m_contents[i].m_id = contentIds[i];
-        }
+bool ModelContext::saveAndWait(QString *error)
+{
+    QString reason;
+    if (!finishWriting(&reason)) {
         if (error)
             *error = reason;
+        // What failed is pending again: one more try, on this thread.
+    }
+    if (!hasChanges())
+        return reason.isEmpty();
+    auto pending = takePending();
+    const auto written = pending.batch.write(*m_database);
+    finish(pending, written);
+    if (!written.error.isEmpty() && error)
+        *error = written.error;
+    return written.error.isEmpty();
+}
+
+ModelContext::Pending ModelContext::takePending()
+{
+    Pending pending;
+    pending.batch.deletedIds = std::move(m_deletedIds);
+    m_deletedIds.clear();
+    for (const auto &item : changedInStoreOrder()) {
+        SaveBatch::Row row{item->m_id, item->m_application, secondsSinceEpoch(item->m_firstCopiedAt),
+            secondsSinceEpoch(item->m_lastCopiedAt), item->m_numberOfCopies, item->m_pin, item->m_title,
+            item->m_id == 0 || item->m_contentsChanged, {}};
+        if (row.writesContents) {
+            for (const auto &content : item->m_contents)
+                row.contents.push_back({content.type(), content.value()});
+        }
+        pending.batch.rows.push_back(std::move(row));
+        pending.items.push_back({item, item->m_contentsVersion});
+    }
+    m_changed.clear();
+    return pending;
+}
+
+void ModelContext::finish(const Pending &pending, const SaveBatch::Written &written)
+{
+    if (!written.error.isEmpty()) {
+        // Nothing was written: every change stays pending for the next save.
+        m_deletedIds.insert(m_deletedIds.end(), pending.batch.deletedIds.begin(), pending.batch.deletedIds.end());
+        for (const auto &[item, version] : pending.items) {
+            if (!item->m_deleted)
+                m_changed.insert(item.get());
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < pending.items.size(); ++i) {
+        const auto &[item, version] = pending.items[i];
+        const bool inserted = item->m_id == 0;
+        item->m_id = written.rowIds[i];
+        if (item->m_deleted) {
+            // Removed while it was being written: its row goes with the next save.
+            if (inserted) {
+                m_deletedIds.push_back(item->m_id);
+                scheduleAutosave();
+            }
+            continue;
+        }
+        // Contents replaced while these were written are written by the next save.
+        if (!pending.batch.rows[i].writesContents || item->m_contentsVersion != version)
+            continue;
+        const auto &contentIds = written.contentIds[i];
+        for (std::size_t c = 0; c < contentIds.size() && c < item->m_contents.size(); ++c)
+            item->m_contents[c].m_id = contentIds[c];
+        item->m_contentsChanged = false;
+        evictLargeValues(*item);
+    }
+}
+
+void ModelContext::startWriting(Pending pending)
+{
+    m_writing = std::make_unique<Writing>();
+    m_writing->pending = std::move(pending);
+    m_writing->number = ++m_writes;
+    m_writing->thread = std::thread([this, writing = m_writing.get(), path = m_database->path()] {
+        QString error;
+        // A connection of its own: the main one stays free for reading.
+        if (!m_writerDatabase)
+            m_writerDatabase = SqliteDatabase::open(path, &error);
+        if (m_writerDatabase)
+            writing->written = writing->pending.batch.write(*m_writerDatabase);
+        else
+            writing->written.error = error;
+        QMetaObject::invokeMethod(
+            this,
+            [this, number = writing->number] {
+                // Not when that write was already taken and another one runs.
+                if (m_writing && m_writing->number == number)
+                    finishWriting();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool ModelContext::finishWriting(QString *error)
+{
+    if (!m_writing)
+        return true;
+    m_writing->thread.join();
+    const auto writing = std::move(m_writing);
+    finish(writing->pending, writing->written);
+    if (!writing->written.error.isEmpty()) {
+        if (error)
+            *error = writing->written.error;
+        else
+            qCWarning(pastivaLog).noquote() << "Cannot save the history:" << writing->written.error;
         return false;
     }
-
-    m_deletedIds.clear();
-    m_changed.clear();
-    for (const auto &entry : written) {
-        entry.item->m_contentsChanged = false;
-        evictLargeValues(*entry.item);
-    }
+    if (hasChanges())
+        scheduleAutosave();
     return true;
 }
 
@@ -307,65 +360,6 @@ std::vector<HistoryItemPtr> ModelContext::changedInStoreOrder() const
     for (auto position : positions)
         changed.push_back(m_items[position]);
     return changed;
-}
-
-SqliteStatement &ModelContext::bindFields(SqliteStatement &statement, const HistoryItem &item)
-{
-    // The item's fields are parameters 1 to 6 of both the insert and the update.
-    return statement.bind(1, item.m_application)
-        .bind(2, secondsSinceEpoch(item.m_firstCopiedAt))
-        .bind(3, secondsSinceEpoch(item.m_lastCopiedAt))
-        .bind(4, static_cast<qint64>(item.m_numberOfCopies))
-        .bind(5, item.m_pin)
-        .bind(6, item.m_title);
-}
-
-bool ModelContext::writeInserted(HistoryItem &item, QString *error)
-{
-    SqliteStatement insert(m_database->handle(),
-        "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, "
-        "title) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    bindFields(insert, item);
-    if (!insert.run()) {
-        *error = insert.error();
-        return false;
-    }
-    item.m_id = m_database->lastInsertId();
-    return writeContents(item, error);
-}
-
-bool ModelContext::writeUpdated(HistoryItem &item, QString *error)
-{
-    SqliteStatement update(m_database->handle(),
-        "UPDATE HistoryItem SET application = ?1, firstCopiedAt = ?2, lastCopiedAt = ?3, "
-        "numberOfCopies = ?4, pin = ?5, title = ?6 WHERE id = ?7");
-    bindFields(update, item).bind(7, item.m_id);
-    if (!update.run()) {
-        *error = update.error();
-        return false;
-    }
-    if (!item.m_contentsChanged)
-        return true;
-    SqliteStatement clear(m_database->handle(), "DELETE FROM HistoryItemContent WHERE item = ?1");
-    if (!clear.bind(1, item.m_id).run()) {
-        *error = clear.error();
-        return false;
-    }
-    return writeContents(item, error);
-}
-
-bool ModelContext::writeContents(HistoryItem &item, QString *error)
-{
-    SqliteStatement insert(
-        m_database->handle(), "INSERT INTO HistoryItemContent (type, value, item) VALUES (?1, ?2, ?3)");
-    for (auto &content : item.m_contents) {
-        if (!insert.bind(1, content.type()).bind(2, content.value()).bind(3, item.m_id).run()) {
-            *error = insert.error();
-            return false;
-        }
-        content.m_id = m_database->lastInsertId();
-    }
-    return true;
 }
 
 void ModelContext::evictLargeValues(HistoryItem &item)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/HistoryItem.h"
+#include "core/storage/SaveBatch.h"
 
 #include <QObject>
 #include <QSet>
@@ -19,7 +20,9 @@ class TextRecognitionQueue;
 // The records of the history in memory, with their pending changes. Inserted
 // records are seen by fetches at once; save() writes every pending change in
 // one transaction. Changes nobody saves (a merge, a pin, a recognised title)
-// are saved automatically when control returns to the event loop.
+// are saved automatically when control returns to the event loop. A save of
+// many bytes (a large copy) is written by a thread of its own over a second
+// connection, so that the program stays responsive meanwhile.
 // Main thread only.
 class ModelContext final : public QObject {
     Q_OBJECT
@@ -46,13 +49,22 @@ public:
     void removeAll(const Predicate &predicate = {});
     // Deletions leave fetches at once; kept for callers that expect the step.
     void processPendingChanges() { }
+    // Also while a save is being written beside the main thread.
     bool hasChanges() const;
+    // Writes every pending change in one transaction. One that writes more than
+    // backgroundWriteLimit bytes is written beside the main thread, and changes
+    // made meanwhile are saved after it; its failure is logged, not answered.
     bool save(QString *error = nullptr);
+    // Waits for a write beside the main thread, then saves what is left on
+    // this one: for the end of the program.
+    bool saveAndWait(QString *error = nullptr);
 
     const Defaults &defaults() const { return m_defaults; }
 
     // Contents up to this size stay in memory; larger ones are read on demand.
     static constexpr qsizetype residentValueLimit = 64 * 1024;
+    // Saves writing more bytes than this do not hold up the main thread.
+    static constexpr qsizetype backgroundWriteLimit = 1024 * 1024;
 
 private:
     friend class HistoryItem;
@@ -61,12 +73,23 @@ private:
     void scheduleAutosave();
     void adopt(const HistoryItemPtr &item);
 
+    // The changes of one save, taken from the records, and where they came
+    // from (with the version of the contents written).
+    struct Pending {
+        SaveBatch batch;
+        std::vector<std::pair<HistoryItemPtr, quint64>> items;
+    };
+    struct Writing;
+    Pending takePending();
+    // Gives the records the ids they were written with; after a failure the
+    // changes are pending again.
+    void finish(const Pending &pending, const SaveBatch::Written &written);
+    void startWriting(Pending pending);
+    // Waits for the write beside the main thread, if any, and takes its result.
+    bool finishWriting(QString *error = nullptr);
+
     // The records with unsaved changes, in the order they are kept.
     std::vector<HistoryItemPtr> changedInStoreOrder() const;
-    static SqliteStatement &bindFields(SqliteStatement &statement, const HistoryItem &item);
-    bool writeInserted(HistoryItem &item, QString *error);
-    bool writeUpdated(HistoryItem &item, QString *error);
-    bool writeContents(HistoryItem &item, QString *error);
     void evictLargeValues(HistoryItem &item);
 
     std::shared_ptr<SqliteDatabase> m_database;
@@ -76,6 +99,9 @@ private:
     std::vector<qint64> m_deletedIds;
     QSet<HistoryItem *> m_changed;
     bool m_autosaveScheduled = false;
+    std::unique_ptr<Writing> m_writing;
+    quint64 m_writes = 0;
+    std::shared_ptr<SqliteDatabase> m_writerDatabase; // used by the writing thread only
 };
 
 } // namespace pastiva

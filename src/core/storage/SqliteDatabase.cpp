@@ -68,14 +68,15 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, QStrin
         sqlite3_close(handle);
         return nullptr;
     }
-    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(handle));
+    std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(handle, path));
     if (!database->prepareSchema(error))
         return nullptr;
     return database;
 }
 
-SqliteDatabase::SqliteDatabase(sqlite3 *database)
+SqliteDatabase::SqliteDatabase(sqlite3 *database, QString path)
     : m_database(database)
+    , m_path(std::move(path))
 {
 }
 

@@ -22,6 +22,7 @@ public:
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
     sqlite3 *handle() const { return m_database; }
+    const QString &path() const { return m_path; }
     bool execute(const char *sql, QString *error = nullptr);
     qint64 lastInsertId() const;
     QString errorMessage() const;
@@ -30,7 +31,7 @@ public:
     std::optional<QByteArray> contentValue(qint64 contentId);
 
 private:
-    explicit SqliteDatabase(sqlite3 *database);
+    SqliteDatabase(sqlite3 *database, QString path);
     bool prepareSchema(QString *error);
     // Whether the file is ours to use: one without tables, or one with our
     // tables and their columns (a later version may have added more). An
@@ -38,6 +39,7 @@ private:
     bool holdsOurSchemaOrNone(QString *error);
 
     sqlite3 *m_database;
+    QString m_path;
 };
 
 } // namespace pastiva

@@ -24,6 +24,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <future>
+#include <thread>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -345,6 +347,98 @@ TEST_F(StorageTest, MergedLargeContentsSurviveTheEarlierItemsDeletion)
     const auto items = storage->mainContext().fetch();
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.front()->contentData({PasteboardType::png()}), large);
+}
+
+} // namespace
+
+namespace {
+
+// Another program writing to the history's file: holds its write lock until
+// it goes.
+class WriteLock final {
+public:
+    explicit WriteLock(const QString &path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_database);
+        m_locked = sqlite3_exec(m_database, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock()
+    {
+        sqlite3_exec(m_database, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(m_database);
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+    bool isLocked() const { return m_locked; }
+
+private:
+    sqlite3 *m_database = nullptr;
+    bool m_locked = false;
+};
+
+// A save of many bytes does not hold up the main thread; what changes while
+// it is written is saved after it, in store order.
+TEST_F(StorageTest, ALargeSaveIsWrittenBesideTheMainThreadAndWhatFollowsKeepsTheRules)
+{
+    const QByteArray large(ModelContext::backgroundWriteLimit + 1, 'l');
+    auto storage = open();
+    auto &context = storage->mainContext();
+    auto earlier = textItem("earlier");
+    context.insert(earlier);
+    ASSERT_TRUE(context.save());
+
+    auto copy = textItem(large);
+    auto dropped = textItem(large + "dropped");
+    auto later = textItem("later");
+    {
+        // The large save's writer waits for this lock; the main thread must not.
+        WriteLock lock(url());
+        ASSERT_TRUE(lock.isLocked());
+        context.insert(copy);
+        context.insert(dropped);
+        EXPECT_TRUE(context.save());
+        context.insert(later);
+        EXPECT_TRUE(context.save());
+        copy->setTitle(u"renamed"_s);
+        context.remove(dropped);
+        context.remove(earlier);
+        EXPECT_TRUE(context.hasChanges());
+    }
+    ASSERT_TRUE(test::waitFor([&] { return !context.hasChanges(); }));
+
+    EXPECT_EQ(countRows("HistoryItem"), 2);
+    EXPECT_EQ(countRows("HistoryItemContent"), 2);
+    EXPECT_EQ(test::queryNumber(url(), "SELECT max(length(value)) FROM HistoryItemContent"), large.size());
+    // Written, the large bytes are read from the file again.
+    EXPECT_EQ(copy->contentData({PasteboardType::string()}), large);
+    auto reopened = open();
+    const auto items = reopened->mainContext().fetch();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->title(), u"renamed"_s);
+    EXPECT_EQ(items[1]->contentData({PasteboardType::string()}), QByteArray("later"));
+}
+
+// The end of the program waits for a large save still being written.
+TEST_F(StorageTest, ClosingTheStoreFinishesALargeSaveFirst)
+{
+    const QByteArray large(ModelContext::backgroundWriteLimit * 2, 'c');
+    auto storage = open();
+    std::promise<void> locked, release;
+    std::thread otherWriter([&] {
+        WriteLock lock(url());
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    storage->mainContext().insert(textItem(large));
+    EXPECT_TRUE(storage->mainContext().save());
+    storage->mainContext().insert(textItem("after"));
+    release.set_value();
+    storage.reset();
+    otherWriter.join();
+    EXPECT_EQ(countRows("HistoryItem"), 2);
+    EXPECT_EQ(
+        test::queryNumber(url(), "SELECT length(value) FROM HistoryItemContent ORDER BY id LIMIT 1"), large.size());
 }
 
 } // namespace

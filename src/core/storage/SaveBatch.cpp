@@ -1,0 +1,148 @@
+#include "core/storage/SaveBatch.h"
+
+#include "core/storage/SqliteDatabase.h"
+
+namespace pastiva {
+
+namespace {
+
+// Rolls back unless committed, so a failed save leaves the file as it was.
+class Transaction final {
+public:
+    explicit Transaction(SqliteDatabase &database)
+        : m_database(database)
+        , m_open(database.execute("BEGIN IMMEDIATE;", &m_error))
+    {
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            m_database.execute("ROLLBACK;");
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+    bool commit(QString *error)
+    {
+        m_open = !m_database.execute("COMMIT;", error);
+        return !m_open;
+    }
+
+private:
+    SqliteDatabase &m_database;
+    QString m_error;
+    bool m_open;
+};
+
+// The statements of one save, each prepared once.
+class Writer final {
+public:
+    explicit Writer(SqliteDatabase &database)
+        : m_database(database)
+    {
+    }
+
+    bool remove(qint64 id) { return done(m_remove.bind(1, id)); }
+
+    bool write(const SaveBatch::Row &row, qint64 *id, std::vector<qint64> *contentIds)
+    {
+        if (row.id == 0) {
+            if (!done(bindFields(m_insert, row)))
+                return false;
+            *id = m_database.lastInsertId();
+        } else {
+            *id = row.id;
+            if (!done(bindFields(m_update, row).bind(7, row.id)))
+                return false;
+            if (row.writesContents && !done(m_clearContents.bind(1, row.id)))
+                return false;
+        }
+        if (!row.writesContents)
+            return true;
+        for (const auto &content : row.contents) {
+            if (!done(m_insertContent.bind(1, content.type).bind(2, content.value).bind(3, *id)))
+                return false;
+            contentIds->push_back(m_database.lastInsertId());
+        }
+        return true;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    static SqliteStatement &bindFields(SqliteStatement &statement, const SaveBatch::Row &row)
+    {
+        // The item's fields are parameters 1 to 6 of both the insert and the update.
+        return statement.bind(1, row.application)
+            .bind(2, row.firstCopiedAt)
+            .bind(3, row.lastCopiedAt)
+            .bind(4, row.numberOfCopies)
+            .bind(5, row.pin)
+            .bind(6, row.title);
+    }
+
+    bool done(SqliteStatement &statement)
+    {
+        if (statement.run())
+            return true;
+        m_error = statement.error();
+        return false;
+    }
+
+    SqliteDatabase &m_database;
+    SqliteStatement m_remove{m_database.handle(), "DELETE FROM HistoryItem WHERE id = ?1"};
+    SqliteStatement m_insert{m_database.handle(),
+        "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"};
+    SqliteStatement m_update{m_database.handle(),
+        "UPDATE HistoryItem SET application = ?1, firstCopiedAt = ?2, lastCopiedAt = ?3, numberOfCopies = ?4, "
+        "pin = ?5, title = ?6 WHERE id = ?7"};
+    SqliteStatement m_clearContents{m_database.handle(), "DELETE FROM HistoryItemContent WHERE item = ?1"};
+    SqliteStatement m_insertContent{
+        m_database.handle(), "INSERT INTO HistoryItemContent (type, value, item) VALUES (?1, ?2, ?3)"};
+    QString m_error;
+};
+
+} // namespace
+
+qsizetype SaveBatch::byteCount() const
+{
+    qsizetype total = 0;
+    for (const auto &row : rows) {
+        for (const auto &content : row.contents)
+            total += content.value ? content.value->size() : 0;
+    }
+    return total;
+}
+
+SaveBatch::Written SaveBatch::write(SqliteDatabase &database) const
+{
+    Written written;
+    Transaction transaction(database);
+    if (!transaction.isOpen()) {
+        written.error = transaction.error();
+        return written;
+    }
+    Writer writer(database);
+    for (auto id : deletedIds) {
+        if (!writer.remove(id)) {
+            written.error = writer.error();
+            return written;
+        }
+    }
+    for (const auto &row : rows) {
+        qint64 id = 0;
+        auto &contentIds = written.contentIds.emplace_back();
+        if (!writer.write(row, &id, &contentIds)) {
+            written.error = writer.error();
+            return written;
+        }
+        written.rowIds.push_back(id);
+    }
+    transaction.commit(&written.error);
+    return written;
+}
+
+} // namespace pastiva

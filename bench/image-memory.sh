@@ -2,9 +2,9 @@
 # Resident memory of the whole program with images: starts Pastiva on a
 # private Xvfb and session bus, lets xclip (another process) copy COPIES
 # distinct PNGs of about 1 MB each, and prints the resident memory (Rss of
-# /proc/PID/smaps_rollup) of the empty run, after the copies, after opening
-# the popup once (long enough for the preview) and closing it, and again after
-# a restart on the same history.
+# /proc/PID/smaps_rollup) of the empty run, after the copies (at once and once
+# text recognition is idle), after opening the popup once (long enough for the
+# preview) and closing it, and again after a restart on the same history.
 #
 #   bench/image-memory.sh [COPIES]    (default: 20)
 #
@@ -81,6 +81,8 @@ for n in $(seq 0 $((copies - 1))); do
   until [ "$(stored)" -ge $((n + 1)) ]; do sleep 0.05; done
 done
 report "after $copies PNG copies" "$(settled_rss)"
+sleep 11 # text recognition lets go of its engine 10 s after the last image
+report "  and 11 s later" "$(settled_rss)"
 "$pastiva" # opens the popup; the preview follows the first row after its delay
 sleep 3
 report "popup open" "$(rss_kb "$running")"

@@ -26,6 +26,10 @@ public:
     virtual ~TextRecognizer() = default;
 
     virtual TextRecognition recognize(const QImage &image) const = 0;
+    // Lets go of what recognition keeps loaded between calls (an engine and
+    // its data), when none is expected for a while; the next call loads it
+    // again. Calls in flight are not disturbed.
+    virtual void releaseIdle() const { }
 };
 
 } // namespace pastiva

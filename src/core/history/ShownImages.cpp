@@ -1,5 +1,6 @@
 #include "core/history/ShownImages.h"
 
+#include "core/extensions/FreedMemory.h"
 #include "core/extensions/ImageResizing.h"
 #include "core/history/HistoryItemDecorator.h"
 
@@ -130,6 +131,7 @@ void ShownImages::releaseAllBut(const QSet<const HistoryItemDecorator *> &keep)
         else
             decorator->releaseThumbnail();
     }
+    FreedMemory::giveBack();
 }
 
 void ShownImages::waitForDone()

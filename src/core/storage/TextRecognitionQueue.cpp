@@ -1,5 +1,6 @@
 #include "core/storage/TextRecognitionQueue.h"
 
+#include "core/extensions/FreedMemory.h"
 #include "platform/TextRecognizer.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ void TextRecognitionQueue::recognize(const HistoryItemPtr &item)
 {
     if (!m_recognizer)
         return;
+    Scheduler::main().cancel(std::exchange(m_idleTask, 0));
     m_waiting.push_back(item);
     startNext();
 }
@@ -68,7 +70,24 @@ void TextRecognitionQueue::apply(const std::weak_ptr<HistoryItem> &item, const T
         alive->setTitle(result.lines.join(u'\n'));
     }
     startNext();
+    if (m_running == 0 && m_idleTask == 0)
+        m_idleTask = Scheduler::main().schedule(m_idleDelay, [this] {
+            m_idleTask = 0;
+            releaseWhenIdle();
+        });
     emit finished();
+}
+
+void TextRecognitionQueue::releaseWhenIdle()
+{
+    if (m_running > 0 || !m_waiting.empty())
+        return;
+    // On the worker, behind nothing: a recognition asked for meanwhile
+    // waits for it and loads the engine again.
+    m_pool.start([this] {
+        m_recognizer->releaseIdle();
+        FreedMemory::giveBack();
+    });
 }
 
 void TextRecognitionQueue::waitForDone()
@@ -82,6 +101,7 @@ void TextRecognitionQueue::waitForDone()
 
 void TextRecognitionQueue::stop()
 {
+    Scheduler::main().cancel(std::exchange(m_idleTask, 0));
     m_waiting.clear();
     m_pool.waitForDone();
     QCoreApplication::sendPostedEvents(this);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/models/HistoryItem.h"
+#include "core/time/Scheduler.h"
 
 #include <QObject>
 #include <QThreadPool>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -22,6 +24,10 @@ struct TextRecognition;
 // decoded when its turn comes, scaled down to what recognition needs, one at
 // a time; the newest copy goes first, and items deleted or merged away
 // meanwhile are given up.
+//
+// Once nothing has waited for a while, the recognizer lets go of its loaded
+// engine and the freed memory goes back to the system: an idle engine holds
+// more than the whole program otherwise does, and screenshots come in bursts.
 class TextRecognitionQueue final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextRecognitionQueue)
@@ -29,6 +35,8 @@ class TextRecognitionQueue final : public QObject {
 public:
     // Text of a normal size stays legible well below this.
     static constexpr qint64 maximumPixels = 4'000'000;
+    // Long enough for a burst of copies to share one loaded engine.
+    static constexpr std::chrono::milliseconds idleDelay{10'000};
 
     explicit TextRecognitionQueue(const TextRecognizer *recognizer, QObject *parent = nullptr);
     ~TextRecognitionQueue() override;
@@ -39,6 +47,8 @@ public:
     // Gives up on what waits and blocks until what runs has finished (for
     // quitting: recognition must not outlive its recognizer).
     void stop();
+    // How long an empty queue waits before the engine goes (for tests).
+    void setIdleDelay(std::chrono::milliseconds delay) { m_idleDelay = delay; }
 
 signals:
     void finished();
@@ -46,11 +56,14 @@ signals:
 private:
     void startNext();
     void apply(const std::weak_ptr<HistoryItem> &item, const TextRecognition &result);
+    void releaseWhenIdle();
 
     const TextRecognizer *m_recognizer;
     QThreadPool m_pool;
     std::deque<std::weak_ptr<HistoryItem>> m_waiting; // newest last
     int m_running = 0;
+    std::chrono::milliseconds m_idleDelay = idleDelay;
+    Scheduler::Token m_idleTask = 0;
 };
 
 } // namespace pastiva

@@ -105,6 +105,19 @@ public:
         m_idle.push_back(std::move(engine));
     }
 
+    void releaseIdle()
+    {
+        std::vector<std::unique_ptr<tesseract::TessBaseAPI>> idle;
+        {
+            const std::lock_guard lock(m_mutex);
+            idle.swap(m_idle);
+        }
+        idle.clear();
+        // The dictionaries stay in Tesseract's own cache after their engines
+        // end; those no engine in use shares go too.
+        tesseract::TessBaseAPI::ClearPersistentCache();
+    }
+
 private:
     std::unique_ptr<tesseract::TessBaseAPI> load(QString *error) const
     {
@@ -156,6 +169,11 @@ TextRecognition TesseractTextRecognizer::recognize(const QImage &image) const
         result.error = u"the text-recognition engine failed on the image"_s;
     m_engines->giveBack(std::move(engine));
     return result;
+}
+
+void TesseractTextRecognizer::releaseIdle() const
+{
+    m_engines->releaseIdle();
 }
 
 QString TesseractTextRecognizer::defaultDataDirectory()

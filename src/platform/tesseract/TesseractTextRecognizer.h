@@ -10,8 +10,9 @@ namespace pastiva {
 // automatic page segmentation: one line per text line, in reading order.
 //
 // Loading the engine costs about as much as recognizing a screenful of text,
-// so engines are kept and reused: each call borrows an idle engine, or loads
-// a new one when all are busy, so concurrent calls never share one.
+// so engines are kept and reused until releaseIdle(): each call borrows an
+// idle engine, or loads a new one when all are busy, so concurrent calls
+// never share one.
 //
 // Own the recognizer in an object that is destroyed before the process exits,
 // not in a static: the engines hand their dictionaries back to a cache that
@@ -32,6 +33,7 @@ public:
     TesseractTextRecognizer &operator=(const TesseractTextRecognizer &) = delete;
 
     TextRecognition recognize(const QImage &image) const override;
+    void releaseIdle() const override;
 
     // The first of $TESSDATA_PREFIX, /usr/share/tesseract-ocr/5/tessdata and
     // /usr/share/tesseract-ocr/4.00/tessdata that holds eng.traineddata;

@@ -203,23 +203,36 @@ public:
         const QMutexLocker locker(&m_mutex);
         return !m_sizes.isEmpty();
     }
+    void releaseIdle() const override
+    {
+        const QMutexLocker locker(&m_mutex);
+        ++m_idleReleases;
+    }
+    int idleReleases() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_idleReleases;
+    }
 
     mutable QMutex m_mutex;
     mutable QWaitCondition m_released;
     mutable QList<QSize> m_sizes;
     mutable int m_running = 0;
     mutable int m_mostAtOnce = 0;
+    mutable int m_idleReleases = 0;
     bool m_held = true;
 };
 
 // Screenshots copied faster than they are recognised wait as items, not as
 // pixels; the newest is read first, and one deleted meanwhile not at all.
+// The burst shares one engine, let go once the queue stays empty.
 TEST_F(StorageTest, RecognitionTakesTheNewestWaitingImageAndScalesItDown)
 {
     GatedRecognizer recognizer;
     QString error;
     auto storage = Storage::open(url(), m_defaults, &recognizer, &error);
     ASSERT_TRUE(storage) << error.toStdString();
+    storage->textRecognition().setIdleDelay(std::chrono::milliseconds(0));
     auto &context = storage->mainContext();
     QList<HistoryItemPtr> copies;
     for (const int width : {10, 20, 30, 40, 5000}) {
@@ -243,6 +256,8 @@ TEST_F(StorageTest, RecognitionTakesTheNewestWaitingImageAndScalesItDown)
     EXPECT_NEAR(double(scaled.width()) / scaled.height(), 2.5, 0.01);
     EXPECT_EQ(recognizer.m_sizes, (QList<QSize>{{10, 10}, scaled, {40, 10}, {20, 10}}));
     EXPECT_EQ(recognizer.m_mostAtOnce, 1);
+    EXPECT_EQ(recognizer.idleReleases(), 0);
+    ASSERT_TRUE(test::waitFor([&] { return recognizer.idleReleases() == 1; }));
     EXPECT_EQ(copies[1]->title(), u"width 20"_s);
     EXPECT_EQ(copies[4]->title(), u"width %1"_s.arg(scaled.width()));
 }

@@ -75,6 +75,9 @@ TEST(TesseractTextRecognizer, ReadsEachTextLineInOrder)
         EXPECT_EQ(result.lines, twoLines) << c.name;
         EXPECT_EQ(chatter, QByteArray()) << c.name;
     }
+    // The same once the idle engine and its dictionaries were let go.
+    recognizer.releaseIdle();
+    EXPECT_EQ(recognizer.recognize(cases[0].image).lines, twoLines);
 }
 
 TEST(TesseractTextRecognizer, FindsNoLinesWhereThereIsNoText)

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package Pastiva needs to build, run and test.
 # Packages already present are skipped, so a second run only checks.
+#
+#   scripts/install-deps.sh [--peers]    (--peers: also the clipboard managers
+#                                         bench/peers.sh compares with; never
+#                                         needed by the build or the tests)
 set -euo pipefail
 
 packages=(
@@ -36,6 +40,13 @@ packages=(
 if [ "${1:-}" = --list ]; then
   printf '%s\n' "${packages[@]}"
   exit 0
+fi
+
+peers=(
+  copyq copyq-plugins # copyq-plugins: its image, notes and other item kinds, which Debian recommends
+)
+if [ "${1:-}" = --peers ]; then
+  packages+=("${peers[@]}")
 fi
 
 missing=()

@@ -2,27 +2,38 @@
 // each owned by a window of its own, one every PACE_MS milliseconds (or, with
 // --after-read, each as soon as the one before was read). Every window keeps
 // serving its own copy, as a program would for a request that reached it
-// before the next copy. Prints "copy <i> <monotonic ns>" as each copy is made,
-// and quits once the last copy was read (or after five seconds).
+// before the next copy; with --until-next, each window is gone once the next
+// copy is made, as a program that quits when it loses the clipboard (requests
+// that were on their way to it get no answer). Prints "copy <i> <monotonic ns>"
+// as each copy is made and "asked <i> <monotonic ns>" at the first request for
+// its data (TARGETS aside), and quits once the last copy was read (or after
+// five seconds).
 //
-//   clipboard_burst COUNT PACE_MS [--after-read]
+//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next]
 #include "XcbOwner.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read]\n");
+        std::fprintf(stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
     const auto pace = std::chrono::milliseconds(std::atoi(argv[2]));
-    const bool afterRead = argc > 3 && std::string(argv[3]) == "--after-read";
+    const std::vector<std::string> options(argv + 3, argv + argc);
+    const auto hasOption
+        = [&](const char *name) { return std::find(options.begin(), options.end(), name) != options.end(); };
+    const bool afterRead = hasOption("--after-read");
+    const bool untilNext = hasOption("--until-next");
 
     helper::XcbOwner x;
     const xcb_atom_t utf8 = x.atom("UTF8_STRING");
     std::map<xcb_window_t, int> copyOf;
+    std::set<int> asked;
     std::vector<xcb_window_t> windows;
     for (int i = 0; i < count; ++i)
         windows.push_back(x.createWindow());
@@ -38,6 +49,11 @@ int main(int argc, char *argv[])
             ++current;
             copyOf[windows[current]] = current;
             x.own(windows[current], x.clipboard);
+            if (untilNext && current > 0) {
+                copyOf.erase(windows[current - 1]);
+                xcb_destroy_window(x.connection, windows[current - 1]);
+                xcb_flush(x.connection);
+            }
             std::printf("copy %d %lld\n", current, helper::monotonicNanoseconds());
             std::fflush(stdout);
             currentRead = false;
@@ -56,6 +72,12 @@ int main(int argc, char *argv[])
             continue;
         const auto request = *reinterpret_cast<xcb_selection_request_event_t *>(event.get());
         const auto copy = copyOf.find(request.owner);
+        if (copy == copyOf.end() && untilNext)
+            continue;
+        if (copy != copyOf.end() && request.target != x.targets && asked.insert(copy->second).second) {
+            std::printf("asked %d %lld\n", copy->second, helper::monotonicNanoseconds());
+            std::fflush(stdout);
+        }
         bool converted = copy != copyOf.end();
         if (converted && request.target == x.targets) {
             x.setAtoms(request, {x.targets, utf8});

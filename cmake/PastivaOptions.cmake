@@ -27,15 +27,19 @@ if(PASTIVA_SANITIZE)
   target_link_options(pastiva_options INTERFACE ${PASTIVA_SANITIZER_FLAGS})
 endif()
 
-# pastiva_add_layer(<target> <glob-mode> [LINK ...])
+# pastiva_add_layer(<target> <glob-mode> [EXCLUDE <regex>] [LINK ...])
 # A library made of the sources of the current folder (GLOB) or of the folder
-# and its subfolders (GLOB_RECURSE). Until a layer has a source file of its own
-# it is an interface library, so the layer exists from the first day.
+# and its subfolders (GLOB_RECURSE), less those matching EXCLUDE. Until a layer
+# has a source file of its own it is an interface library, so the layer exists
+# from the first day.
 function(pastiva_add_layer target mode)
-  cmake_parse_arguments(arg "" "" "PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(arg "" "EXCLUDE" "PUBLIC;PRIVATE" ${ARGN})
   file(${mode} sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
   set(cpp_sources ${sources})
   list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
   if(cpp_sources)

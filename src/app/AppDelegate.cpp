@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LinuxPlatform.h"
+#include "app/StartupTrace.h"
 #include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
 #include "app/tray/MenuIconImage.h"
@@ -55,6 +56,7 @@ void AppDelegate::applicationWillFinishLaunching()
     Storage::setSharedTextRecognizer(&m_platform->textRecognizer);
     ApplicationImageCache::setSharedApplications(&m_platform->installedApplications);
     auto &context = Storage::shared().mainContext(); // ends the program when the database cannot be opened
+    StartupTrace::mark("storage");
 
     m_notifier = std::make_unique<Notifier>(m_platform->notifications, m_platform->sounds, defaults);
     m_clipboard = std::make_unique<Clipboard>(*m_platform->pasteboard, defaults, context);
@@ -63,17 +65,21 @@ void AppDelegate::applicationWillFinishLaunching()
     m_appState = std::make_unique<AppState>(
         History::Dependencies{context, *m_clipboard, defaults, *m_platform->keyCodeMapper, m_notifier.get()});
 
+    StartupTrace::mark("app state");
     m_appState->setWindows(
         {.openPreferences = [this] { openPreferences(); }, .openAbout = [this] { openAbout(); }, .quit = {}});
     wireHotkey();
+    StartupTrace::mark("hotkey");
 
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_appState->history().add(item); });
     m_clipboard->start();
+    StartupTrace::mark("clipboard watched");
     defaults.observe(Keys::clipboardCheckInterval, this, [this](double) { m_clipboard->start(); });
 
     m_updater = std::make_unique<SoftwareUpdater>(QUrl(QStringLiteral(PASTIVA_UPDATE_FEED)),
         QVersionNumber::fromString(QStringLiteral(PASTIVA_VERSION)), m_platform->updateFeed, m_platform->notifications,
         Scheduler::main());
+    StartupTrace::mark("updater");
     m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
         tray::StatusItem::Actions{
             [this](const QRect &iconGeometry) {
@@ -84,17 +90,20 @@ void AppDelegate::applicationWillFinishLaunching()
             },
             [this] { m_updater->checkForUpdates(); },
         });
+    StartupTrace::mark("status item");
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
     migrateUserDefaults(Defaults::shared());
+    StartupTrace::mark("migration");
     // "pin" and "delete" are matched inside the popup only; the global hotkey
     // service comes with the popup window and never registers them.
 
     QString error;
     if (!m_appState->history().load(&error))
         qCWarning(pastivaLog).noquote() << "Cannot load the history:" << error;
+    StartupTrace::mark("history");
 
     const auto documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     m_automation = std::make_unique<Automation>(m_appState->history(), Defaults::shared(), documents);
@@ -102,8 +111,10 @@ void AppDelegate::applicationDidFinishLaunching()
         *m_automation, m_appState->history(), [this] { applicationShouldHandleReopen(); });
     QDBusConnection::sessionBus().registerObject(
         BusNames::path(), m_automationService.get(), QDBusConnection::ExportScriptableSlots);
+    StartupTrace::mark("automation object");
 
     createPanel();
+    StartupTrace::mark("popup panel");
 }
 
 void AppDelegate::wireHotkey()

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/LinuxPlatform.h"
+#include "app/StartupTrace.h"
 #include "app/UnixSignalWatcher.h"
 #include "app/cli/Terminal.h"
 #include "app/dbus/BusNames.h"
@@ -18,6 +19,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -62,6 +64,7 @@ Instance claimSession()
 
 int run(int argc, char *argv[])
 {
+    StartupTrace::mark("main");
     QString error;
     const auto session = LinuxPlatform::chooseSession();
     if (session == LinuxPlatform::Session::wayland) {
@@ -88,8 +91,10 @@ int run(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("com.norvell.Pastiva"));
     QApplication::setQuitOnLastWindowClosed(false);
     installTranslations();
+    StartupTrace::mark("Qt application");
 
     const auto instance = claimSession();
+    StartupTrace::mark("bus name");
     if (instance == Instance::other)
         return CommandLine::success;
     // Whatever the bus said, one program per history.
@@ -101,7 +106,9 @@ int run(int argc, char *argv[])
     if (!lock.isHeld())
         qCWarning(pastivaLog).noquote() << lock.error();
 
+    StartupTrace::mark("instance lock");
     auto platform = LinuxPlatform::create(session, &error);
+    StartupTrace::mark("platform");
     if (!platform) {
         Terminal::error(QStringLiteral("pastiva: %1.\n").arg(error));
         return CommandLine::noDisplay;
@@ -112,12 +119,15 @@ int run(int argc, char *argv[])
 
     AppDelegate delegate(std::move(platform));
     delegate.applicationWillFinishLaunching();
+    StartupTrace::mark("first half");
     delegate.applicationDidFinishLaunching();
+    StartupTrace::mark("second half");
     runningDelegate = &delegate;
     std::atexit(terminateAtExit);
     const SessionBusWatch busWatch;
     qCInfo(pastivaLog) << "Pastiva" << PASTIVA_VERSION << "is running";
 
+    QTimer::singleShot(0, [] { StartupTrace::mark("event loop"); });
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
     runningDelegate = nullptr;

@@ -1,8 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "app/Application.h"
+#include "app/DesktopModule.h"
 #include "app/cli/AutomationCommands.h"
-#include "app/cli/DefaultsCommand.h"
 #include "app/cli/Terminal.h"
 
 #include <QCoreApplication>
@@ -40,7 +39,7 @@ int run(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     if (arguments.isEmpty())
-        return Application::run(argc, argv);
+        return DesktopModule::run(argc, argv);
 
     const auto command = arguments.first();
     if (command == u"-h" || command == u"--help") {
@@ -51,14 +50,15 @@ int run(int argc, char *argv[])
         Terminal::out(QStringLiteral("pastiva " PASTIVA_VERSION "\n"));
         return success;
     }
+    // These read the settings file, which takes the desktop module.
+    if (command == u"defaults" || command == u"clear")
+        return DesktopModule::run(argc, argv);
     using Handler = int (*)(const QStringList &);
     const std::pair<const char16_t *, Handler> commands[] = {
-        {u"defaults", DefaultsCommand::run},
         {u"list", ListCommand::run},
         {u"get", GetCommand::run},
         {u"select", SelectCommand::run},
         {u"delete", DeleteCommand::run},
-        {u"clear", ClearCommand::run},
     };
     for (const auto &[name, handler] : commands) {
         if (command == QStringView(name)) {

@@ -1,5 +1,6 @@
 #include "app/LinuxPlatform.h"
 
+#include "app/StartupTrace.h"
 #include "core/logging/Logging.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
@@ -28,6 +29,7 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *e
     const bool created = session == Session::wayland ? platform->createWayland(error) : platform->createX11(error);
     if (!created)
         return nullptr;
+    StartupTrace::mark("display backends");
     // The first lookup scans every desktop entry: do it now, not on the
     // clipboard reader's thread at the first copy.
     (void)platform->desktopEntries.entry(QStringLiteral("com.norvell.Pastiva"));

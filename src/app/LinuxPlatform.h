@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OnDemandTextRecognizer.h"
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/AutostartEntry.h"
@@ -7,7 +8,6 @@
 #include "platform/icontheme/ThemedApplications.h"
 #include "platform/network/HttpsUpdateFeed.h"
 #include "platform/portal/PortalHotkeyService.h"
-#include "platform/tesseract/TesseractTextRecognizer.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11FrontApplication.h"
@@ -59,7 +59,7 @@ struct LinuxPlatform {
     WindowFocus *pasteFocus = &windowFocus;
     canberra::CanberraSoundPlayer sounds;
     dbus::DBusNotificationService notifications{sounds};
-    TesseractTextRecognizer textRecognizer;
+    OnDemandTextRecognizer textRecognizer;
     icontheme::ThemedApplications installedApplications;
     freedesktop::AutostartEntry launchAtLogin{
         QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};

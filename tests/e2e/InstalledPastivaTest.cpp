@@ -76,8 +76,11 @@ TEST_F(InstalledPastiva, PutsEachFileWhereTheDesktopLooksForIt)
     for (const auto &path : {u"bin/pastiva"_s, u"share/applications/com.norvell.Pastiva.desktop"_s,
              u"share/bash-completion/completions/pastiva"_s, u"share/doc/pastiva/changelog.gz"_s,
              u"share/doc/pastiva/copyright"_s, u"share/icons/hicolor/scalable/apps/com.norvell.Pastiva.svg"_s,
-             u"share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg"_s, u"share/man/man1/pastiva.1.gz"_s})
+             u"share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg"_s, u"share/man/man1/pastiva.1.gz"_s,
+             QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-desktop.so"),
+             QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr.so")})
         expected << prefix.mid(1) + u'/' + path;
+    expected.sort();
     // Exactly these: nothing under /etc, no autostart entry.
     EXPECT_EQ(files(), expected);
     EXPECT_TRUE(QFileInfo(installed(u"bin/pastiva"_s)).isExecutable());

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,23 @@ TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
     EXPECT_EQ(file.fileName(), m_home.path() + u"/Documents/image.png"_s);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), png);
+}
+
+// Text recognition is loaded only at the first image: the program must still
+// find it wherever it runs from.
+TEST_F(RunningPastiva, TitlesACopiedImageByTheTextInIt)
+{
+    start();
+    QImage picture(640, 120, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        QFont font(u"DejaVu Sans"_s);
+        font.setPixelSize(32);
+        painter.setFont(font);
+        painter.drawText(32, 70, u"Quarterly report"_s);
+    }
+    copy(test::pngBytes(picture), u"image/png"_s, u"Quarterly report"_s);
 }
 
 TEST_F(RunningPastiva, GetGivesEachValueWholeInItsOwnEncoding)

@@ -1,5 +1,6 @@
 #include "app/dbus/AutomationService.h"
 
+#include "app/StartupTrace.h"
 #include "app/dbus/BusNames.h"
 #include "app/dbus/BusTransport.h"
 #include "core/automation/Automation.h"
@@ -9,6 +10,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+
+#include <utility>
 
 namespace pastiva {
 
@@ -47,6 +50,9 @@ void AutomationService::Quit()
 
 QList<QVariantMap> AutomationService::List()
 {
+    static bool answered = false;
+    if (!std::exchange(answered, true))
+        StartupTrace::mark("first List");
     QList<QVariantMap> list;
     for (const auto &decorator : m_history.items()) {
         list << QVariantMap{{QStringLiteral("pin"), decorator->item()->pin().value_or(QString())},

@@ -197,6 +197,14 @@ TEST_F(HistoryListViewTest, APreviewOpensWithItsImage)
     m_view->hide();
     EXPECT_FALSE(view.preview().isVisible());
     EXPECT_TRUE(picture->previewImage().isNull());
+    // The preview's window goes too, and comes back at the next opening.
+    ASSERT_TRUE(test::waitFor([&] { return !view.preview().testAttribute(Qt::WA_WState_Created); }));
+    m_view->show();
+    m_appState->setSelection(history().unpinnedItems()[1]->id());
+    m_appState->setSelection(picture->id());
+    m_clock.advance(1500ms);
+    ASSERT_TRUE(test::waitFor([&] { return view.preview().isVisible(); }));
+    EXPECT_EQ(picture->previewImage().size(), QSize(100, 50));
     HistoryItemDecorator::setPreviewThrottler(nullptr);
 }
 

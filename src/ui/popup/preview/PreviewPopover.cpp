@@ -63,9 +63,18 @@ void PreviewPopover::open(const DecoratorPtr &decorator, const QRect &row, const
 void PreviewPopover::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // A closed preview holds nothing: an image's pixels go with it.
+    // A closed preview holds nothing: an image's pixels go with it, and so
+    // does the window's own buffer, as large as the image it showed (it is
+    // made again at the next opening). Not while the hiding runs.
     delete m_content;
     m_content = nullptr;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                destroy();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace pastiva

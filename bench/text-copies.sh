@@ -6,9 +6,10 @@
 #
 #   large  one LARGE_MB text copy (default 50) made by xclip, RUNS times
 #          (default 5), each into a fresh history: the time from the copy
-#          until its row is in the database, the peak memory (VmHWM) then, the
-#          slowest `pastiva list` meanwhile, and the time and peak memory of
-#          `pastiva get` of it
+#          until its row is in the database, the peak memory (VmHWM) then, and
+#          the time and peak memory of `pastiva get` of it; and how long the
+#          slowest `pastiva list` took while either ran (the main thread's
+#          longest stall, as a user of the popup would feel it)
 #   many   COUNT texts (default 10000, lengths like everyday copies) in the
 #          history at start: resident memory (VmRSS) once the program has
 #          settled, beside that of an empty history
@@ -34,7 +35,8 @@ start_private_display
 eval "$(dbus-launch --sh-syntax)"
 copier=
 running=
-trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier $running 2>/dev/null; rm -rf "$home"' EXIT
+poller=
+trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier $running $poller 2>/dev/null; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
 pastiva="$build/src/app/pastiva"
@@ -85,27 +87,27 @@ import sys
 line = b'The quick brown fox jumps over the lazy dog, again and again. 0123456789\n'
 size = $large_mb * 1024 * 1024
 sys.stdout.buffer.write((line * (size // len(line) + 1))[:size])" >"$text"
-  local stored=() peaks=() gets=() get_peaks=() lists=()
+  local stored=() peaks=() gets=() get_peaks=() lists=() get_lists=()
   for _ in $(seq "$runs"); do
     rm -rf "$home/data"
     start_pastiva
-    local start slowest=0 took
+    local start
+    poll_lists "$home/lists"
     start=$(now)
     xclip -selection clipboard -t UTF8_STRING -i "$text" &
     copier=$!
     stored+=("$(wait_for_row "$start")")
     peaks+=("$(($(status_kb VmHWM) / 1024))")
-    # The program answers while it finishes the copy.
-    for _ in 1 2 3 4 5; do
-      start=$(now)
-      "$pastiva" list >/dev/null
-      took=$(ms_since "$start")
-      [ "$took" -le "$slowest" ] || slowest=$took
-    done
+    # The save may still run beside the main thread: a moment more.
+    sleep 0.5
+    stop_polling "$home/lists"
     lists+=("$slowest")
+    poll_lists "$home/get-lists"
     start=$(now)
     "$pastiva" get 1 >"$home/got.json"
     gets+=("$(ms_since "$start")")
+    stop_polling "$home/get-lists"
+    get_lists+=("$slowest")
     get_peaks+=("$(($(status_kb VmHWM) / 1024))")
     stop_pastiva
     kill "$copier" 2>/dev/null || true
@@ -113,8 +115,33 @@ sys.stdout.buffer.write((line * (size // len(line) + 1))[:size])" >"$text"
     copier=
   done
   echo "large text, $large_mb MB, median of $runs: stored after $(median "${stored[@]}") ms," \
-    "peak $(median "${peaks[@]}") MB; slowest list after it $(median "${lists[@]}") ms;" \
-    "get $(median "${gets[@]}") ms, peak after get $(median "${get_peaks[@]}") MB"
+    "peak $(median "${peaks[@]}") MB, slowest list meanwhile $(median "${lists[@]}") ms;" \
+    "get $(median "${gets[@]}") ms, peak after get $(median "${get_peaks[@]}") MB," \
+    "slowest list meanwhile $(median "${get_lists[@]}") ms"
+}
+
+# Runs `pastiva list` back to back in the background, writing each one's
+# milliseconds to FILE, until stop_polling FILE.
+poll_lists() {
+  : >"$1"
+  (
+    while [ ! -e "$1.stop" ]; do
+      local start
+      start=$(now)
+      "$pastiva" list >/dev/null 2>&1 || true
+      ms_since "$start" >>"$1"
+    done
+  ) &
+  poller=$!
+}
+
+# Ends the polling of FILE; sets $slowest to the slowest time it saw.
+stop_polling() {
+  touch "$1.stop"
+  wait "$poller" || true
+  poller=
+  rm -f "$1.stop"
+  slowest=$(sort -n "$1" | tail -1)
 }
 
 # COUNT texts written straight into the file, as the program stores captured

@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -25,15 +26,63 @@ AutomationService::AutomationService(
     qDBusRegisterMetaType<QList<QVariantMap>>();
 }
 
+namespace {
+
+QString errorName(Automation::Error error)
+{
+    return error == Automation::Error::notFound ? BusNames::notFoundError()
+        : error == Automation::Error::declined  ? BusNames::declinedError()
+                                                : BusNames::failedError();
+}
+
+// The entity's properties as Get sends them; none, with the reason in
+// `error`, when a value cannot be handed over.
+QVariantMap propertiesOf(const HistoryItemAppEntity &entity, const QDBusConnection &bus, QString *error)
+{
+    QVariantMap properties;
+    const auto addBytes = [&](const QString &key, const std::optional<QByteArray> &value) {
+        if (!value || !error->isEmpty())
+            return;
+        if (auto packed = BusTransport::pack(*value, bus, error))
+            properties.insert(key, *packed);
+    };
+    const auto add = [&](const QString &key, const std::optional<QString> &value) {
+        addBytes(key, value ? std::optional(value->toUtf8()) : std::nullopt);
+    };
+    if (entity.file)
+        properties.insert(QStringLiteral("file"), entity.file->toString());
+    if (entity.url)
+        properties.insert(QStringLiteral("url"), entity.url->toString());
+    add(QStringLiteral("html"), entity.html);
+    if (entity.image)
+        properties.insert(QStringLiteral("image"), *entity.image);
+    addBytes(QStringLiteral("richText"), entity.richText);
+    addBytes(QStringLiteral("text"), entity.text);
+    addBytes(QStringLiteral("textBytes"), entity.textBytes);
+    return error->isEmpty() ? properties : QVariantMap();
+}
+
+// The reply to `request` for Get: the properties, or why there are none.
+QDBusMessage getReply(
+    const QDBusMessage &request, const QDBusConnection &bus, const Automation::Result<HistoryItemAppEntity> &result)
+{
+    if (const auto *failure = std::get_if<Automation::Failure>(&result))
+        return request.createErrorReply(errorName(failure->error), failure->message);
+    QString error;
+    const auto properties = propertiesOf(std::get<HistoryItemAppEntity>(result), bus, &error);
+    if (!error.isEmpty())
+        return request.createErrorReply(BusNames::failedError(), error);
+    return request.createReply(QVariant(properties));
+}
+
+} // namespace
+
 template <typename Result> bool AutomationService::failed(const Result &result)
 {
     const auto *failure = std::get_if<Automation::Failure>(&result);
     if (!failure)
         return false;
-    const auto name = failure->error == Automation::Error::notFound ? BusNames::notFoundError()
-        : failure->error == Automation::Error::declined             ? BusNames::declinedError()
-                                                                    : BusNames::failedError();
-    sendErrorReply(name, failure->message);
+    sendErrorReply(errorName(failure->error), failure->message);
     return true;
 }
 
@@ -63,37 +112,25 @@ QList<QVariantMap> AutomationService::List()
 
 QVariantMap AutomationService::Get(bool selected, int number)
 {
-    const auto result = m_automation.get(selected, number);
-    if (failed(result))
+    const auto found = m_automation.itemToGet(selected, number);
+    if (failed(found))
         return {};
-    const auto &entity = std::get<HistoryItemAppEntity>(result);
-    QVariantMap properties;
-    QString error;
-    const auto addBytes = [&](const QString &key, const std::optional<QByteArray> &value) {
-        if (!value || !error.isEmpty())
-            return;
-        if (auto packed
-            = BusTransport::pack(*value, calledFromDBus() ? connection() : QDBusConnection::sessionBus(), &error))
-            properties.insert(key, *packed);
-    };
-    const auto add = [&](const QString &key, const std::optional<QString> &value) {
-        addBytes(key, value ? std::optional(value->toUtf8()) : std::nullopt);
-    };
-    if (entity.file)
-        properties.insert(QStringLiteral("file"), entity.file->toString());
-    if (entity.url)
-        properties.insert(QStringLiteral("url"), entity.url->toString());
-    add(QStringLiteral("html"), entity.html);
-    if (entity.image)
-        properties.insert(QStringLiteral("image"), *entity.image);
-    add(QStringLiteral("richText"), entity.richText);
-    add(QStringLiteral("text"), entity.text);
-    addBytes(QStringLiteral("textBytes"), entity.textBytes);
-    if (!error.isEmpty()) {
-        sendErrorReply(BusNames::failedError(), error);
-        return {};
+    const auto &item = std::get<HistoryItemPtr>(found);
+    if (!calledFromDBus()) {
+        const auto result = Automation::entityOf(*item, m_automation.documentsDirectory());
+        QString error;
+        const auto *entity = std::get_if<HistoryItemAppEntity>(&result);
+        return entity ? propertiesOf(*entity, QDBusConnection::sessionBus(), &error) : QVariantMap();
     }
-    return properties;
+    // A large value takes a while to read, convert and hand over: the main
+    // thread only picks the item, and answers other calls meanwhile.
+    setDelayedReply(true);
+    QThreadPool::globalInstance()->start([request = message(), bus = connection(), contents = item->contents(),
+                                             documents = m_automation.documentsDirectory()] {
+        const auto copy = HistoryItem::create(HistoryItemContent::residentCopies(contents));
+        bus.send(getReply(request, bus, Automation::entityOf(*copy, documents)));
+    });
+    return {};
 }
 
 QString AutomationService::Select(int number)

@@ -8,6 +8,7 @@
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/text/HtmlText.h"
+#include "core/text/Utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,17 +18,30 @@ namespace pastiva {
 
 namespace {
 
-// The bytes as UTF-8, with U+FFFD where they are not; `valid` says whether
-// they all were.
-std::optional<QString> utf8(const std::optional<QByteArray> &bytes, bool *valid = nullptr)
+// The text of the bytes read as UTF-8, with U+FFFD where they are not;
+// `valid` says whether they all were.
+QString decoded(const QByteArray &bytes, bool *valid = nullptr)
 {
-    if (!bytes)
-        return std::nullopt;
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(*bytes);
+    QString text = decoder.decode(bytes);
     if (valid)
         *valid = !decoder.hasError();
     return text;
+}
+
+// That text as UTF-8. Valid bytes are that text as they stand, shared rather
+// than copied, unless they begin with a byte-order mark, which the text
+// leaves out.
+std::optional<QByteArray> utf8(const std::optional<QByteArray> &bytes, bool *valid = nullptr)
+{
+    if (!bytes)
+        return std::nullopt;
+    if (!bytes->startsWith("\xEF\xBB\xBF") && Utf8::isValid(*bytes)) {
+        if (valid)
+            *valid = true;
+        return bytes;
+    }
+    return decoded(*bytes, valid).toUtf8();
 }
 
 // HTML in whatever encoding the copying program used, as the titles read it;
@@ -38,7 +52,7 @@ std::optional<QString> html(const std::optional<QByteArray> &bytes)
         return std::nullopt;
     if (auto text = HtmlText::decode(*bytes))
         return text;
-    return utf8(bytes);
+    return decoded(*bytes);
 }
 
 Automation::Failure notFound()
@@ -64,11 +78,23 @@ DecoratorPtr Automation::resolve(int number) const
 
 Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int number) const
 {
+    const auto item = itemToGet(selected, number);
+    if (const auto *failure = std::get_if<Failure>(&item))
+        return *failure;
+    return entityOf(*std::get<HistoryItemPtr>(item), m_documentsDirectory);
+}
+
+Automation::Result<HistoryItemPtr> Automation::itemToGet(bool selected, int number) const
+{
     const auto decorator = selected ? m_history.selectedItem() : resolve(number);
     if (!decorator)
         return notFound();
+    return decorator->item();
+}
 
-    const auto &item = *decorator->item();
+Automation::Result<HistoryItemAppEntity> Automation::entityOf(
+    const HistoryItem &item, const QString &documentsDirectory)
+{
     HistoryItemAppEntity entity;
     const auto textBytes = item.contentData({PasteboardType::string()});
     bool validText = true;
@@ -88,7 +114,7 @@ Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int numb
         image = ImageFile::read(entity.file->toLocalFile());
     if (image) {
         QString path, error;
-        if (!writeImage(*image, &path, &error))
+        if (!writeImage(*image, documentsDirectory, &path, &error))
             return Failure{Error::writeFailed, error};
         entity.image = path;
     }
@@ -96,12 +122,12 @@ Automation::Result<HistoryItemAppEntity> Automation::get(bool selected, int numb
     return entity;
 }
 
-bool Automation::writeImage(const QByteArray &data, QString *path, QString *error) const
+bool Automation::writeImage(const QByteArray &data, const QString &directory, QString *path, QString *error)
 {
-    if (!PrivateFiles::makeDirectory(m_documentsDirectory, error))
+    if (!PrivateFiles::makeDirectory(directory, error))
         return false;
     // Written as it is stored, whatever the format; readable by the user only.
-    *path = QDir(m_documentsDirectory).filePath(QStringLiteral("image.png"));
+    *path = QDir(directory).filePath(QStringLiteral("image.png"));
     return PrivateFiles::replaceFile(*path, data, error);
 }
 

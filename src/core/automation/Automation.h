@@ -28,6 +28,12 @@ public:
     Automation(History &history, const Defaults &defaults, QString documentsDirectory);
 
     Result<HistoryItemAppEntity> get(bool selected, int number) const;
+    // get() in two steps: the item, found on the main thread, and its entity,
+    // which reads and converts all of its bytes and so may be made on another
+    // thread (from a copy of the item that holds its bytes).
+    Result<HistoryItemPtr> itemToGet(bool selected, int number) const;
+    static Result<HistoryItemAppEntity> entityOf(const HistoryItem &item, const QString &documentsDirectory);
+    const QString &documentsDirectory() const { return m_documentsDirectory; }
     Result<QString> select(int number);
     Result<Done> deleteItem(int number);
     // `confirmed`: the caller has asked the user already. Otherwise the
@@ -40,7 +46,7 @@ private:
     static constexpr int positionOffset = 1;
     // The item shown at `number` (from 1), if there is one.
     DecoratorPtr resolve(int number) const;
-    bool writeImage(const QByteArray &data, QString *path, QString *error) const;
+    static bool writeImage(const QByteArray &data, const QString &directory, QString *path, QString *error);
 
     History &m_history;
     const Defaults &m_defaults;

@@ -52,6 +52,26 @@ std::optional<QByteArray> HistoryItemContent::value() const
     return m_database ? m_database->contentValue(m_id) : std::nullopt;
 }
 
+std::vector<HistoryItemContent> HistoryItemContent::residentCopies(const std::vector<HistoryItemContent> &contents)
+{
+    std::shared_ptr<SqliteDatabase> reader;
+    std::vector<HistoryItemContent> copies;
+    for (const auto &content : contents) {
+        if (content.m_resident || !content.m_hasValue || !content.m_database) {
+            copies.push_back(content);
+            copies.back().m_database.reset();
+            continue;
+        }
+        QString error;
+        if (!reader)
+            reader = SqliteDatabase::open(content.m_database->path(), &error);
+        auto copy = HistoryItemContent(content.m_type, reader ? reader->contentValue(content.m_id) : std::nullopt);
+        copy.m_id = content.m_id;
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
 bool HistoryItemContent::hasSameValue(const HistoryItemContent &other) const
 {
     if (m_hasValue != other.m_hasValue || m_byteCount != other.m_byteCount)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pastiva {
 
@@ -29,6 +30,11 @@ public:
     bool hasSameValue(const HistoryItemContent &other) const;
 
     qint64 id() const { return m_id; }
+
+    // Copies of `contents` holding all their bytes, those left in the file read
+    // over a connection of their own: for work on another thread, which must
+    // not use the main thread's connection.
+    static std::vector<HistoryItemContent> residentCopies(const std::vector<HistoryItemContent> &contents);
 
 private:
     friend class HistoryItem;

@@ -60,8 +60,8 @@ TEST_F(AutomationTest, GetsAnItemsContents)
     copy({item({{PasteboardType::string(), "rich"}, {PasteboardType::rtf(), "{\\rtf1 rich}"},
         {PasteboardType::html(), "<b>rich</b>"}})});
     auto entity = std::get<HistoryItemAppEntity>(m_automation.get(false, 1));
-    EXPECT_EQ(entity.text, u"rich"_s);
-    EXPECT_EQ(entity.richText, u"{\\rtf1 rich}"_s);
+    EXPECT_EQ(entity.text, QByteArray("rich"));
+    EXPECT_EQ(entity.richText, QByteArray("{\\rtf1 rich}"));
     EXPECT_EQ(entity.html, u"<b>rich</b>"_s);
     EXPECT_FALSE(entity.image || entity.file);
 
@@ -86,7 +86,7 @@ TEST_F(AutomationTest, GetsAnItemsContents)
     entity = std::get<HistoryItemAppEntity>(m_automation.get(false, 1));
     EXPECT_EQ(entity.file, QUrl(u"file:///tmp/report.pdf"_s));
     // Not UTF-8: readable where it can be, and the exact bytes beside it.
-    EXPECT_EQ(entity.text, u"\uFFFD invalid"_s);
+    EXPECT_EQ(entity.text, QString(u"\uFFFD invalid"_s).toUtf8());
     EXPECT_EQ(entity.textBytes, QByteArray("\xff invalid"));
 }
 
@@ -104,15 +104,20 @@ TEST_F(AutomationTest, GetGivesEachValueWholeInItsOwnEncoding)
         const char *name;
         QString type;
         QByteArray bytes;
-        std::optional<QString> text = std::nullopt;
+        std::optional<QByteArray> text = std::nullopt; // UTF-8
         std::optional<QByteArray> textBytes = std::nullopt;
         std::optional<QString> html = std::nullopt;
         std::optional<QUrl> file = std::nullopt;
         std::optional<QUrl> url = std::nullopt;
     };
     const Case cases[] = {
-        {"a NUL in the text", PasteboardType::string(), QByteArray("abc\0def", 7), QString::fromUtf8("abc\0def", 7)},
-        {"invalid UTF-8", PasteboardType::string(), "ab\xff\xfe", u"ab\uFFFD\uFFFD"_s, QByteArray("ab\xff\xfe")},
+        {"a NUL in the text", PasteboardType::string(), QByteArray("abc\0def", 7), QByteArray("abc\0def", 7)},
+        {"invalid UTF-8", PasteboardType::string(), "ab\xff\xfe", QString(u"ab\uFFFD\uFFFD"_s).toUtf8(),
+            QByteArray("ab\xff\xfe")},
+        {"a byte-order mark before the text", PasteboardType::string(),
+            "\xEF\xBB\xBF"
+            "text",
+            QByteArray("text")},
         {"UTF-16LE HTML with a byte-order mark", PasteboardType::html(),
             utf16(u"<b>wide</b>"_s, Encoding::Utf16LE, true), {}, {}, u"<b>wide</b>"_s},
         {"UTF-16LE HTML", PasteboardType::html(), utf16(u"<b>wide</b>"_s, Encoding::Utf16LE, false), {}, {},

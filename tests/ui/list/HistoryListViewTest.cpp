@@ -244,4 +244,28 @@ TEST_F(HistoryListViewTest, KeepsTheKeyboardSelectionInView)
     EXPECT_EQ(scrolling.verticalScrollBar()->value(), scrolled);
 }
 
+// A shown row is repainted when its item changes; one scrolled into view
+// later is painted from what it holds then.
+TEST_F(HistoryListViewTest, RowsShowTheirItemsChangesWhetherShownOrNot)
+{
+    for (int i = 0; i < 60; ++i)
+        copy(QByteArray("more ") + QByteArray::number(i));
+    auto &view = show(300);
+    auto &scrolling = view.unpinnedRows();
+    auto *model = scrolling.listModel();
+    int repaints = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&] { ++repaints; });
+
+    const auto shown = history().unpinnedItems()[0];
+    const auto hidden = history().unpinnedItems()[50];
+    shown->item()->setTitle(u"shown renamed"_s);
+    hidden->item()->setTitle(u"hidden renamed"_s);
+    ASSERT_TRUE(test::waitFor([&] { return repaints > 0; }));
+    EXPECT_EQ(model->row(model->rowOf(shown->id())).title, u"shown renamed"_s);
+
+    m_appState->setSelection(hidden->id());
+    m_clock.advance(10ms);
+    EXPECT_EQ(model->row(model->rowOf(hidden->id())).title, u"hidden renamed"_s);
+}
+
 } // namespace

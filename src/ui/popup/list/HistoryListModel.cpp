@@ -53,6 +53,7 @@ ListRow HistoryListModel::row(int row) const
     const auto decorator = m_decorators.value(row);
     if (!decorator)
         return {};
+    followShown(decorator.get());
     const QSize thumbnail = decorator->thumbnailSize();
     return {decorator->id(), &decorator->applicationImage(), thumbnail, decorator->thumbnailImage(),
         thumbnail.isEmpty() ? ColorImage::from(decorator->title()) : QImage(), decorator->attributedTitle(),
@@ -121,17 +122,33 @@ void HistoryListModel::refresh()
 void HistoryListModel::follow(HistoryItemDecorator *decorator)
 {
     // Connected once per decorator for its whole life, not at every refresh:
-    // a search refreshes the list at each keystroke.
+    // a search refreshes the list at each keystroke. A long history has
+    // thousands of decorators, and each connection costs memory: all of them
+    // are followed only for what changes the list or a row's height; what
+    // only repaints a row is followed once the row is shown (followShown).
     if (m_followed.contains(decorator))
         return;
     m_followed.insert(decorator);
     connect(decorator, &QObject::destroyed, this, [this, decorator] { m_followed.remove(decorator); });
-    for (auto signal : {&HistoryItemDecorator::titleChanged, &HistoryItemDecorator::attributedTitleChanged,
-             &HistoryItemDecorator::selectedChanged, &HistoryItemDecorator::shortcutsChanged})
-        connect(decorator, signal, this, [this, decorator] { changed(decorator); });
-    connect(decorator, &HistoryItemDecorator::thumbnailChanged, this, [this, decorator] { changed(decorator); });
-    connect(decorator, &HistoryItemDecorator::imagesChanged, this, [this, decorator] { changed(decorator, true); });
     connect(decorator, &HistoryItemDecorator::visibleChanged, this, &HistoryListModel::refreshSoon);
+    if (decorator->item()->hasImageContent())
+        connect(decorator, &HistoryItemDecorator::imagesChanged, this, [this, decorator] { changed(decorator, true); });
+}
+
+void HistoryListModel::followShown(const HistoryItemDecorator *decorator) const
+{
+    // Rows are read for painting: a row never shown has nothing to repaint.
+    // Unique connections to one slot, so showing a row again adds none.
+    auto *self = const_cast<HistoryListModel *>(this);
+    for (auto signal : {&HistoryItemDecorator::titleChanged, &HistoryItemDecorator::attributedTitleChanged,
+             &HistoryItemDecorator::selectedChanged, &HistoryItemDecorator::shortcutsChanged,
+             &HistoryItemDecorator::thumbnailChanged})
+        connect(decorator, signal, self, &HistoryListModel::shownRowChanged, Qt::UniqueConnection);
+}
+
+void HistoryListModel::shownRowChanged()
+{
+    changed(sender());
 }
 
 void HistoryListModel::refreshSoon()

@@ -48,6 +48,8 @@ signals:
 
 private:
     void follow(HistoryItemDecorator *decorator);
+    void followShown(const HistoryItemDecorator *decorator) const;
+    void shownRowChanged();
     void follow(FooterItem *item);
     void changed(const QObject *source, bool resized = false);
     void refreshSoon();

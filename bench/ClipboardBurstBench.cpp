@@ -1,8 +1,9 @@
 // Measures how a burst of copies from another program reaches the clipboard
-// backend: how many copies arrive as snapshots, whether in order, and the
-// time from each copy to its snapshot. Run by clipboard-burst.sh on Xvfb.
+// backend: how many copies arrive as snapshots, whether in order, the time
+// from each copy to the owner's first request for it, and to its snapshot.
+// Run by clipboard-burst.sh on Xvfb; OPTIONS go to the burst program.
 //
-//   clipboard_burst_bench BURST_PROGRAM COUNT PACE_MS
+//   clipboard_burst_bench BURST_PROGRAM COUNT PACE_MS [OPTIONS...]
 #include "platform/x11/X11Pasteboard.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,12 @@ long long nowNanoseconds()
         .count();
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
 struct Arrival {
     int copy;
     long long at;
@@ -34,8 +41,8 @@ struct Arrival {
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: clipboard_burst_bench BURST_PROGRAM COUNT PACE_MS\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: clipboard_burst_bench BURST_PROGRAM COUNT PACE_MS [OPTIONS...]\n");
         return 2;
     }
     const int count = QByteArray(argv[2]).toInt();
@@ -56,18 +63,24 @@ int main(int argc, char *argv[])
     });
 
     QHash<int, long long> copiedAt;
+    QHash<int, long long> requestedAt;
     QProcess burst;
     QObject::connect(&burst, &QProcess::readyReadStandardOutput, &burst, [&] {
         while (burst.canReadLine()) {
             const auto fields = burst.readLine().trimmed().split(' ');
             if (fields.size() == 3 && fields[0] == "copy")
                 copiedAt.insert(fields[1].toInt(), fields[2].toLongLong());
+            else if (fields.size() == 3 && fields[0] == "asked")
+                requestedAt.insert(fields[1].toInt(), fields[2].toLongLong());
         }
     });
     // Once the program is done, the last snapshots get a moment to arrive.
     QObject::connect(&burst, &QProcess::finished, &application,
         [&] { QTimer::singleShot(1000, &application, &QCoreApplication::quit); });
-    burst.start(QString::fromLocal8Bit(argv[1]), {QString::number(count), QString::number(pace)});
+    QStringList arguments{QString::number(count), QString::number(pace)};
+    for (int i = 4; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    burst.start(QString::fromLocal8Bit(argv[1]), arguments);
     application.exec();
 
     bool inOrder = true;
@@ -81,11 +94,15 @@ int main(int argc, char *argv[])
         if (copiedAt.contains(arrivals[i].copy))
             latencies << (arrivals[i].at - copiedAt[arrivals[i].copy]) / 1e6;
     }
-    std::sort(latencies.begin(), latencies.end());
-    const double median = latencies.isEmpty() ? 0 : latencies[latencies.size() / 2];
-    std::printf(
-        "pace %4d ms: %d of %d copies arrived (%lld%%), %s, %lld snapshots, median %.2f ms from copy to snapshot\n",
+    QList<double> requestDelays;
+    for (auto it = requestedAt.cbegin(); it != requestedAt.cend(); ++it) {
+        if (copiedAt.contains(it.key()))
+            requestDelays << (it.value() - copiedAt[it.key()]) / 1e6;
+    }
+    std::printf("pace %4d ms: %d of %d copies arrived (%lld%%), %s, %lld snapshots, median %.2f ms from copy to "
+                "first data request, %.2f ms to snapshot\n",
         pace, static_cast<int>(seen.size()), count, static_cast<long long>(seen.size() * 100 / std::max(count, 1)),
-        inOrder ? "in order" : "NOT in order", static_cast<long long>(arrivals.size()), median);
+        inOrder ? "in order" : "NOT in order", static_cast<long long>(arrivals.size()), median(requestDelays),
+        median(latencies));
     return 0;
 }

@@ -1,59 +1,161 @@
 #!/usr/bin/env bash
-# The whole program under a burst of copies: starts Pastiva on a private Xvfb
-# and session bus, lets another program make COPIES distinct copies PACE_MS
-# apart, and reports how many were kept and the median time from copy to
-# stored (the item's first-copied time in the database).
+# The whole program under a burst of copies: starts Pastiva on a private
+# display and session bus, lets another program make COPIES distinct copies
+# PACE_MS apart, and reports how many were kept, the median time from copy to
+# the owner's first request for its data, and from copy to stored (the item's
+# first-copied time in the database).
 #
-#   bench/capture.sh [COPIES] [PACE_MS ...]    (default: 200 copies at 500 100 20 ms)
+#   bench/capture.sh [--wayland] [--loaded] [--until-next] [--trace] [COPIES] [PACE_MS ...]
 #
-# Builds what it needs in build-bench (release, no sanitizers).
+#   --wayland      a headless sway instead of Xvfb
+#   --loaded       one busy process per core while the copies are made
+#   --until-next   (X11) each copy's owner is gone once the next copy is made;
+#                  a Wayland owner always is (the compositor cancels it)
+#   --trace        also the median time of each step of the way, from the
+#                  program's capture trace (its debug category); the copier's
+#                  and the program's lines go to build-bench/traces/
+#
+# On X11 a window manager (openbox) and an active window of another program
+# run too, so each copy's front application is looked up as on a desktop.
+# Defaults: 200 copies at 500 100 20 5 ms. Builds what it needs in build-bench
+# (release, no sanitizers); PASTIVA=path measures another build of the program.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+wayland=false
+loaded=false
+trace=false
+burst_options=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --wayland) wayland=true ;;
+  --loaded) loaded=true ;;
+  --until-next) burst_options+=(--until-next) ;;
+  --trace) trace=true ;;
+  *) break ;;
+  esac
+  shift
+done
 copies=${1:-200}
 shift || true
 paces=("$@")
-[ ${#paces[@]} -gt 0 ] || paces=(500 100 20)
+[ ${#paces[@]} -gt 0 ] || paces=(500 100 20 5)
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/dev/null
-cmake --build "$build" --target pastiva clipboard_burst >/dev/null
+cmake --build "$build" --target pastiva clipboard_burst wayland_offer test_window >/dev/null
 
-home=$(mktemp -d)
 . bench/private-display.sh
-start_private_display
+. bench/machine-load.sh
+home=$(mktemp -d)
+xvfb="" sway="" sway_runtime="" desktop=""
 eval "$(dbus-launch --sh-syntax)"
-trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home"' EXIT
+trap 'stop_machine_load; kill $desktop $xvfb $sway "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home" $sway_runtime' EXIT
+if $wayland; then
+  start_private_sway
+  export QT_QPA_PLATFORM=offscreen
+  burst=("$build/tests/helpers/wayland_offer" --burst)
+else
+  start_private_display
+  HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
+  desktop=$!
+  until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
+  "$build/tests/helpers/test_window" --class editor Editor < <(sleep 100000) >"$home/window" &
+  desktop+=" $!"
+  until [ -s "$home/window" ]; do sleep 0.1; done
+  until [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"# 0x"[1-9a-f]* ]]; do
+    xdotool windowactivate "$(head -n 1 "$home/window")" 2>/dev/null || true
+    sleep 0.1
+  done
+  burst=("$build/tests/helpers/clipboard_burst")
+fi
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
-pastiva="$build/src/app/pastiva"
+! $trace || QT_LOGGING_RULES+=";com.norvell.Pastiva.capture.debug=true"
+pastiva="${PASTIVA:-$build/src/app/pastiva}"
 "$pastiva" defaults write historySize 999 >/dev/null
 "$pastiva" defaults write notificationAlerts false >/dev/null
 "$pastiva" defaults write notificationSounds false >/dev/null
 
+echo "$($wayland && echo Wayland || echo X11), $(nproc) cores, $($loaded && echo loaded || echo quiet)${burst_options[*]:+, ${burst_options[*]}}"
 for pace in "${paces[@]}"; do
   rm -rf "$home/data"
-  "$pastiva" 2>/dev/null &
+  "$pastiva" 2>"$home/log-$pace" &
   running=$!
   until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
+  ! $loaded || start_machine_load
   times="$home/copies-$pace"
   # The wall clock minus the monotonic one, to compare the copier's times
   # with the database's.
   offset=$(python3 -c 'import time; print(time.time() - time.monotonic())')
-  "$build/tests/helpers/clipboard_burst" "$copies" "$pace" >"$times"
-  sleep 1
+  if $wayland; then
+    # The copier serves its last copy until it is ended.
+    "${burst[@]}" "$copies" "$pace" >"$times" &
+    copier=$!
+    until grep -q offered "$times"; do sleep 0.1; done
+    sleep 1
+    kill "$copier"; wait "$copier" || true
+  else
+    "${burst[@]}" "$copies" "$pace" "${burst_options[@]}" >"$times"
+    sleep 1
+  fi
+  stop_machine_load
   kill "$running"; wait "$running" || true
-  python3 - "$home/data/Dunmarra/Storage.sqlite" "$times" "$offset" "$copies" "$pace" <<'PY'
+  if $trace; then
+    mkdir -p build-bench/traces
+    cat "$times" "$home/log-$pace" >"build-bench/traces/capture-$pace.txt"
+  fi
+  python3 - "$home/data/Dunmarra/Storage.sqlite" "$times" "$offset" "$copies" "$pace" "$home/log-$pace" <<'PY'
 import sqlite3, statistics, sys
 database, times, offset, copies, pace = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
-made = {}
+made, requested = {}, {}
 for line in open(times):
     parts = line.split()
-    if len(parts) == 3 and parts[0] == "copy":
-        made["burst " + parts[1]] = int(parts[2]) / 1e9 + offset
+    if len(parts) == 3 and parts[0] in ("copy", "asked"):
+        (made if parts[0] == "copy" else requested)[parts[1]] = int(parts[2]) / 1e6
+def median(values):
+    return f"{statistics.median(values):.1f} ms" if values else "-"
 rows = sqlite3.connect(database).execute("SELECT title, firstCopiedAt FROM HistoryItem").fetchall()
-delays = [(stored - made[title]) * 1000 for title, stored in rows if title in made]
-median = f"{statistics.median(delays):.1f} ms" if delays else "-"
-print(f"pace {pace} ms: kept {len(delays)} of {copies}, median copy to stored {median}")
+delays = [(at - offset) * 1000 - made[title[6:]] for title, at in rows if title.startswith("burst ") and title[6:] in made]
+first = [requested[i] - made[i] for i in requested if i in made]
+print(f"pace {pace} ms: kept {len(delays)} of {copies}, median copy to first data request {median(first)}, "
+      f"to stored {median(delays)}")
+
+# The trace: each step's time after the step before it, for the copies that
+# went the whole way. Reading steps carry the change's server time, the later
+# ones the snapshot's number; both run in the order of the copies.
+steps = [line.split(": ", 1)[1].split() for line in open(sys.argv[6]) if line.startswith("com.norvell.Pastiva.capture: ")]
+if steps:
+    chains, current, queued = [], None, {}
+    copies_at = sorted(made.values())
+    for fields in steps:
+        at, name = int(fields[0]) / 1e3, " ".join(fields[1:-1])
+        if name == "change seen":
+            current = {"copied": max([c for c in copies_at if c <= at], default=at), name: at}
+            chains.append(current)
+        elif name in ("queued", "taken", "stored"):
+            queued.setdefault(fields[-1], {})[name] = at
+        elif current is not None and name not in current:
+            current[name] = at
+    read = [c for c in chains if "read" in c]
+    for chain, later in zip(read, [queued[k] for k in sorted(queued, key=int)]):
+        chain.update(later)
+    order = ["copied", "change seen", "targets requested", "front application known", "targets answered",
+             "data requested", "read", "queued", "taken", "stored"]
+    after = {}
+    for chain in read:
+        steps_in_time = sorted(chain.items(), key=lambda step: step[1])
+        for (_, before), (step, at) in zip(steps_in_time, steps_in_time[1:]):
+            after.setdefault(step, []).append(at - before)
+    lost = {}
+    for fields in steps:
+        if fields[1] == "replaced":
+            lost[" ".join(fields[1:-1])] = lost.get(" ".join(fields[1:-1]), 0) + 1
+    print(f"  changes seen {len(chains)}, read {len(read)}, stored {sum('stored' in q for q in queued.values())}; "
+          + ", ".join(f"{name} {n}" for name, n in sorted(lost.items())))
+    print("  step (median after the step before, ms):")
+    for step in order[1:]:
+        if step in after:
+            print(f"    {step:<26} {median(after[step])}  ({len(after[step])} copies)")
 PY
 done

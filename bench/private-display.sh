@@ -1,6 +1,8 @@
-# Sourced by the benchmark scripts: starts Xvfb on a display number it picks
-# itself (it tells it on the descriptor we give it) and points DISPLAY at it.
-# Sets $xvfb to its process id; the caller ends it.
+# Sourced by the benchmark scripts.
+
+# Starts Xvfb on a display number it picks itself (it tells it on the
+# descriptor we give it) and points DISPLAY at it. Sets $xvfb to its process
+# id; the caller ends it.
 start_private_display() {
   local display_file
   display_file=$(mktemp)
@@ -12,4 +14,29 @@ start_private_display() {
   done
   export DISPLAY=":$(tr -d '\n' <"$display_file")"
   rm -f "$display_file"
+}
+
+# Starts a headless sway in a runtime folder of its own ($sway_runtime) and
+# points WAYLAND_DISPLAY at its socket, with no X display. As root, sway runs
+# as the user nobody (it refuses root). Sets $sway to its process id; the
+# caller ends it and removes the folder.
+start_private_sway() {
+  local socket="" as_user=()
+  sway_runtime=$(mktemp -d /tmp/pastiva-sway-XXXXXX)
+  printf 'output HEADLESS-1 resolution 1280x800\nxwayland disable\n' >"$sway_runtime/config"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$sway_runtime"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  env -i PATH=/usr/bin:/bin HOME="$sway_runtime" XDG_RUNTIME_DIR="$sway_runtime" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$sway_runtime/config" >/dev/null 2>&1 &
+  sway=$!
+  for _ in $(seq 100); do
+    socket=$(find "$sway_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+    [ -n "$socket" ] && break
+    sleep 0.1
+  done
+  [ -n "$socket" ] || { echo "sway did not start" >&2; return 1; }
+  export WAYLAND_DISPLAY="$socket"
+  unset DISPLAY
 }

@@ -1,13 +1,13 @@
 // Plays a burst of copies from another program: COUNT copies "burst <i>",
-// each owned by a window of its own, one every PACE_MS milliseconds (or, with
-// --after-read, each as soon as the one before was read). Every window keeps
-// serving its own copy, as a program would for a request that reached it
-// before the next copy; with --until-next, each window is gone once the next
-// copy is made, as a program that quits when it loses the clipboard (requests
-// that were on their way to it get no answer). Prints "copy <i> <monotonic ns>"
-// as each copy is made and "asked <i> <monotonic ns>" at the first request for
-// its data (TARGETS aside), and quits once the last copy was read (or after
-// five seconds).
+// each owned by a window of its own, each PACE_MS milliseconds after the one
+// before (or, with --after-read, each as soon as the one before was read).
+// Every window keeps serving its own copy, as a program would for a request
+// that reached it before the next copy; with --until-next, each window is gone
+// once the next copy is made, as a program that quits when it loses the
+// clipboard (requests that were on their way to it get no answer). Prints
+// "copy <i> <monotonic ns>" as each copy is made and "asked <i> <monotonic
+// ns>" at the first request for its data (TARGETS aside), and quits once the
+// last copy was read (or after five seconds).
 //
 //   clipboard_burst COUNT PACE_MS [--after-read] [--until-next]
 #include "XcbOwner.h"
@@ -40,40 +40,13 @@ int main(int argc, char *argv[])
 
     int current = -1;
     bool currentRead = true;
-    auto nextCopyAt = std::chrono::steady_clock::now();
-    auto quitAt = std::chrono::steady_clock::time_point::max();
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        const bool due = afterRead ? currentRead : now >= nextCopyAt;
-        if (current + 1 < count && due) {
-            ++current;
-            copyOf[windows[current]] = current;
-            x.own(windows[current], x.clipboard);
-            if (untilNext && current > 0) {
-                copyOf.erase(windows[current - 1]);
-                xcb_destroy_window(x.connection, windows[current - 1]);
-                xcb_flush(x.connection);
-            }
-            std::printf("copy %d %lld\n", current, helper::monotonicNanoseconds());
-            std::fflush(stdout);
-            currentRead = false;
-            nextCopyAt += pace;
-            if (current + 1 == count)
-                quitAt = now + std::chrono::seconds(5);
-            continue;
-        }
-        if (current + 1 == count && (currentRead || now >= quitAt))
-            return 0;
-        const auto wait = afterRead || current + 1 == count
-            ? std::chrono::milliseconds(100)
-            : std::chrono::duration_cast<std::chrono::milliseconds>(nextCopyAt - now);
-        const helper::Event event = x.next(std::max(wait, std::chrono::milliseconds(0)));
-        if (!event || helper::type(*event) != XCB_SELECTION_REQUEST)
-            continue;
-        const auto request = *reinterpret_cast<xcb_selection_request_event_t *>(event.get());
+    const auto serve = [&](const xcb_generic_event_t &event) {
+        if (helper::type(event) != XCB_SELECTION_REQUEST)
+            return;
+        const auto request = reinterpret_cast<const xcb_selection_request_event_t &>(event);
         const auto copy = copyOf.find(request.owner);
         if (copy == copyOf.end() && untilNext)
-            continue;
+            return;
         if (copy != copyOf.end() && request.target != x.targets && asked.insert(copy->second).second) {
             std::printf("asked %d %lld\n", copy->second, helper::monotonicNanoseconds());
             std::fflush(stdout);
@@ -89,5 +62,41 @@ int main(int argc, char *argv[])
             converted = false;
         }
         x.answer(request, converted);
+    };
+    auto nextCopyAt = std::chrono::steady_clock::now();
+    auto quitAt = std::chrono::steady_clock::time_point::max();
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool due = afterRead ? currentRead : now >= nextCopyAt;
+        if (current + 1 < count && due) {
+            // Requests that reached the owner before this copy are its to
+            // answer, however late it got to them.
+            while (const helper::Event event = x.next(std::chrono::milliseconds(0)))
+                serve(*event);
+            ++current;
+            copyOf[windows[current]] = current;
+            x.own(windows[current], x.clipboard);
+            if (untilNext && current > 0) {
+                copyOf.erase(windows[current - 1]);
+                xcb_destroy_window(x.connection, windows[current - 1]);
+                xcb_flush(x.connection);
+            }
+            std::printf("copy %d %lld\n", current, helper::monotonicNanoseconds());
+            std::fflush(stdout);
+            currentRead = false;
+            // Each copy at least PACE after the one before: an owner that was
+            // held up does not catch up with copies closer together.
+            nextCopyAt = std::chrono::steady_clock::now() + pace;
+            if (current + 1 == count)
+                quitAt = now + std::chrono::seconds(5);
+            continue;
+        }
+        if (current + 1 == count && (currentRead || now >= quitAt))
+            return 0;
+        const auto wait = afterRead || current + 1 == count
+            ? std::chrono::milliseconds(100)
+            : std::chrono::ceil<std::chrono::milliseconds>(nextCopyAt - now);
+        if (const helper::Event event = x.next(std::max(wait, std::chrono::milliseconds(0))))
+            serve(*event);
     }
 }

@@ -3,7 +3,9 @@
 //   wayland_offer TYPE TEXT|@FILE ...       offers those types with that data
 //   wayland_offer --burst N MS              N copies "burst 0", ... MS apart,
 //                                           each told as "copy I NANOSECONDS"
-//                                           (the monotonic clock) once sent
+//                                           (the monotonic clock) once sent,
+//                                           and "asked I NANOSECONDS" at the
+//                                           first request for its data
 //
 // Prints "offered" once the compositor has the (last) copy, "cancelled" when
 // another program replaces it, and serves every request until it is killed.
@@ -33,6 +35,14 @@ using Offers = std::vector<std::pair<std::string, std::string>>;
 wl_seat *seat = nullptr;
 zwlr_data_control_manager_v1 *manager = nullptr;
 std::map<zwlr_data_control_source_v1 *, Offers> sources;
+// The burst's copy of each source not yet asked for its data.
+std::map<zwlr_data_control_source_v1 *, int> unrequested;
+
+long long monotonicNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void global(void *, wl_registry *registry, uint32_t name, const char *interface, uint32_t)
 {
@@ -47,6 +57,11 @@ const wl_registry_listener registryListener{global, globalRemove};
 
 void send(void *, zwlr_data_control_source_v1 *source, const char *type, int32_t fd)
 {
+    if (const auto copy = unrequested.find(source); copy != unrequested.end()) {
+        std::printf("asked %d %lld\n", copy->second, monotonicNanoseconds());
+        std::fflush(stdout);
+        unrequested.erase(copy);
+    }
     for (const auto &[offered, data] : sources[source]) {
         if (offered == type) {
             // Small data: the pipe takes it whole.
@@ -59,6 +74,7 @@ void send(void *, zwlr_data_control_source_v1 *source, const char *type, int32_t
 void cancelled(void *, zwlr_data_control_source_v1 *source)
 {
     sources.erase(source);
+    unrequested.erase(source);
     zwlr_data_control_source_v1_destroy(source);
     if (sources.empty()) {
         std::puts("cancelled");
@@ -67,7 +83,7 @@ void cancelled(void *, zwlr_data_control_source_v1 *source)
 }
 const zwlr_data_control_source_v1_listener sourceListener{send, cancelled};
 
-void offer(wl_display *display, zwlr_data_control_device_v1 *device, const Offers &offers)
+zwlr_data_control_source_v1 *offer(wl_display *display, zwlr_data_control_device_v1 *device, const Offers &offers)
 {
     auto *source = zwlr_data_control_manager_v1_create_data_source(manager);
     zwlr_data_control_source_v1_add_listener(source, &sourceListener, nullptr);
@@ -76,6 +92,7 @@ void offer(wl_display *display, zwlr_data_control_device_v1 *device, const Offer
     sources[source] = offers;
     zwlr_data_control_device_v1_set_selection(device, source);
     wl_display_flush(display);
+    return source;
 }
 
 std::string fileContents(const char *path)
@@ -104,10 +121,8 @@ int main(int argc, char *argv[])
         const auto interval = std::chrono::milliseconds(std::atoi(argv[3]));
         for (int i = 0; i < count; ++i) {
             const std::string text = "burst " + std::to_string(i);
-            offer(display, device, {{"text/plain;charset=utf-8", text}, {"text/plain", text}});
-            const auto sent = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("copy %d %lld\n", i,
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sent).count()));
+            unrequested[offer(display, device, {{"text/plain;charset=utf-8", text}, {"text/plain", text}})] = i;
+            std::printf("copy %d %lld\n", i, monotonicNanoseconds());
             std::fflush(stdout);
             const auto until = std::chrono::steady_clock::now() + interval;
             // Serve the requests for earlier copies while waiting.

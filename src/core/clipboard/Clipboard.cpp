@@ -12,6 +12,7 @@
 #include "core/text/HtmlText.h"
 #include "core/text/IcuRegex.h"
 #include "core/text/RtfReader.h"
+#include "platform/CaptureTrace.h"
 #include "platform/KeyCodeMapper.h"
 #include "platform/KeyboardSimulator.h"
 #include "platform/TargetTranslation.h"
@@ -115,6 +116,7 @@ void Clipboard::checkForChangesInPasteboard()
         return;
     const qint64 previous = m_changeCount;
     while (auto snapshot = m_pasteboard.takeSnapshot()) {
+        traceCapture("taken", snapshot->changeCount);
         if (snapshot->changeCount <= previous)
             continue; // already there when we started, or already seen
         m_changeCount = snapshot->changeCount; // consumed before any rule decides
@@ -167,6 +169,7 @@ void Clipboard::process(const PasteboardSnapshot &snapshot)
     QString error;
     if (!m_context.save(&error))
         qCWarning(pastivaLog).noquote() << "Cannot save a new copy:" << error;
+    traceCapture("stored", snapshot.changeCount);
     for (const auto &hook : m_onNewCopyHooks)
         hook(item);
 }

@@ -1,5 +1,6 @@
 #include "platform/x11/ClipboardWatcher.h"
 
+#include "platform/CaptureTrace.h"
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/X11Atoms.h"
 #include "platform/x11/XcbEventStream.h"
@@ -148,6 +149,7 @@ void ClipboardWatcher::handle(const xcb_generic_event_t &event)
             emit cleared();
         return;
     }
+    traceCapture("change seen", change.timestamp);
     read(change.owner, change.timestamp);
 }
 
@@ -157,10 +159,12 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
     // would answer for the next one.
     m_events->readAvailable();
     if (m_events->hasKept()) {
+        traceCapture("replaced before read", time);
         emit unreadable(owner);
         return;
     }
     const auto frontApplication = m_frontApplication ? m_frontApplication->current() : std::nullopt;
+    traceCapture("front application known", time);
     const auto result = m_reader->read(time);
     switch (result.outcome) {
     case SelectionReader::Outcome::read:
@@ -169,9 +173,11 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
             emit unreadable(owner);
             return;
         }
+        traceCapture("read", time);
         emit copied(owner, TargetTranslation::itemsFrom(result.answers), frontApplication);
         return;
     case SelectionReader::Outcome::superseded:
+        traceCapture("replaced while read", time);
         emit unreadable(owner);
         return;
     case SelectionReader::Outcome::refused:

@@ -1,5 +1,7 @@
 #include "platform/x11/SelectionReader.h"
 
+#include "platform/CaptureTrace.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -42,6 +44,7 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time)
 {
     const auto copyDeadline = Clock::now() + m_timeouts.copy;
     const Conversion targets = convert(m_atoms.targets, time, copyDeadline);
+    traceCapture("targets answered", time);
     if (targets.outcome != Outcome::read)
         return fail(targets.outcome);
     if (!targets.data)
@@ -101,6 +104,7 @@ SelectionReader::Conversion SelectionReader::convert(
 {
     xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, time);
     xcb_flush(m_connection);
+    traceCapture(target == m_atoms.targets ? "targets requested" : "data requested", time);
     const auto isAnswer = [this, target](const xcb_generic_event_t &event) {
         if (eventType(event) != XCB_SELECTION_NOTIFY)
             return false;

@@ -1,5 +1,6 @@
 #include "platform/x11/X11Pasteboard.h"
 
+#include "platform/CaptureTrace.h"
 #include "platform/TargetTranslation.h"
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/ClipboardWatcher.h"
@@ -141,6 +142,7 @@ void X11Pasteboard::onCopied(
     uint owner, const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front)
 {
     const qint64 count = m_snapshots.push(items, front);
+    traceCapture("queued", count);
     // The keeper learns of the copy before anyone can mark it recorded.
     m_keeper.copied(count, owner, items);
     emit changed();

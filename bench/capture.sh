@@ -60,8 +60,11 @@ else
   HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
   desktop=$!
   until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
-  "$build/tests/helpers/test_window" --class editor Editor < <(sleep 100000) >"$home/window" &
+  # Its input stays open, and the window with it, until this script ends.
+  mkfifo "$home/window-input"
+  "$build/tests/helpers/test_window" --class editor Editor <"$home/window-input" >"$home/window" &
   desktop+=" $!"
+  exec {window_input}>"$home/window-input"
   until [ -s "$home/window" ]; do sleep 0.1; done
   until [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"# 0x"[1-9a-f]* ]]; do
     xdotool windowactivate "$(head -n 1 "$home/window")" 2>/dev/null || true

@@ -40,10 +40,13 @@ SelectionReader::~SelectionReader()
     xcb_flush(m_connection);
 }
 
-SelectionReader::Result SelectionReader::read(xcb_timestamp_t time)
+SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::function<void()> &meanwhile)
 {
     const auto copyDeadline = Clock::now() + m_timeouts.copy;
-    const Conversion targets = convert(m_atoms.targets, time, copyDeadline);
+    request(m_atoms.targets, time);
+    if (meanwhile)
+        meanwhile();
+    const Conversion targets = answer(m_atoms.targets, copyDeadline);
     traceCapture("targets answered", time);
     if (targets.outcome != Outcome::read)
         return fail(targets.outcome);
@@ -102,9 +105,19 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time)
 SelectionReader::Conversion SelectionReader::convert(
     xcb_atom_t target, xcb_timestamp_t time, Clock::time_point copyDeadline)
 {
+    request(target, time);
+    return answer(target, copyDeadline);
+}
+
+void SelectionReader::request(xcb_atom_t target, xcb_timestamp_t time)
+{
     xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, time);
     xcb_flush(m_connection);
     traceCapture(target == m_atoms.targets ? "targets requested" : "data requested", time);
+}
+
+SelectionReader::Conversion SelectionReader::answer(xcb_atom_t target, Clock::time_point copyDeadline)
+{
     const auto isAnswer = [this, target](const xcb_generic_event_t &event) {
         if (eventType(event) != XCB_SELECTION_NOTIFY)
             return false;

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace pastiva::x11 {
@@ -49,7 +50,10 @@ public:
 
     // `time` is the time of the change being read; an owner that took the
     // selection later refuses it rather than answering for its own copy.
-    Result read(xcb_timestamp_t time);
+    // `meanwhile` runs once the owner has been asked for its targets, before
+    // its answer is awaited: work done there does not hold up the owner, and
+    // is done before any data is asked for.
+    Result read(xcb_timestamp_t time, const std::function<void()> &meanwhile = {});
 
 private:
     using Clock = XcbEventStream::Clock;
@@ -65,6 +69,8 @@ private:
         uint8_t format = 0;
     };
 
+    void request(xcb_atom_t target, xcb_timestamp_t time);
+    Conversion answer(xcb_atom_t target, Clock::time_point copyDeadline);
     Conversion convert(xcb_atom_t target, xcb_timestamp_t time, Clock::time_point copyDeadline);
     Conversion waitOutcome();
     bool isData(const Property &property) const;

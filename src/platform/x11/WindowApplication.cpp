@@ -21,7 +21,10 @@ QString text(const QByteArray &bytes)
 
 std::optional<WindowHints> WindowHints::read(const WindowConnection &connection, xcb_window_t window)
 {
-    const auto windowClass = connection.property(window, XCB_ATOM_WM_CLASS);
+    // Asked for at once: every copy looks them up.
+    const auto values = connection.properties(window,
+        {XCB_ATOM_WM_CLASS, connection.atom("_GTK_APPLICATION_ID"), connection.atom("_KDE_NET_WM_DESKTOP_FILE")});
+    const auto &windowClass = values[0];
     if (!windowClass)
         return std::nullopt;
     WindowHints hints;
@@ -29,11 +32,8 @@ std::optional<WindowHints> WindowHints::read(const WindowConnection &connection,
     const QList<QByteArray> parts = windowClass->split('\0');
     hints.instance = text(parts.value(0));
     hints.className = text(parts.value(1));
-    for (const char *name : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
-        hints.applicationId = text(connection.property(window, connection.atom(name)).value_or(QByteArray()));
-        if (!hints.applicationId.isEmpty())
-            break;
-    }
+    for (qsizetype i = 1; i < values.size() && hints.applicationId.isEmpty(); ++i)
+        hints.applicationId = text(values[i].value_or(QByteArray()));
     return hints;
 }
 

@@ -46,22 +46,55 @@ xcb_atom_t WindowConnection::atom(const char *name) const
     return reply->atom;
 }
 
-XcbReply<xcb_get_property_reply_t> WindowConnection::getProperty(xcb_window_t window, xcb_atom_t property) const
-{
-    if (window == XCB_NONE || property == XCB_ATOM_NONE)
-        return nullptr;
-    // Window properties we read are small; 64 KiB covers a long class name.
-    const auto cookie = xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384);
-    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(m_connection, cookie, nullptr));
-}
+namespace {
 
-std::optional<QByteArray> WindowConnection::property(xcb_window_t window, xcb_atom_t property) const
+std::optional<QByteArray> valueOf(const XcbReply<xcb_get_property_reply_t> &reply)
 {
-    const auto reply = getProperty(window, property);
     if (!reply)
         return std::nullopt;
     const int length = xcb_get_property_value_length(reply.get());
     return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
+}
+
+} // namespace
+
+std::optional<xcb_get_property_cookie_t> WindowConnection::askProperty(xcb_window_t window, xcb_atom_t property) const
+{
+    if (window == XCB_NONE || property == XCB_ATOM_NONE)
+        return std::nullopt;
+    // Window properties we read are small; 64 KiB covers a long class name.
+    return xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384);
+}
+
+XcbReply<xcb_get_property_reply_t> WindowConnection::answer(std::optional<xcb_get_property_cookie_t> cookie) const
+{
+    if (!cookie)
+        return nullptr;
+    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(m_connection, *cookie, nullptr));
+}
+
+XcbReply<xcb_get_property_reply_t> WindowConnection::getProperty(xcb_window_t window, xcb_atom_t property) const
+{
+    return answer(askProperty(window, property));
+}
+
+std::optional<QByteArray> WindowConnection::property(xcb_window_t window, xcb_atom_t property) const
+{
+    return valueOf(getProperty(window, property));
+}
+
+QList<std::optional<QByteArray>> WindowConnection::properties(
+    xcb_window_t window, const QList<xcb_atom_t> &properties) const
+{
+    QList<std::optional<xcb_get_property_cookie_t>> cookies;
+    cookies.reserve(properties.size());
+    for (const xcb_atom_t property : properties)
+        cookies << askProperty(window, property);
+    QList<std::optional<QByteArray>> values;
+    values.reserve(cookies.size());
+    for (const auto &cookie : cookies)
+        values << valueOf(answer(cookie));
+    return values;
 }
 
 QList<quint32> WindowConnection::propertyList32(xcb_window_t window, xcb_atom_t property) const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMutex>
 
 #include <xcb/xcb.h>
@@ -40,6 +41,9 @@ public:
     // The bytes of a property of any type (an empty array when it is not set);
     // none when the window does not exist.
     std::optional<QByteArray> property(xcb_window_t window, xcb_atom_t property) const;
+    // Several properties of one window, each as property() gives it, asked
+    // for together: one round trip to the server instead of one each.
+    QList<std::optional<QByteArray>> properties(xcb_window_t window, const QList<xcb_atom_t> &properties) const;
     // The first 32-bit item of a property (CARDINAL, WINDOW, ATOM), if set.
     std::optional<quint32> property32(xcb_window_t window, xcb_atom_t property) const;
     // Every 32-bit item of a property.
@@ -51,6 +55,9 @@ public:
     void sync() const;
 
 private:
+    // None for no window or no property: nothing to ask.
+    std::optional<xcb_get_property_cookie_t> askProperty(xcb_window_t window, xcb_atom_t property) const;
+    XcbReply<xcb_get_property_reply_t> answer(std::optional<xcb_get_property_cookie_t> cookie) const;
     XcbReply<xcb_get_property_reply_t> getProperty(xcb_window_t window, xcb_atom_t property) const;
 
     xcb_connection_t *m_connection = nullptr;

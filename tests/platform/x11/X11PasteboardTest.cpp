@@ -1,8 +1,10 @@
 #include "platform/x11/X11Pasteboard.h"
 
+#include "support/QtPrinting.h"
 #include "support/TestData.h"
 #include "support/XvfbServer.h"
 
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -21,9 +23,24 @@ namespace {
 constexpr int waitMs = 15000;
 const QString plainText = u"public.utf8-plain-text"_s;
 
-class FixedFrontApplication final : public FrontApplication {
+// The user's application, until the test moves on to another one. Asked from
+// the reading thread.
+class SwitchingFrontApplication final : public FrontApplication {
 public:
-    std::optional<ApplicationInfo> current() const override { return ApplicationInfo{u"org.example.Editor"_s, {}, {}}; }
+    std::optional<ApplicationInfo> current() const override
+    {
+        QMutexLocker locker(&m_mutex);
+        return ApplicationInfo{m_identifier, {}, {}};
+    }
+    void switchTo(const QString &identifier)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_identifier = identifier;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_identifier = u"org.example.Editor"_s;
 };
 
 using test::item;
@@ -170,7 +187,7 @@ protected:
     QList<PasteboardItem> waitForCopy() { return waitForSnapshots(1).value(0).items; }
 
     test::XvfbServer server;
-    FixedFrontApplication front;
+    SwitchingFrontApplication front;
     std::unique_ptr<X11Pasteboard> pasteboard;
     QList<PasteboardSnapshot> snapshots;
     qsizetype taken = 0;
@@ -224,6 +241,18 @@ TEST_F(X11PasteboardTest, ReadsEachCopyWithTheStoredTypesAndTheBytesAsServed)
         EXPECT_EQ(snapshot.items, c.expected) << c.name;
         EXPECT_EQ(snapshot.frontApplication, front.current()) << c.name;
     }
+}
+
+TEST_F(X11PasteboardTest, ACopyNamesTheApplicationInFrontAtTheChangeNotWhenItsDataArrived)
+{
+    // The owner renders its text slowly, and the user has moved on by then.
+    const auto slow = owner({u"--slow"_s, u"UTF8_STRING=1500"_s, u"UTF8_STRING=made in the editor"_s});
+    ASSERT_TRUE(slow->waitForLine("asked UTF8_STRING"));
+    front.switchTo(u"org.example.Browser"_s);
+    const auto snapshot = waitForSnapshots(1).value(0);
+    EXPECT_EQ(snapshot.items, QList{item({{plainText, "made in the editor"}})});
+    ASSERT_TRUE(snapshot.frontApplication);
+    EXPECT_EQ(snapshot.frontApplication->identifier, u"org.example.Editor"_s);
 }
 
 TEST_F(X11PasteboardTest, ReadsOnlyThePngOfAnImageOfferedInManyEncodings)

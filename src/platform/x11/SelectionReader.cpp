@@ -190,6 +190,9 @@ SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_po
         if (piece->value.isEmpty()) {
             if (wrongType)
                 return Conversion{Outcome::read, {}, {}, true};
+            // The announced size is only a lower bound, so the buffer grew
+            // past the data; the copy keeps it for as long as it lives.
+            data.squeeze();
             return Conversion{Outcome::read, m_atoms.name(type != XCB_ATOM_NONE ? type : piece->type), data};
         }
         wrongType = wrongType || !isData(*piece);

@@ -87,8 +87,8 @@ void addMerging(benchmark::State &state)
 {
     add(state, true);
 }
-BENCHMARK(addNew)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(addMerging)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(addNew)->Arg(200)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(addMerging)->Arg(200)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A full history: each new copy first removes (and deletes from the file) the
 // oldest one, as it does for everyone who keeps the history at its limit.
@@ -104,7 +104,7 @@ void addAtLimit(benchmark::State &state)
         benchmark::DoNotOptimize(fixture.appState->history().add(item));
     }
 }
-BENCHMARK(addAtLimit)->Arg(200)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(addAtLimit)->Arg(200)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 void load(benchmark::State &state)
 {

@@ -23,7 +23,7 @@ bool isPinned(const DecoratorPtr &decorator)
     return decorator->isPinned();
 }
 
-qsizetype indexOfItem(const Decorators &decorators, const HistoryItemPtr &item)
+[[maybe_unused]] qsizetype indexOfItem(const Decorators &decorators, const HistoryItemPtr &item)
 {
     for (qsizetype i = 0; i < decorators.size(); ++i) {
         if (decorators[i]->item() == item)
@@ -106,8 +106,7 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
 {
     for (;;) {
         // Read through const iterators: these passes must not copy the list.
-        const auto unpinned = std::count_if(m_all.cbegin(), m_all.cend(), [](const auto &d) { return !isPinned(d); });
-        if (unpinned < sizeLimit())
+        if (m_all.size() - m_sorter.pinnedCount(m_all) < sizeLimit())
             break;
         const auto last = std::find_if(m_all.crbegin(), m_all.crend(), [](const auto &d) { return !isPinned(d); });
         deleteItem(*last);
@@ -126,7 +125,12 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
         if (!item->contentData({PasteboardType::fromPastiva()}))
             item->setApplication(similar->application());
         m_context.remove(similar);
-        replacedIndex = indexOfItem(m_all, similar);
+        replacedIndex = m_sorter.indexOf(m_all, *similar, m_defaults.value(Keys::sortBy));
+        Q_ASSERT(replacedIndex == indexOfItem(m_all, similar));
+        // The shown list is replaced below unless a pin keeps its place: let
+        // go of it first, so changing this one does not copy every decorator.
+        if (!item->pin() && m_items.isSharedWith(m_all))
+            m_items.clear();
         if (replacedIndex >= 0)
             replaced = m_all.takeAt(replacedIndex);
         removeFromSessionLog([&](const HistoryItem &logged) { return &logged == similar.get(); });
@@ -165,13 +169,8 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
 
 HistoryItemPtr History::findSimilarItem(const HistoryItemPtr &item) const
 {
-    // Lengths are compared before bytes (in supersedes), so this pass reads
-    // stored bytes only for real candidates.
     // The item's lasting contents are picked once, not once per candidate.
-    const auto lasting = item->lastingContents();
-    const auto *copy = item.get();
-    if (auto similar = m_context.findFirst(
-            [&](const HistoryItem &candidate) { return &candidate != copy && candidate.holdsAll(lasting); }))
+    if (auto similar = m_context.findFirstHoldingAll(item->lastingContents(), item.get()))
         return similar;
     return isModified(item);
 }
@@ -203,15 +202,22 @@ void History::deleteItem(DecoratorPtr decorator)
 
 bool History::removeFromLists(const DecoratorPtr &decorator)
 {
+    // By position: removing the first element leaves room before the list
+    // for the next copy, where new copies usually go.
+    auto removeFrom = [&](Decorators &list) {
+        const auto at = list.indexOf(decorator);
+        if (at >= 0)
+            list.removeAt(at);
+        return at >= 0;
+    };
     if (!m_items.isSharedWith(m_all)) {
-        m_all.removeAll(decorator);
-        return m_items.removeAll(decorator) > 0;
+        removeFrom(m_all);
+        return removeFrom(m_items);
     }
     // Showing everything: one removal, and the shown list shares it again,
     // rather than each list copying every decorator to remove one.
-    const bool shown = m_all.contains(decorator);
     m_items.clear();
-    m_all.removeAll(decorator);
+    const bool shown = removeFrom(m_all);
     m_items = m_all;
     return shown;
 }

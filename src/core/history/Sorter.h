@@ -29,10 +29,15 @@ public:
     // already in this order may be sorted again after one item changed.
     QList<HistoryItemPtr> sort(QList<HistoryItemPtr> items, By by) const;
     // The index `item`, the newest row, would get in a list `sorted` already
-    // in this order: before its equals; in linear time.
-    // Read through the decorators, so no list of items is built for it.
+    // in this order: before its equals. For an unpinned item in logarithmic
+    // time, in linear time for a pinned one (the pinned block need not be in
+    // order). Read through the decorators, so no list of items is built for it.
     qsizetype insertionIndex(
         const QList<std::shared_ptr<HistoryItemDecorator>> &sorted, const HistoryItem &item, By by) const;
+    // Where `item` is in such a list, or -1.
+    qsizetype indexOf(const QList<std::shared_ptr<HistoryItemDecorator>> &sorted, const HistoryItem &item, By by) const;
+    // The number of pinned items in such a list, from its pinned end.
+    qsizetype pinnedCount(const QList<std::shared_ptr<HistoryItemDecorator>> &sorted) const;
 
 private:
     static bool bySortingAlgorithm(const HistoryItem &a, const HistoryItem &b, By by);

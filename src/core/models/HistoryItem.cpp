@@ -173,7 +173,11 @@ void HistoryItem::setContents(Contents contents)
     // bytes must not depend on its rows.
     for (auto &content : contents)
         content.makeResident();
+    if (m_context)
+        m_context->unindexContents(*this);
     m_contents = std::move(contents);
+    if (m_context)
+        m_context->indexContents(*this);
     m_contentsChanged = true;
     ++m_contentsVersion;
     changed(Field::contents);

@@ -134,6 +134,7 @@ private:
     Contents m_contents;
 
     ModelContext *m_context = nullptr;
+    quint64 m_storeOrder = 0; // the context's: rises with every record it takes in
     bool m_deleted = false;
     bool m_contentsChanged = false;
     quint64 m_contentsVersion = 0; // counts setContents(), for saves written meanwhile

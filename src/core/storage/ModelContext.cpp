@@ -106,8 +106,13 @@ bool ModelContext::load(QString *error)
         return false;
     }
 
-    for (const auto &item : items)
+    for (const auto &item : m_items)
+        unindexContents(*item);
+    for (const auto &item : items) {
         item->m_context = this;
+        item->m_storeOrder = m_nextStoreOrder++;
+        indexContents(*item);
+    }
     m_items = std::move(items);
     return true;
 }
@@ -123,7 +128,9 @@ void ModelContext::insert(const HistoryItemPtr &item)
     if (!item || item->m_context == this)
         return;
     adopt(item);
+    item->m_storeOrder = m_nextStoreOrder++;
     m_items.push_back(item);
+    indexContents(*item);
     m_changed.insert(item.get());
     scheduleAutosave();
 }
@@ -145,21 +152,109 @@ HistoryItemPtr ModelContext::findFirst(const Predicate &predicate) const
     return it == m_items.end() ? nullptr : *it;
 }
 
-qsizetype ModelContext::contentCount() const
+HistoryItemPtr ModelContext::findFirstHoldingAll(
+    const QList<const HistoryItemContent *> &contents, const HistoryItem *excluded) const
 {
-    qsizetype total = 0;
-    for (const auto &item : m_items)
-        total += static_cast<qsizetype>(item->m_contents.size());
-    return total;
+    auto holds = [&](const HistoryItem &candidate) { return &candidate != excluded && candidate.holdsAll(contents); };
+    if (contents.isEmpty())
+        return findFirst(holds); // every record holds none: the first one
+    // Only records listed under every content can hold them all; the shortest
+    // list is read, in store order.
+    const std::vector<HistoryItem *> *shortest = nullptr;
+    for (const auto *content : contents) {
+        const auto it = m_contentIndex.constFind(keyOf(*content));
+        if (it == m_contentIndex.cend())
+            return nullptr;
+        if (!shortest || it->size() < shortest->size())
+            shortest = &*it;
+    }
+    HistoryItemPtr found;
+    for (auto *candidate : *shortest) {
+        if (holds(*candidate)) {
+            found = candidate->shared_from_this();
+            break;
+        }
+    }
+    Q_ASSERT(found == findFirst(holds));
+    return found;
+}
+
+ModelContext::ContentKey ModelContext::keyOf(const HistoryItemContent &content)
+{
+    // Bytes up to the resident limit are in memory (or cheap to read), so
+    // they are hashed; larger ones go by type and size alone.
+    std::size_t hash = 0;
+    if (content.hasValue() && content.byteCount() <= residentValueLimit) {
+        if (const auto value = content.value())
+            hash = qHash(*value);
+    }
+    return {content.type(), content.byteCount(), hash};
+}
+
+void ModelContext::indexContents(HistoryItem &item)
+{
+    const auto &transient = HistoryItem::transientTypes();
+    for (const auto &content : item.m_contents) {
+        ++m_contentCount;
+        // Copies are compared without their transient types.
+        if (transient.contains(content.type()))
+            continue;
+        auto &records = m_contentIndex[keyOf(content)];
+        const auto at = std::upper_bound(records.begin(), records.end(), item.m_storeOrder,
+            [](quint64 order, const HistoryItem *record) { return order < record->m_storeOrder; });
+        records.insert(at, &item);
+    }
+}
+
+void ModelContext::unindexContents(HistoryItem &item)
+{
+    const auto &transient = HistoryItem::transientTypes();
+    m_contentCount -= static_cast<qsizetype>(item.m_contents.size());
+    for (const auto &content : item.m_contents) {
+        if (transient.contains(content.type()))
+            continue;
+        const auto it = m_contentIndex.find(keyOf(content));
+        const auto held = it == m_contentIndex.end() ? std::vector<HistoryItem *>::iterator()
+                                                     : std::find(it->begin(), it->end(), &item);
+        if (it == m_contentIndex.end() || held == it->end()) {
+            // Bytes that could not be read again hash differently: no list
+            // may keep a record that is gone.
+            unindexEverywhere(item);
+            return;
+        }
+        it->erase(held);
+        if (it->empty())
+            m_contentIndex.erase(it);
+    }
+}
+
+void ModelContext::unindexEverywhere(const HistoryItem &item)
+{
+    for (auto it = m_contentIndex.begin(); it != m_contentIndex.end();) {
+        std::erase(*it, &item);
+        it = it->empty() ? m_contentIndex.erase(it) : std::next(it);
+    }
+}
+
+std::vector<HistoryItemPtr>::const_iterator ModelContext::position(const HistoryItem *item) const
+{
+    // The records are in store order, so a record is found by halving.
+    if (!item || item->m_context != this)
+        return m_items.end();
+    const auto it = std::lower_bound(m_items.begin(), m_items.end(), item->m_storeOrder,
+        [](const HistoryItemPtr &held, quint64 order) { return held->m_storeOrder < order; });
+    return it != m_items.end() && it->get() == item ? it : m_items.end();
 }
 
 void ModelContext::remove(const HistoryItemPtr &item)
 {
-    const auto it = std::find(m_items.begin(), m_items.end(), item);
+    const auto it = position(item.get());
+    Q_ASSERT(it == std::find(m_items.cbegin(), m_items.cend(), item));
     if (it == m_items.end())
         return;
     if (item->m_id != 0)
         m_deletedIds.push_back(item->m_id);
+    unindexContents(*item);
     item->m_deleted = true;
     item->m_context = nullptr;
     m_changed.remove(item.get());
@@ -351,9 +446,7 @@ std::vector<HistoryItemPtr> ModelContext::changedInStoreOrder() const
     }
     std::vector<std::size_t> positions;
     for (auto *item : m_changed) {
-        const auto it = std::find_if(
-            m_items.begin(), m_items.end(), [item](const HistoryItemPtr &held) { return held.get() == item; });
-        if (it != m_items.end())
+        if (const auto it = position(item); it != m_items.end())
             positions.push_back(static_cast<std::size_t>(it - m_items.begin()));
     }
     std::sort(positions.begin(), positions.end());

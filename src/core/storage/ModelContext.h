@@ -3,6 +3,7 @@
 #include "core/models/HistoryItem.h"
 #include "core/storage/SaveBatch.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -43,8 +44,13 @@ public:
     QList<HistoryItemPtr> fetch(const Predicate &predicate = {}) const;
     // The first record in that order the predicate holds for, without a list.
     HistoryItemPtr findFirst(const Predicate &predicate) const;
+    // The first record in that order, other than `excluded`, that holds each of
+    // `contents` byte for byte (HistoryItem::holdsAll): found through an index
+    // of the records' contents, so its cost does not grow with the history.
+    HistoryItemPtr findFirstHoldingAll(
+        const QList<const HistoryItemContent *> &contents, const HistoryItem *excluded) const;
     qsizetype count() const { return static_cast<qsizetype>(m_items.size()); }
-    qsizetype contentCount() const;
+    qsizetype contentCount() const { return m_contentCount; }
     void remove(const HistoryItemPtr &item);
     void removeAll(const Predicate &predicate = {});
     // Deletions leave fetches at once; kept for callers that expect the step.
@@ -88,6 +94,27 @@ private:
     // Waits for the write beside the main thread, if any, and takes its result.
     bool finishWriting(QString *error = nullptr);
 
+    // Every content of every record, by what an equal content must share
+    // (type, byte count and, for bytes kept in memory, their hash), listing
+    // the records in store order. Kept in step with every change of a
+    // record's contents; the lists are short, as equal contents are few.
+    struct ContentKey {
+        QString type;
+        qsizetype byteCount = 0;
+        std::size_t bytesHash = 0;
+        friend bool operator==(const ContentKey &, const ContentKey &) = default;
+        friend std::size_t qHash(const ContentKey &key, std::size_t seed = 0)
+        {
+            return qHashMulti(seed, key.type, key.byteCount, key.bytesHash);
+        }
+    };
+    static ContentKey keyOf(const HistoryItemContent &content);
+    void indexContents(HistoryItem &item);
+    void unindexContents(HistoryItem &item);
+    void unindexEverywhere(const HistoryItem &item);
+
+    // Where a record of this context is kept; end() for any other.
+    std::vector<HistoryItemPtr>::const_iterator position(const HistoryItem *item) const;
     // The records with unsaved changes, in the order they are kept.
     std::vector<HistoryItemPtr> changedInStoreOrder() const;
     void evictLargeValues(HistoryItem &item);
@@ -98,6 +125,9 @@ private:
     std::vector<HistoryItemPtr> m_items;
     std::vector<qint64> m_deletedIds;
     QSet<HistoryItem *> m_changed;
+    QHash<ContentKey, std::vector<HistoryItem *>> m_contentIndex;
+    qsizetype m_contentCount = 0;
+    quint64 m_nextStoreOrder = 0;
     bool m_autosaveScheduled = false;
     std::unique_ptr<Writing> m_writing;
     quint64 m_writes = 0;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -242,5 +245,132 @@ TEST_F(HistoryTest, PinningMovesAnItemIntoThePinnedBlockAndBack)
     EXPECT_EQ(m_appState->scrollTarget(), a->id());
     EXPECT_FALSE(a->item()->pin());
 }
+
+TEST_F(HistoryTest, MergesIntoTheOldestHolderAndFollowsChangedContents)
+{
+    copy("x");
+    copy({item({{PasteboardType::string(), "x"}, {PasteboardType::html(), "<i>x</i>"}})}); // not held by "x"
+    ASSERT_EQ(history().all().size(), 2);
+    copy("x"); // held by both: the older record takes it
+    ASSERT_EQ(history().all().size(), 2);
+    const auto merged = history().all().first()->item();
+    EXPECT_EQ(merged->numberOfCopies(), 2);
+    EXPECT_FALSE(merged->contentData({PasteboardType::html()}));
+    EXPECT_EQ(history().all().last()->item()->numberOfCopies(), 1);
+
+    // A record whose contents are edited is found by its new contents only.
+    merged->setContents({HistoryItemContent(PasteboardType::string(), "edited")});
+    copy("edited");
+    EXPECT_EQ(history().all().size(), 2);
+    EXPECT_EQ(history().all().first()->item()->numberOfCopies(), 3);
+    copy("x"); // now held only by the text+HTML record
+    EXPECT_EQ(history().all().size(), 2);
+    EXPECT_EQ(history().all().first()->item()->numberOfCopies(), 2);
+    EXPECT_TRUE(history().all().first()->item()->contentData({PasteboardType::html()}));
+}
+
+// A long run of random operations, as a user makes them over weeks, against
+// the rules stated plainly: one record per content holding every copy of it
+// since it was last removed, the unpinned items newest first (by the chosen
+// order) with the pins in one block at their end, at most the limit of
+// unpinned ones after a copy (the oldest removed first), the first ten
+// unpinned numbered, each copy before its equals,
+// and the same items in that order when the list is read again.
+struct OrderCase {
+    SorterBy by;
+    PinsPosition pinTo;
+};
+
+class HistoryRandomOperations : public test::HistoryFixture, public testing::WithParamInterface<OrderCase> { };
+
+TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
+{
+    const auto [by, pinTo] = GetParam();
+    constexpr int limit = 12;
+    ASSERT_TRUE(defaults().setValue(Keys::sortBy, by).ok());
+    ASSERT_TRUE(defaults().setValue(Keys::pinTo, pinTo).ok());
+    ASSERT_TRUE(defaults().setValue(Keys::size, limit).ok());
+    std::mt19937 random(17);
+    auto pick = [&](qsizetype size) { return std::uniform_int_distribution<qsizetype>(0, size - 1)(random); };
+    std::map<QString, int> copies; // by text: the copies its record holds
+
+    auto goesBefore = [by](const HistoryItem &a, const HistoryItem &b) {
+        switch (by) {
+        case SorterBy::lastCopiedAt:
+            return a.lastCopiedAt() > b.lastCopiedAt();
+        case SorterBy::firstCopiedAt:
+            return a.firstCopiedAt() > b.firstCopiedAt();
+        case SorterBy::numberOfCopies:
+            return a.numberOfCopies() > b.numberOfCopies();
+        }
+        return false;
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        const auto &all = history().all();
+        ASSERT_EQ(all.size(), qsizetype(copies.size()));
+        ASSERT_EQ(m_storage->mainContext().count(), all.size());
+        const auto pinned = history().pinnedItems().size();
+        const auto unpinned = history().unpinnedItems();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const auto &item = *all[i]->item();
+            ASSERT_EQ(item.numberOfCopies(), copies[item.title()]) << item.title().toStdString();
+            const bool inPinnedBlock = pinTo == PinsPosition::top ? i < pinned : i >= all.size() - pinned;
+            ASSERT_EQ(item.pin().has_value(), inPinnedBlock) << i;
+        }
+        for (qsizetype i = 1; i < unpinned.size(); ++i)
+            ASSERT_FALSE(goesBefore(*unpinned[i]->item(), *unpinned[i - 1]->item())) << i;
+        for (qsizetype i = 0; i < unpinned.size(); ++i)
+            ASSERT_EQ(unpinned[i]->shortcuts().isEmpty(), i >= 10) << i;
+    };
+
+    const int texts = 20;
+    for (int step = 0; step < 400; ++step) {
+        const int operation = int(pick(20));
+        if (operation < 13) {
+            const auto text = QByteArray("text ") + QByteArray::number(pick(texts));
+            // A full history first makes room: the oldest unpinned items go
+            // (more than one after an unpinning).
+            auto unpinned = history().unpinnedItems();
+            while (unpinned.size() >= limit)
+                copies.erase(unpinned.takeLast()->title());
+            ++copies[QString::fromUtf8(text)];
+            copy(text);
+            unpinned = history().unpinnedItems();
+            ASSERT_LE(unpinned.size(), limit);
+            // An unpinned copy goes before its equals.
+            const auto copied = byTitle(QString::fromUtf8(text));
+            const auto at = unpinned.indexOf(copied);
+            if (at > 0) {
+                ASSERT_TRUE(goesBefore(*unpinned[at - 1]->item(), *copied->item())) << step;
+            }
+        } else if (operation < 16 && !history().all().isEmpty()) {
+            pin(history().all()[pick(history().all().size())]->title());
+        } else if (operation < 18 && !history().all().isEmpty()) {
+            const auto decorator = history().all()[pick(history().all().size())];
+            copies.erase(decorator->title());
+            history().deleteItem(decorator);
+        } else if (operation == 18) {
+            // Read again, ties may fall otherwise (an unpinned item went
+            // before its equals), but the order is the same.
+            auto before = titles(history().all());
+            history().load();
+            auto after = titles(history().all());
+            before.sort();
+            after.sort();
+            ASSERT_EQ(after, before) << step;
+        } else {
+            QCoreApplication::processEvents(); // saved
+        }
+        check(step);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(History, HistoryRandomOperations,
+    testing::Values(OrderCase{SorterBy::lastCopiedAt, PinsPosition::top},
+        OrderCase{SorterBy::firstCopiedAt, PinsPosition::bottom},
+        OrderCase{SorterBy::numberOfCopies, PinsPosition::top}));
 
 } // namespace

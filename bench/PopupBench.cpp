@@ -1,6 +1,7 @@
 // The popup from the hotkey to its first painted frame, over a long history
 // of realistic text and images, and what the open popup costs in memory.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "app/PanelOnFirstUse.h"
 #include "core/clipboard/Clipboard.h"
 #include "core/models/PasteboardType.h"
 #include "core/navigation/AppState.h"
@@ -97,10 +98,12 @@ struct Fixture {
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<AppState> appState;
     std::unique_ptr<FloatingPanel> panel;
+    // The program's way: the window made at the first opening.
+    std::unique_ptr<PanelOnFirstUse> panelOnFirstUse;
     int paints = 0;
     PaintCounter paintCounter;
 
-    Fixture()
+    explicit Fixture(bool windowAtFirstUse = false)
     {
         QString error;
         const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
@@ -124,12 +127,22 @@ struct Fixture {
             History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, Scheduler::main()});
         appState->popup().setHotkeyService(&hotkeys);
         appState->history().load();
-        auto *content = new ContentView(*appState, defaults, mapper);
-        panel = std::make_unique<FloatingPanel>(FloatingPanel::Services{defaults, screens, focus, compositor}, content,
-            [this] { appState->popup().reset(); });
-        appState->popup().setPanel(panel.get());
-        content->footer()->installEventFilter(&paintCounter);
         paintCounter.paints = &paints;
+        if (windowAtFirstUse) {
+            panelOnFirstUse = std::make_unique<PanelOnFirstUse>(appState->popup(), [this] { return makePanel(); });
+            appState->popup().setPanel(panelOnFirstUse.get());
+        } else {
+            panel = makePanel();
+            appState->popup().setPanel(panel.get());
+        }
+    }
+    std::unique_ptr<FloatingPanel> makePanel()
+    {
+        auto *content = new ContentView(*appState, defaults, mapper);
+        auto made = std::make_unique<FloatingPanel>(FloatingPanel::Services{defaults, screens, focus, compositor},
+            content, [this] { appState->popup().reset(); });
+        content->footer()->installEventFilter(&paintCounter);
+        return made;
     }
     ~Fixture() { appState->popup().setPanel(nullptr); }
 
@@ -200,5 +213,21 @@ void BM_FirstOpenAfterStart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstOpenAfterStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same with the window made at that first opening, as the program does.
+void BM_FirstOpenMakingTheWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<Fixture>(true);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        fresh->openToFirstFrame();
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenMakingTheWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -63,8 +63,23 @@ import collections, os, shutil, signal, statistics, subprocess, sys, time
 pastiva, runs, home, loaded, trace = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5] == "yes"
 quiet = subprocess.DEVNULL
 
+client_cpu = []
+
 def answers():
-    return subprocess.run([pastiva, "list"], stdout=quiet, stderr=quiet).returncode == 0
+    client = subprocess.Popen([pastiva, "list"], stdout=quiet, stderr=quiet)
+    _, status, usage = os.wait4(client.pid, 0)
+    client.returncode = os.waitstatus_to_exitcode(status)
+    client_cpu.append((usage.ru_utime + usage.ru_stime) * 1000)
+    return client.returncode == 0
+
+# On-CPU time of every thread of a running process, in milliseconds: less
+# sensitive than the wall clock to what else the machine is doing.
+def cpu_ms(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+            total += int(schedstat.read().split()[0])
+    return total / 1e6
 
 def rss_kib(pid):
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
@@ -77,7 +92,7 @@ def stop(process):
     process.send_signal(signal.SIGTERM)
     process.wait(timeout=30)
 
-starts, clients, memory = [], [], []
+starts, clients, memory, start_cpu, list_cpu = [], [], [], [], []
 steps = collections.defaultdict(list)
 for run in range(runs):
     shutil.rmtree(os.path.join(home, "data"), ignore_errors=True)
@@ -92,11 +107,14 @@ for run in range(runs):
         if time.monotonic() - began > 30:
             sys.exit("pastiva did not answer within 30 s")
     starts.append((time.monotonic() - began) * 1000)
+    start_cpu.append(cpu_ms(process.pid))
+    client_cpu.clear()
     for _ in range(3):
         began = time.monotonic()
         if not answers():
             sys.exit("pastiva list failed against a running pastiva")
         clients.append((time.monotonic() - began) * 1000)
+    list_cpu.extend(client_cpu)
     # Idle: whatever start-up left for later has run by now.
     time.sleep(2)
     memory.append(rss_kib(process.pid) / 1024)
@@ -109,7 +127,9 @@ for run in range(runs):
 machine = f"{os.cpu_count()} cores, {'loaded: one busy process per core' if loaded == 'yes' else 'quiet'}"
 print(f"start to first answer of `pastiva list`, empty history ({runs} runs, {machine}):")
 print(f"  median {statistics.median(starts):.1f} ms (min {min(starts):.1f}, max {max(starts):.1f})")
-print(f"one `pastiva list` against a running Pastiva: median {statistics.median(clients):.1f} ms")
+print(f"  CPU time of the program until then: median {statistics.median(start_cpu):.1f} ms")
+print(f"one `pastiva list` against a running Pastiva: median {statistics.median(clients):.1f} ms,"
+      f" CPU time {statistics.median(list_cpu):.1f} ms")
 if trace:
     print("steps of start-up, ended at (median ms after launch):")
     for step, times in sorted(steps.items(), key=lambda entry: statistics.median(entry[1])):

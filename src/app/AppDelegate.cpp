@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/LinuxPlatform.h"
+#include "app/PanelOnFirstUse.h"
 #include "app/StartupTrace.h"
 #include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
@@ -85,7 +86,7 @@ void AppDelegate::applicationWillFinishLaunching()
             [this](const QRect &iconGeometry) {
                 qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";
                 if (m_panel && !iconGeometry.isEmpty())
-                    m_panel->setStatusBarButton([iconGeometry] { return std::optional(QRectF(iconGeometry)); });
+                    m_panel->panel().setStatusBarButton([iconGeometry] { return std::optional(QRectF(iconGeometry)); });
                 m_appState->popup().toggle(PopupPosition::statusItem);
             },
             [this] { m_updater->checkForUpdates(); },
@@ -114,7 +115,6 @@ void AppDelegate::applicationDidFinishLaunching()
     StartupTrace::mark("automation object");
 
     createPanel();
-    StartupTrace::mark("popup panel");
 }
 
 void AppDelegate::wireHotkey()
@@ -153,16 +153,22 @@ void AppDelegate::reportRefusedHotkey()
 
 void AppDelegate::createPanel()
 {
-    auto &defaults = Defaults::shared();
-    auto *content = new ContentView(*m_appState, defaults, *m_platform->keyCodeMapper);
-    m_panel = std::make_unique<FloatingPanel>(
-        FloatingPanel::Services{defaults, m_platform->screens, m_platform->windowFocus, m_platform->compositor},
-        content, [this] { m_appState->popup().reset(); });
+    m_panel = std::make_unique<PanelOnFirstUse>(m_appState->popup(), [this] {
+        auto &defaults = Defaults::shared();
+        auto *content = new ContentView(*m_appState, defaults, *m_platform->keyCodeMapper);
+        auto panel = std::make_unique<FloatingPanel>(
+            FloatingPanel::Services{defaults, m_platform->screens, m_platform->windowFocus, m_platform->compositor},
+            content, [this] { m_appState->popup().reset(); });
+        m_confirmations
+            = std::make_unique<Confirmations>(m_appState->footer(), defaults, m_platform->windowFocus, *panel);
+        StartupTrace::mark("popup window, at its first use");
+        return panel;
+    });
     m_appState->popup().setPanel(m_panel.get());
-    m_confirmations
-        = std::make_unique<Confirmations>(m_appState->footer(), defaults, m_platform->windowFocus, *m_panel);
-    m_automationService->setConfirmation(
-        [this](std::function<void(bool)> answer) { m_confirmations->askToClear(std::move(answer)); });
+    m_automationService->setConfirmation([this](std::function<void(bool)> answer) {
+        m_panel->panel();
+        m_confirmations->askToClear(std::move(answer));
+    });
 }
 
 void AppDelegate::openPreferences()

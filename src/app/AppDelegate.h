@@ -19,6 +19,7 @@ class Confirmations;
 class FloatingPanel;
 class HotkeyService;
 class Notifier;
+class PanelOnFirstUse;
 class SoftwareUpdater;
 struct LinuxPlatform;
 namespace settings {
@@ -57,7 +58,8 @@ public:
 
 private:
     settings::UpdateChecks updateChecks();
-    // The popup's window, made once and kept; the global hotkey opens it.
+    // The popup's window, made at its first use and kept; the global hotkey
+    // opens it.
     void createPanel();
     void wireHotkey();
     // One line in the log when another program holds the popup's hotkey.
@@ -74,7 +76,7 @@ private:
     std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<tray::StatusItem> m_statusItem;
     std::unique_ptr<AboutDialog> m_about;
-    std::unique_ptr<FloatingPanel> m_panel;
+    std::unique_ptr<PanelOnFirstUse> m_panel;
     std::unique_ptr<Confirmations> m_confirmations;
     bool m_terminated = false;
 };

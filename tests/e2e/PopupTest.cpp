@@ -50,6 +50,11 @@ protected:
         const auto match = QRegularExpression(u"Position: (-?\\d+),(-?\\d+)"_s).match(geometry);
         return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
     }
+    int height(quint32 window) const
+    {
+        const auto geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, QString::number(window)}).out;
+        return QRegularExpression(u"Geometry: \\d+x(\\d+)"_s).match(geometry).captured(1).toInt();
+    }
     QString clipboard() const { return run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).out; }
     QString selectedText() const { return pastiva({u"get"_s, u"--selected"_s}).out; }
 
@@ -127,12 +132,22 @@ TEST_F(Popup, EscapeAndClicksElsewhereClose)
 
 TEST_F(Popup, LaunchingAgainOpensAndClosesIt)
 {
+    // The window is made at its first opening: it appears at the height of
+    // its list, as at every later opening, rather than growing into it.
     ASSERT_EQ(pastiva({}).status, 0);
-    ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << "the second launch did not open it";
+    ASSERT_TRUE(waitFor([&] { return popupShown(); })) << "the second launch did not open it";
+    const int firstHeight = height(shownWindow(popupTitle));
+    ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << "the popup did not take the keyboard";
     EXPECT_TRUE(selectedText().contains(u"third copy"_s));
     ASSERT_EQ(pastiva({}).status, 0);
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
     EXPECT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); }));
+
+    ASSERT_EQ(pastiva({}).status, 0);
+    ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; }));
+    EXPECT_EQ(height(shownWindow(popupTitle)), firstHeight);
+    ASSERT_EQ(pastiva({}).status, 0);
+    EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
 }
 
 TEST_F(Popup, QuestionsKeepThePopupOpenBehindThem)

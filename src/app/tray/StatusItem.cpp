@@ -47,15 +47,16 @@ StatusItem::StatusItem(AppState &appState, Defaults &defaults, Actions actions, 
         Defaults::Observe::initialAndChanges);
     qApp->installEventFilter(this); // palette changes pick the image's variant
 
-    if (m_hosts->isHostPresent()) {
+    if (m_hosts->isHostPresent())
         createTrayIcon();
-    } else {
-        qCInfo(pastivaLog) << "No system tray yet: the popup opens with its hotkey or by running pastiva again";
-        connect(m_hosts.get(), &TrayHostWatcher::hostAppeared, this, [this] {
-            if (!m_trayIcon)
-                createTrayIcon();
-        });
-    }
+    connect(m_hosts.get(), &TrayHostWatcher::hostAppeared, this, [this] {
+        if (!m_trayIcon)
+            createTrayIcon();
+    });
+    connect(m_hosts.get(), &TrayHostWatcher::settled, this, [this] {
+        if (!m_trayIcon)
+            qCInfo(pastivaLog) << "No system tray yet: the popup opens with its hotkey or by running pastiva again";
+    });
 }
 
 StatusItem::~StatusItem()

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace pastiva::tray {
 
@@ -46,7 +47,8 @@ TrayHostWatcher::TrayHostWatcher(QObject *parent)
     : QObject(parent)
     , m_statusNotifierWatcher(watcherService, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForRegistration)
 {
-    connect(&m_statusNotifierWatcher, &QDBusServiceWatcher::serviceRegistered, this, &TrayHostWatcher::recheck);
+    connect(&m_statusNotifierWatcher, &QDBusServiceWatcher::serviceRegistered, this,
+        &TrayHostWatcher::askStatusNotifierHost);
     QDBusConnection::sessionBus().connect(watcherService, watcherPath, watcherService,
         QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(statusNotifierHostRegistered()));
 
@@ -54,6 +56,7 @@ TrayHostWatcher::TrayHostWatcher(QObject *parent)
     if (QGuiApplication::platformName() == u"xcb")
         watchXEmbedTray();
     m_present = isHostPresent();
+    askStatusNotifierHost();
 }
 
 void TrayHostWatcher::watchXEmbedTray()
@@ -85,21 +88,27 @@ TrayHostWatcher::~TrayHostWatcher()
 
 bool TrayHostWatcher::isHostPresent() const
 {
-    return hasXEmbedTray() || hasStatusNotifierHost();
+    return hasXEmbedTray() || m_statusNotifierHost;
 }
 
-bool TrayHostWatcher::hasStatusNotifierHost() const
+void TrayHostWatcher::askStatusNotifierHost()
 {
     // The same question Qt asks before it chooses a StatusNotifierItem.
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcherService))
-        return false;
     auto get = QDBusMessage::createMethodCall(
         watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const auto reply = bus.call(get, QDBus::Block, 2000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    // Only a watcher already running counts; none is started for us.
+    get.setAutoStartService(false);
+    auto *call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get, 2000), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
+        finished->deleteLater();
+        const auto reply = finished->reply();
+        m_statusNotifierHost = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+        recheck();
+        if (!std::exchange(m_settled, true))
+            emit settled();
+    });
 }
 
 bool TrayHostWatcher::hasXEmbedTray() const
@@ -113,7 +122,7 @@ bool TrayHostWatcher::hasXEmbedTray() const
 
 void TrayHostWatcher::statusNotifierHostRegistered()
 {
-    recheck();
+    askStatusNotifierHost();
 }
 
 void TrayHostWatcher::readXEvents()

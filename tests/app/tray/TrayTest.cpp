@@ -389,6 +389,16 @@ TEST_F(TrayIcon, MenuAboutShowsOneWindowBroughtToTheFront)
     EXPECT_EQ(aboutWindows().size(), 1);
 }
 
+// The bus is asked without waiting at start; a watcher already there still
+// gets the icon, and no one is told there is no tray.
+TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherRunningBeforeIt)
+{
+    startWatcher();
+    startPastiva();
+    EXPECT_TRUE(waitFor([&] { return !registeredItems().isEmpty(); })) << "no item registered";
+    EXPECT_FALSE(m_log.contains(u"No system tray yet"_s));
+}
+
 TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherThatAppearsLater)
 {
     startPastiva();

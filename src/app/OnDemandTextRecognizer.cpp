@@ -43,4 +43,13 @@ TextRecognition OnDemandTextRecognizer::recognize(const QImage &image) const
     return m_recognizer->recognize(image);
 }
 
+void OnDemandTextRecognizer::releaseIdle() const
+{
+    // The module stays, what it loaded for recognizing goes. Called after a
+    // recognition, so the once-flag only orders this after the loading.
+    std::call_once(m_loaded, [this] { load(); });
+    if (m_recognizer)
+        m_recognizer->releaseIdle();
+}
+
 } // namespace pastiva

@@ -19,6 +19,7 @@ public:
     OnDemandTextRecognizer &operator=(const OnDemandTextRecognizer &) = delete;
 
     TextRecognition recognize(const QImage &image) const override;
+    void releaseIdle() const override;
 
 private:
     void load() const;

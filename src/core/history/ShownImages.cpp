@@ -22,16 +22,35 @@ ShownImages &ShownImages::shared()
     return images;
 }
 
+namespace {
+
+constexpr ShownImages::Kind byPriority[]
+    = {ShownImages::Kind::thumbnail, ShownImages::Kind::preview, ShownImages::Kind::size};
+
+} // namespace
+
 void ShownImages::request(HistoryItemDecorator *decorator, Kind kind)
 {
-    (kind == Kind::size ? m_sizes : m_shown).push_back({decorator, kind});
+    waiting(kind).push_back({decorator, kind});
     startNext();
+}
+
+std::deque<ShownImages::Request> &ShownImages::waiting(Kind kind)
+{
+    return m_waiting[int(kind)];
+}
+
+bool ShownImages::hasWaiting() const
+{
+    return std::any_of(std::begin(m_waiting), std::end(m_waiting), [](const auto &queue) { return !queue.empty(); });
 }
 
 void ShownImages::startNext()
 {
-    while (!m_running && (!m_shown.empty() || !m_sizes.empty())) {
-        auto &queue = m_shown.empty() ? m_sizes : m_shown;
+    while (!m_running && hasWaiting()) {
+        const auto kind = *std::find_if(
+            std::begin(byPriority), std::end(byPriority), [this](Kind k) { return !waiting(k).empty(); });
+        auto &queue = waiting(kind);
         const Request request = queue.front();
         queue.pop_front();
         auto *decorator = request.decorator.data();
@@ -108,14 +127,14 @@ void ShownImages::setCapacity(int capacity)
 
 void ShownImages::releaseAllBut(const QSet<const HistoryItemDecorator *> &keep)
 {
-    for (const auto &request : std::exchange(m_shown, {})) {
-        if (!request.decorator)
-            continue;
-        if (request.kind == Kind::thumbnail && keep.contains(request.decorator.data()))
-            m_shown.push_back(request);
-        else if (request.kind == Kind::thumbnail)
+    for (const auto &request : std::exchange(waiting(Kind::thumbnail), {})) {
+        if (request.decorator && keep.contains(request.decorator.data()))
+            waiting(Kind::thumbnail).push_back(request);
+        else if (request.decorator)
             request.decorator->releaseThumbnail();
-        else
+    }
+    for (const auto &request : std::exchange(waiting(Kind::preview), {})) {
+        if (request.decorator)
             request.decorator->releasePreviewImage();
     }
     for (const auto &decorator : std::exchange(m_previews, {})) {
@@ -136,7 +155,7 @@ void ShownImages::releaseAllBut(const QSet<const HistoryItemDecorator *> &keep)
 
 void ShownImages::waitForDone()
 {
-    while (m_running || !m_shown.empty() || !m_sizes.empty()) {
+    while (m_running || hasWaiting()) {
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
     }

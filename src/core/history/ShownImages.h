@@ -19,7 +19,8 @@ class HistoryItemDecorator;
 // Decoding happens off the main thread, one image at a time. What waits is
 // the request, not the image's bytes: they are read (from the store, on the
 // main thread) when a request's turn comes, so a burst of requests holds
-// one image in memory. Images about to be shown go before measurements.
+// one image in memory. Thumbnails of painted rows go first, then the
+// preview (which waits for its delay anyway), then measurements.
 // The thumbnails of the last rows painted are kept, at most capacity() of
 // them. Main thread only.
 class ShownImages final : public QObject {
@@ -59,11 +60,12 @@ private:
         QPointer<HistoryItemDecorator> decorator;
         Kind kind;
     };
+    std::deque<Request> &waiting(Kind kind);
+    bool hasWaiting() const;
     void startNext();
     void finish(const Request &request, QSize decoded, const QImage &image, quint64 generation);
 
-    std::deque<Request> m_shown; // thumbnails and previews, in the order asked
-    std::deque<Request> m_sizes;
+    std::deque<Request> m_waiting[3]; // by Kind, each in the order asked
     bool m_running = false;
     std::deque<QPointer<HistoryItemDecorator>> m_held; // thumbnails, the longest unpainted first
     std::deque<QPointer<HistoryItemDecorator>> m_previews;

@@ -7,9 +7,11 @@
 #   large  one LARGE_MB text copy (default 50) made by xclip, RUNS times
 #          (default 5), each into a fresh history: the time from the copy
 #          until its row is in the database, the peak memory (VmHWM) then, and
-#          the time and peak memory of `pastiva get` of it; and how long the
-#          slowest `pastiva list` took while either ran (the main thread's
-#          longest stall, as a user of the popup would feel it)
+#          the time and peak memory of `pastiva get` of it. Then a second such
+#          copy, and `get` again, while `pastiva list` runs back to back: the
+#          slowest list in each (the main thread's longest stall, as a user of
+#          the popup would feel it; the polling itself slows the copy, so the
+#          first copy is timed without it)
 #   many   COUNT texts (default 10000, lengths like everyday copies) in the
 #          history at start: resident memory (VmRSS) once the program has
 #          settled, beside that of an empty history
@@ -61,17 +63,17 @@ stop_pastiva() {
   running=
 }
 
-# Waits until the history table holds a row; prints the milliseconds since
-# START (a `now` reading). Polls the file as any other reader would.
-wait_for_row() {
-  python3 - "$database" "$1" <<'PY'
+# Waits until the history table holds COUNT rows; prints the milliseconds
+# since START (a `now` reading). Polls the file as any other reader would.
+wait_for_rows() {
+  python3 - "$database" "$1" "$2" <<'PY'
 import sqlite3, sys, time
-database, start = sys.argv[1], float(sys.argv[2])
+database, count, start = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
 connection = None
 while True:
     try:
         connection = connection or sqlite3.connect(database, timeout=0)
-        if connection.execute("SELECT count(*) FROM HistoryItem").fetchone()[0] > 0:
+        if connection.execute("SELECT count(*) FROM HistoryItem").fetchone()[0] >= count:
             break
     except sqlite3.Error:
         pass
@@ -87,37 +89,46 @@ import sys
 line = b'The quick brown fox jumps over the lazy dog, again and again. 0123456789\n'
 size = $large_mb * 1024 * 1024
 sys.stdout.buffer.write((line * (size // len(line) + 1))[:size])" >"$text"
+  python3 -c "import sys; sys.stdout.buffer.write(b'another ' + open(sys.argv[1], 'rb').read()[8:])" "$text" >"$text.2"
   local stored=() peaks=() gets=() get_peaks=() lists=() get_lists=()
   for _ in $(seq "$runs"); do
     rm -rf "$home/data"
     start_pastiva
     local start
-    poll_lists "$home/lists"
     start=$(now)
-    xclip -selection clipboard -t UTF8_STRING -i "$text" &
-    copier=$!
-    stored+=("$(wait_for_row "$start")")
+    copy_text "$text"
+    stored+=("$(wait_for_rows 1 "$start")")
     peaks+=("$(($(status_kb VmHWM) / 1024))")
+    start=$(now)
+    "$pastiva" get 1 >"$home/got.json"
+    gets+=("$(ms_since "$start")")
+    get_peaks+=("$(($(status_kb VmHWM) / 1024))")
+
+    poll_lists "$home/lists"
+    copy_text "$text.2"
+    wait_for_rows 2 "$(now)" >/dev/null
     # The save may still run beside the main thread: a moment more.
     sleep 0.5
     stop_polling "$home/lists"
     lists+=("$slowest")
     poll_lists "$home/get-lists"
-    start=$(now)
     "$pastiva" get 1 >"$home/got.json"
-    gets+=("$(ms_since "$start")")
     stop_polling "$home/get-lists"
     get_lists+=("$slowest")
-    get_peaks+=("$(($(status_kb VmHWM) / 1024))")
     stop_pastiva
-    kill "$copier" 2>/dev/null || true
-    wait "$copier" 2>/dev/null || true
+    kill $copier 2>/dev/null || true
+    wait $copier 2>/dev/null || true
     copier=
   done
   echo "large text, $large_mb MB, median of $runs: stored after $(median "${stored[@]}") ms," \
-    "peak $(median "${peaks[@]}") MB, slowest list meanwhile $(median "${lists[@]}") ms;" \
-    "get $(median "${gets[@]}") ms, peak after get $(median "${get_peaks[@]}") MB," \
-    "slowest list meanwhile $(median "${get_lists[@]}") ms"
+    "peak $(median "${peaks[@]}") MB; get $(median "${gets[@]}") ms, peak after get $(median "${get_peaks[@]}") MB;" \
+    "slowest list during a copy $(median "${lists[@]}") ms, during get $(median "${get_lists[@]}") ms"
+}
+
+# xclip serves its copy until the next one takes the clipboard; then it ends.
+copy_text() {
+  xclip -selection clipboard -t UTF8_STRING -i "$1" &
+  copier="$copier $!"
 }
 
 # Runs `pastiva list` back to back in the background, writing each one's

@@ -5,6 +5,7 @@
 #include "app/dbus/BusTransport.h"
 #include "core/automation/Automation.h"
 #include "core/history/History.h"
+#include "core/history/HistoryItemDecorator.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -24,6 +25,7 @@ AutomationService::AutomationService(
     , m_reopen(std::move(reopen))
 {
     qDBusRegisterMetaType<QList<QVariantMap>>();
+    qDBusRegisterMetaType<ListedItems>();
 }
 
 namespace {
@@ -97,17 +99,32 @@ void AutomationService::Quit()
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-QList<QVariantMap> AutomationService::List()
+ListedItems AutomationService::List()
 {
-    static bool answered = false;
-    if (!std::exchange(answered, true))
-        StartupTrace::mark("first List");
-    QList<QVariantMap> list;
-    for (const auto &decorator : m_history.items()) {
-        list << QVariantMap{{QStringLiteral("pin"), decorator->item()->pin().value_or(QString())},
-            {QStringLiteral("title"), decorator->title().toUtf8()}};
+    return {m_history.items()};
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const ListedItems &listed)
+{
+    const auto entry = [&](const QString &key, const QVariant &value) {
+        argument.beginMapEntry();
+        argument << key << QDBusVariant(value);
+        argument.endMapEntry();
+    };
+    argument.beginArray(QMetaType::fromType<QVariantMap>());
+    for (const auto &decorator : listed.items) {
+        argument.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
+        entry(QStringLiteral("pin"), decorator->item()->pin().value_or(QString()));
+        entry(QStringLiteral("title"), decorator->title().toUtf8());
+        argument.endMap();
     }
-    return list;
+    argument.endArray();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, ListedItems &)
+{
+    return argument;
 }
 
 QVariantMap AutomationService::Get(bool selected, int number)

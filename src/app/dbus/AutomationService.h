@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/search/Search.h"
+
+#include <QDBusArgument>
 #include <QDBusContext>
 #include <QObject>
 #include <QVariantMap>
@@ -7,6 +10,16 @@
 #include <functional>
 
 namespace pastiva {
+
+// The rows List answers with, written straight into the reply as a list of
+// dictionaries (aa{sv}): building those as Qt maps first would take several
+// times the memory of the reply itself at a long history.
+struct ListedItems {
+    Decorators items;
+};
+QDBusArgument &operator<<(QDBusArgument &argument, const ListedItems &listed);
+// Never received: only what registering the type asks for.
+const QDBusArgument &operator>>(const QDBusArgument &argument, ListedItems &listed);
 
 class Automation;
 class History;
@@ -33,7 +46,7 @@ public slots:
     // Texts travel as UTF-8 bytes, since a D-Bus string ends at the first NUL
     // and a copied text may hold one.
     // Each entry: "pin" (empty when unpinned) and "title" (bytes).
-    Q_SCRIPTABLE QList<QVariantMap> List();
+    Q_SCRIPTABLE pastiva::ListedItems List();
     // The entity's properties that the item has: file, url, image (strings);
     // html, richText, text (UTF-8 bytes, or a descriptor of them when large,
     // see BusTransport); textBytes, the exact bytes of a text that is not
@@ -53,3 +66,5 @@ private:
 };
 
 } // namespace pastiva
+
+Q_DECLARE_METATYPE(pastiva::ListedItems)

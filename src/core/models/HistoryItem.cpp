@@ -110,13 +110,13 @@ void HistoryItem::changed(Field field)
 
 int HistoryItem::observe(Observer observer)
 {
-    m_observers.emplace(++m_nextObserver, std::move(observer));
+    m_observers.emplace_back(++m_nextObserver, std::move(observer));
     return m_nextObserver;
 }
 
 void HistoryItem::unobserve(int token)
 {
-    m_observers.erase(token);
+    std::erase_if(m_observers, [token](const auto &entry) { return entry.first == token; });
 }
 
 void HistoryItem::setApplication(std::optional<QString> application)

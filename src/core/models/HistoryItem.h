@@ -138,7 +138,9 @@ private:
     bool m_deleted = false;
     bool m_contentsChanged = false;
     quint64 m_contentsVersion = 0; // counts setContents(), for saves written meanwhile
-    std::map<int, Observer> m_observers;
+    // Few per item (its decorator, a merge in progress): a vector costs a
+    // long history far less than a map node each.
+    std::vector<std::pair<int, Observer>> m_observers;
     int m_nextObserver = 0;
 };
 

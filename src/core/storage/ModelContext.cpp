@@ -399,9 +399,10 @@ void ModelContext::startWriting(Pending pending)
         // A connection of its own: the main one stays free for reading.
         if (!m_writerDatabase)
             m_writerDatabase = SqliteDatabase::open(path, &error);
-        if (m_writerDatabase)
+        if (m_writerDatabase) {
             writing->written = writing->pending.batch.write(*m_writerDatabase);
-        else
+            m_writerDatabase->releaseMemory();
+        } else
             writing->written.error = error;
         QMetaObject::invokeMethod(
             this,

@@ -93,7 +93,10 @@ bool SqliteDatabase::prepareSchema(QString *error)
         && holdsOurSchemaOrNone(error)
         // WAL with a full sync: a copy reported saved survives a crash at any moment.
         && execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error)
-        && execute("PRAGMA busy_timeout = 5000;", error) && execute(schema, error);
+        && execute("PRAGMA busy_timeout = 5000;", error)
+        // Rows are read once at start and large values in one piece: a small
+        // page cache serves that as well as the default 2 MB.
+        && execute("PRAGMA cache_size = -512;", error) && execute(schema, error);
 }
 
 bool SqliteDatabase::holdsOurSchemaOrNone(QString *error)
@@ -143,6 +146,11 @@ bool SqliteDatabase::execute(const char *sql, QString *error)
         *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_database));
     sqlite3_free(message);
     return false;
+}
+
+void SqliteDatabase::releaseMemory()
+{
+    sqlite3_db_release_memory(m_database);
 }
 
 qint64 SqliteDatabase::lastInsertId() const

@@ -25,6 +25,8 @@ public:
     const QString &path() const { return m_path; }
     bool execute(const char *sql, QString *error = nullptr);
     qint64 lastInsertId() const;
+    // Lets go of the pages this connection caches, for one used now and then.
+    void releaseMemory();
     QString errorMessage() const;
 
     // The bytes of one content, read when they are needed.

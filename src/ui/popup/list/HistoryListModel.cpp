@@ -105,6 +105,7 @@ void HistoryListModel::refresh()
             follow(m_footer[i]);
         }
     } else {
+        forgetGoneDecorators();
         const auto &history = m_appState.history();
         const auto all = m_block == Block::pinned ? history.pinnedItems() : history.unpinnedItems();
         m_decorators.reserve(all.size());
@@ -121,34 +122,54 @@ void HistoryListModel::refresh()
 
 void HistoryListModel::follow(HistoryItemDecorator *decorator)
 {
-    // Connected once per decorator for its whole life, not at every refresh:
-    // a search refreshes the list at each keystroke. A long history has
-    // thousands of decorators, and each connection costs memory: all of them
-    // are followed only for what changes the list or a row's height; what
-    // only repaints a row is followed once the row is shown (followShown).
-    if (m_followed.contains(decorator))
+    // Looked at once per decorator, not at every refresh: a search refreshes
+    // the list at each keystroke. A long history has thousands of decorators
+    // and each connection costs memory, so only what changes a row's height
+    // is followed for every row (only an image has a height that changes);
+    // what repaints a row is followed once it is shown (followShown). Which
+    // rows there are follows the history's lists.
+    if (m_seen.contains(decorator->id()))
         return;
-    m_followed.insert(decorator);
-    connect(decorator, &QObject::destroyed, this, [this, decorator] { m_followed.remove(decorator); });
-    connect(decorator, &HistoryItemDecorator::visibleChanged, this, &HistoryListModel::refreshSoon);
+    m_seen.insert(decorator->id());
     if (decorator->item()->hasImageContent())
-        connect(decorator, &HistoryItemDecorator::imagesChanged, this, [this, decorator] { changed(decorator, true); });
+        connect(decorator, &HistoryItemDecorator::imagesChanged, this, &HistoryListModel::decoratorResized);
+}
+
+void HistoryListModel::forgetGoneDecorators()
+{
+    // Now and then, not at every refresh: the ids of decorators gone since.
+    const auto &all = m_appState.history().all();
+    if (m_seen.size() <= 2 * all.size() + 64)
+        return;
+    QSet<QUuid> alive;
+    for (const auto &decorator : all) {
+        if (m_seen.contains(decorator->id()))
+            alive.insert(decorator->id());
+    }
+    m_seen = std::move(alive);
 }
 
 void HistoryListModel::followShown(const HistoryItemDecorator *decorator) const
 {
     // Rows are read for painting: a row never shown has nothing to repaint.
-    // Unique connections to one slot, so showing a row again adds none.
+    // Unique connections, so that showing a row again adds none.
     auto *self = const_cast<HistoryListModel *>(this);
     for (auto signal : {&HistoryItemDecorator::titleChanged, &HistoryItemDecorator::attributedTitleChanged,
              &HistoryItemDecorator::selectedChanged, &HistoryItemDecorator::shortcutsChanged,
              &HistoryItemDecorator::thumbnailChanged})
-        connect(decorator, signal, self, &HistoryListModel::shownRowChanged, Qt::UniqueConnection);
+        connect(decorator, signal, self, &HistoryListModel::decoratorChanged, Qt::UniqueConnection);
+    connect(
+        decorator, &HistoryItemDecorator::visibleChanged, self, &HistoryListModel::refreshSoon, Qt::UniqueConnection);
 }
 
-void HistoryListModel::shownRowChanged()
+void HistoryListModel::decoratorChanged()
 {
     changed(sender());
+}
+
+void HistoryListModel::decoratorResized()
+{
+    changed(sender(), true);
 }
 
 void HistoryListModel::refreshSoon()

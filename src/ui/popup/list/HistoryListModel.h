@@ -49,7 +49,9 @@ signals:
 private:
     void follow(HistoryItemDecorator *decorator);
     void followShown(const HistoryItemDecorator *decorator) const;
-    void shownRowChanged();
+    void forgetGoneDecorators();
+    void decoratorChanged(); // of the sender
+    void decoratorResized();
     void follow(FooterItem *item);
     void changed(const QObject *source, bool resized = false);
     void refreshSoon();
@@ -59,7 +61,8 @@ private:
     Decorators m_decorators;
     QList<FooterItem *> m_footer;
     QHash<const QObject *, int> m_rows;
-    QSet<const QObject *> m_followed;
+    QSet<const QObject *> m_followed; // footer items
+    QSet<QUuid> m_seen; // decorators looked at by follow()
     bool m_refreshPending = false;
     bool m_repaintPending = false;
 };

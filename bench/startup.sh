@@ -94,18 +94,33 @@ def stop(process):
 
 starts, clients, memory, start_cpu, list_cpu = [], [], [], [], []
 steps = collections.defaultdict(list)
-for run in range(runs):
+# On a busy machine the private X server now and then refuses a connection;
+# such a run is made again, a few times at most, and counted.
+refused = 0
+
+def started():
+    while not answers():
+        if process.poll() is not None:
+            output = open(log, errors="replace").read()
+            if "could not connect to display" in output and refused < 5:
+                return False
+            sys.exit(f"pastiva ended with status {process.returncode} before it answered:\n" + output)
+        if time.monotonic() - began > 30:
+            sys.exit("pastiva did not answer within 30 s")
+    return True
+
+run = 0
+while run < runs:
     shutil.rmtree(os.path.join(home, "data"), ignore_errors=True)
     began = time.monotonic()
     began_ms = began * 1000
     log = os.path.join(home, "startup.log")
     with open(log, "w") as stderr:
         process = subprocess.Popen([pastiva], stdout=quiet, stderr=stderr)
-    while not answers():
-        if process.poll() is not None:
-            sys.exit(f"pastiva ended with status {process.returncode} before it answered:\n" + open(log, errors="replace").read())
-        if time.monotonic() - began > 30:
-            sys.exit("pastiva did not answer within 30 s")
+    if not started():
+        refused += 1
+        continue
+    run += 1
     starts.append((time.monotonic() - began) * 1000)
     start_cpu.append(cpu_ms(process.pid))
     client_cpu.clear()
@@ -124,6 +139,8 @@ for run in range(runs):
         if len(words) >= 3 and words[0] == "com.norvell.Pastiva.startup:":
             steps[" ".join(words[2:])].append(float(words[1]) - began_ms)
 
+if refused:
+    print(f"({refused} runs made again: the X server refused a connection)")
 machine = f"{os.cpu_count()} cores, {'loaded: one busy process per core' if loaded == 'yes' else 'quiet'}"
 print(f"start to first answer of `pastiva list`, empty history ({runs} runs, {machine}):")
 print(f"  median {statistics.median(starts):.1f} ms (min {min(starts):.1f}, max {max(starts):.1f})")

@@ -29,7 +29,8 @@ for file in usr/bin/pastiva usr/share/applications/com.norvell.Pastiva.desktop \
   usr/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg \
   usr/share/man/man1/pastiva.1.gz usr/share/bash-completion/completions/pastiva \
   usr/share/doc/pastiva/copyright usr/share/doc/pastiva/changelog.gz \
-  usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr.so; do
+  usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr.so \
+  usr/lib/x86_64-linux-gnu/pastiva/pastiva-network.so; do
   [ -f "$work/package/$file" ] || fail "no /$file in the package"
 done
 [ -x "$work/package/usr/bin/pastiva" ] || fail "/usr/bin/pastiva is not executable"

@@ -30,9 +30,12 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *e
     if (!created)
         return nullptr;
     StartupTrace::mark("display backends");
-    // The first lookup scans every desktop entry: do it now, not on the
-    // clipboard reader's thread at the first copy.
-    (void)platform->desktopEntries.entry(QStringLiteral("com.norvell.Pastiva"));
+    // The first lookup scans every desktop entry, which on a desktop with
+    // many applications takes a while: a thread of its own does it now, so
+    // that neither the start nor the clipboard reader at the first copy waits
+    // for it (a lookup meanwhile waits for the scan, which it would make).
+    platform->m_entriesScan = std::jthread(
+        [entries = &platform->desktopEntries] { (void)entries->entry(QStringLiteral("com.norvell.Pastiva")); });
     return platform;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/OnDemandTextRecognizer.h"
+#include "app/OnDemandUpdateFeed.h"
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/AutostartEntry.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/icontheme/ThemedApplications.h"
-#include "platform/network/HttpsUpdateFeed.h"
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11Compositor.h"
@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace pastiva {
 
@@ -63,7 +64,7 @@ struct LinuxPlatform {
     icontheme::ThemedApplications installedApplications;
     freedesktop::AutostartEntry launchAtLogin{
         QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};
-    network::HttpsUpdateFeed updateFeed;
+    OnDemandUpdateFeed updateFeed;
     // The global hotkey under Wayland where the desktop portal offers global
     // shortcuts (KDE Plasma); none elsewhere, where the desktop's own shortcut
     // runs `pastiva` (see the README).
@@ -77,6 +78,9 @@ struct LinuxPlatform {
 private:
     bool createX11(QString *error);
     bool createWayland(QString *error);
+
+    // Last, so that it is joined before anything it reads goes.
+    std::jthread m_entriesScan;
 };
 
 } // namespace pastiva

@@ -1,35 +1,19 @@
 #include "app/OnDemandTextRecognizer.h"
 
-#include <QFileInfo>
-
-#include <dlfcn.h>
+#include "app/SiblingModule.h"
 
 namespace pastiva {
-
-namespace {
-
-// The folder of the module this code was linked into.
-QString ownFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void *>(&ownFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
-} // namespace
 
 OnDemandTextRecognizer::~OnDemandTextRecognizer() = default;
 
 void OnDemandTextRecognizer::load() const
 {
-    const QString path = ownFolder() + QStringLiteral("/pastiva-ocr.so");
-    // Never unloaded: the engine keeps caches in statics of its own.
-    void *module = ::dlopen(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
+    QString error;
     using Create = TextRecognizer *(*)();
-    auto create = module ? reinterpret_cast<Create>(::dlsym(module, "pastiva_create_text_recognizer")) : nullptr;
+    const auto create
+        = reinterpret_cast<Create>(SiblingModule::function("pastiva-ocr.so", "pastiva_create_text_recognizer", &error));
     if (!create) {
-        m_error = QStringLiteral("text recognition cannot be loaded: %1").arg(QString::fromLocal8Bit(::dlerror()));
+        m_error = QStringLiteral("text recognition cannot be loaded: %1").arg(error);
         return;
     }
     m_recognizer.reset(create());

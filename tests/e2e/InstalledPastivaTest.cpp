@@ -78,6 +78,7 @@ TEST_F(InstalledPastiva, PutsEachFileWhereTheDesktopLooksForIt)
              u"share/doc/pastiva/copyright"_s, u"share/icons/hicolor/scalable/apps/com.norvell.Pastiva.svg"_s,
              u"share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg"_s, u"share/man/man1/pastiva.1.gz"_s,
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-desktop.so"),
+             QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-network.so"),
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr.so")})
         expected << prefix.mid(1) + u'/' + path;
     expected.sort();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace pastiva::SiblingModule {
+
+// A function exported by a module in the folder of the module this code is
+// linked into (the program's desktop module), loaded on first use and never
+// unloaded. Null, with the reason in `error`, when it cannot be had.
+void *function(const char *file, const char *name, QString *error);
+
+} // namespace pastiva::SiblingModule

@@ -16,11 +16,12 @@
 #            made, as a program that quits when it loses the clipboard
 #   start    start -> the first answer of the peer's own list command on an
 #            empty history (pastiva list; copyq size), median of 5 (3 loaded)
-#   memory   resident memory empty, and with 10,000 texts just filled and
-#            after a restart
-#   images   resident memory after 20 copies of distinct 1 MB PNGs, over empty
+#   memory   resident memory empty, and with 10,000 texts of everyday lengths
+#            just filled and after a restart
+#   images   resident memory after 20 copies of distinct 1 MB PNGs, over empty:
+#            at once, and 12 s later
 #   large    one 50 MB text copy: stored after (in the peer's list) and peak
-#            memory (VmHWM)
+#            memory (VmHWM), median of 3
 #
 # "Loaded" is one busy process per core during that measurement only. A peer's
 # memory is its own process and, after the slash, its whole process tree (for
@@ -88,6 +89,7 @@ record() { # KEY VALUE, also told as it is measured
   say "  $peer $1: $2"
 }
 now_us() { echo "${EPOCHREALTIME/./}"; }
+median() { [ $# -eq 0 ] && echo - || printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 
 # --- The machine under load ------------------------------------------------
 start_load() {
@@ -139,8 +141,8 @@ pastiva_texts() {
 }
 pastiva_stop() { kill "$running" 2>/dev/null || true; }
 pastiva_forget() { rm -rf "$XDG_DATA_HOME"; }
-pastiva_fill() { # COUNT texts, through the clipboard: each copy made once the one before was read
-  "$burst" "$1" 0 --after-read >/dev/null
+pastiva_fill() { # the texts, through the clipboard: each copy made once the one before was read
+  "$burst" "$(wc -l <"$work/texts")" 0 --after-read --texts "$work/texts" >/dev/null
 }
 
 copyq_configure() {
@@ -156,15 +158,14 @@ copyq_count() { copyq size 2>/dev/null || echo 0; }
 copyq_texts() { copyq eval -- 'var t = []; for (var i = 0; i < size(); ++i) t.push(str(read(i))); t.join("\n")' 2>/dev/null; }
 copyq_stop() { copyq exit >/dev/null 2>&1 || kill "$running" 2>/dev/null || true; }
 copyq_forget() { rm -f "$XDG_CONFIG_HOME"/copyq/copyq_tab_*.dat; }
-# CopyQ keeps about one copy in two at 20 ms apart (see "kept"): 10,000
-# through the clipboard would take the whole run, so its own add command
-# takes the same texts, 500 at a time.
+# CopyQ keeps few of the copies that come faster than it reads them (see
+# "kept"): 10,000 through the clipboard would take longer than the whole run,
+# so its own add command takes the same texts, 500 at a time.
 copyq_fill() {
-  local from texts
-  for ((from = 0; from < $1; from += 500)); do
-    mapfile -t texts < <(seq -f 'burst %.0f' "$from" $((from + 499 < $1 - 1 ? from + 499 : $1 - 1)))
+  local texts
+  while mapfile -t -n 500 texts && [ ${#texts[@]} -gt 0 ]; do
     copyq add "${texts[@]}" >/dev/null
-  done
+  done <"$work/texts"
 }
 
 wait_for_answer() {
@@ -284,16 +285,33 @@ start() {
     done
     [ "$load" = quiet ] || stop_load
     record "start.$load.runs" "${times[*]}"
-    record "start.$load" "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
+    record "start.$load" "$(median "${times[@]}")"
   done
 }
 
+# 10,000 distinct one-line texts of everyday lengths: mostly a few words or a
+# line, some paragraphs, a few of a page.
+write_texts() {
+  python3 - "$work/texts" <<'PY'
+import random, sys
+words = ("copy paste the a of to and in is it for on with as at by from this that note meeting draft "
+         "invoice address street https://example.org/item?id= password token return value function "
+         "error build release Tuesday 2026-12-20 +44 20 7946 0000 name@example.org").split()
+random.seed(42)
+with open(sys.argv[1], "w") as out:
+    for n in range(10000):
+        length = random.choice([1, 1, 2, 3, 4, 6, 9, 14, 25, 60, 150, 400])
+        out.write(" ".join(random.choice(words) for _ in range(length)) + f" #{n}\n")
+PY
+}
+
 memory() {
+  [ -f "$work/texts" ] || write_texts
   fresh_start
   record_memory rss.empty VmRSS
   local started
   started=$(now_us)
-  "${peer}_fill" 10000
+  "${peer}_fill"
   local tenths=$((($(now_us) - started) / 100000))
   record fill.seconds "$((tenths / 10)).$((tenths % 10))"
   wait_until_settled
@@ -309,7 +327,7 @@ memory() {
   stop_peer
 }
 
-# Distinct 1 MB PNGs: 592 x 592 pixels of noise, which PNG cannot shrink.
+# Distinct 1 MB PNGs: 512 x 512 RGBA pixels of noise, which PNG cannot shrink.
 write_pngs() {
   python3 - "$work/png" <<'PY'
 import os, random, struct, sys, zlib
@@ -317,11 +335,11 @@ folder = sys.argv[1]
 os.makedirs(folder, exist_ok=True)
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-size = 592
+size = 512
 for n in range(20):
-    noise = random.Random(n).randbytes(size * size * 3)
-    rows = b"".join(b"\0" + noise[y * size * 3:(y + 1) * size * 3] for y in range(size))
-    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    noise = random.Random(n).randbytes(size * size * 4)
+    rows = b"".join(b"\0" + noise[y * size * 4:(y + 1) * size * 4] for y in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     with open(f"{folder}/{n}.png", "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 1)) + chunk(b"IEND", b""))
 PY
@@ -344,11 +362,15 @@ images() {
     wait_for_count $((n + 1)) 10 && stored=$((stored + 1))
   done
   wait_until_settled
-  sleep 3
   record images.stored "$stored"
-  record images.rss "$(($(status_kb VmRSS "$running") - empty))"
-  # shellcheck disable=SC2046
-  record images.rss.tree "$(($(status_kb VmRSS $(tree_of "$running")) - empty_tree))"
+  local when
+  # At once, and once work that follows images (text recognition, thumbnails) is idle.
+  for when in at-once later; do
+    [ "$when" = at-once ] || sleep 12
+    record "images.rss.$when" "$(($(status_kb VmRSS "$running") - empty))"
+    # shellcheck disable=SC2046
+    record "images.rss.$when.tree" "$(($(status_kb VmRSS $(tree_of "$running")) - empty_tree))"
+  done
   kill "$copier" 2>/dev/null || true
   copier=
   stop_peer
@@ -357,20 +379,24 @@ images() {
 large() {
   # (yes ends on the broken pipe once head has its 50 MB)
   [ -f "$work/large.txt" ] || yes 'The quick brown fox jumps over the lazy dog, 0123456789.' | head -c $((50 * 1024 * 1024)) >"$work/large.txt" || true
-  fresh_start
-  local started
-  started=$(now_us)
-  copy_file UTF8_STRING "$work/large.txt"
-  if wait_for_count 1 60; then
-    record large.stored "$((($(now_us) - started) / 1000))"
-  else
-    record large.stored -
-  fi
-  sleep 1
-  record_memory large.peak VmHWM
-  kill "$copier" 2>/dev/null || true
-  copier=
-  stop_peer
+  local started stored=() peaks=() trees=()
+  for _ in 1 2 3; do
+    fresh_start
+    started=$(now_us)
+    copy_file UTF8_STRING "$work/large.txt"
+    wait_for_count 1 60 && stored+=("$((($(now_us) - started) / 1000))")
+    sleep 1
+    peaks+=("$(status_kb VmHWM "$running")")
+    # shellcheck disable=SC2046
+    trees+=("$(status_kb VmHWM $(tree_of "$running"))")
+    kill "$copier" 2>/dev/null || true
+    copier=
+    stop_peer
+  done
+  record large.stored.runs "${stored[*]}"
+  record large.stored "$(median "${stored[@]}")"
+  record large.peak "$(median "${peaks[@]}")"
+  record large.peak.tree "$(median "${trees[@]}")"
 }
 
 # --- One peer after the other, each in a session of its own -------------------------
@@ -440,9 +466,10 @@ rows = [
     ("resident memory, empty", "rss.empty", "", "mb", "≤ 30 MB"),
     ("resident memory, 10,000 texts just filled", "rss.10000", "", "mb", "≤ 45 MB"),
     ("resident memory, 10,000 texts after a restart", "rss.10000.restarted", "", "mb", "≤ 45 MB"),
-    ("resident memory after 20 copies of 1 MB PNGs, over empty", "images.rss", "", "mb", "≤ +10 MB"),
-    ("a 50 MB text copy: stored after", "large.stored", "ms", "", "≤ 600 ms"),
-    ("a 50 MB text copy: peak memory (VmHWM)", "large.peak", "", "mb", "≤ 150 MB"),
+    ("resident memory after 20 copies of 1 MB PNGs, over empty: at once", "images.rss.at-once", "", "mb", "≤ +10 MB"),
+    ("resident memory after 20 copies of 1 MB PNGs, over empty: 12 s later", "images.rss.later", "", "mb", "≤ +10 MB"),
+    ("a 50 MB text copy: stored after (median of 3)", "large.stored", "ms", "", "≤ 600 ms"),
+    ("a 50 MB text copy: peak memory, VmHWM (median of 3)", "large.peak", "", "mb", "≤ 150 MB"),
 ]
 peers = sorted({peer for peer, _ in values}, key=["pastiva", "copyq"].index)
 names = {"pastiva": "Pastiva", "copyq": "CopyQ"}

@@ -1,6 +1,7 @@
-// Plays a burst of copies from another program: COUNT copies "burst <i>",
-// each owned by a window of its own, each PACE_MS milliseconds after the one
-// before (or, with --after-read, each as soon as the one before was read).
+// Plays a burst of copies from another program: COUNT copies "burst <i>" (or,
+// with --texts, the lines of FILE), each owned by a window of its own, each
+// PACE_MS milliseconds after the one before (or, with --after-read, each as
+// soon as the one before was read).
 // Every window keeps serving its own copy, as a program would for a request
 // that reached it before the next copy; with --until-next, each window is gone
 // once the next copy is made, as a program that quits when it loses the
@@ -9,17 +10,18 @@
 // ns>" at the first request for its data (TARGETS aside), and quits once the
 // last copy was read (or after five seconds).
 //
-//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next]
+//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--texts FILE]
 #include "XcbOwner.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next]\n");
+        std::fprintf(stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--texts FILE]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
@@ -29,6 +31,15 @@ int main(int argc, char *argv[])
         = [&](const char *name) { return std::find(options.begin(), options.end(), name) != options.end(); };
     const bool afterRead = hasOption("--after-read");
     const bool untilNext = hasOption("--until-next");
+    std::vector<std::string> texts;
+    if (const auto file = std::find(options.begin(), options.end(), "--texts"); file != options.end()) {
+        std::ifstream lines(file + 1 != options.end() ? *(file + 1) : std::string());
+        for (std::string line; std::getline(lines, line);)
+            texts.push_back(line);
+    }
+    const auto text = [&](int copy) {
+        return copy < static_cast<int>(texts.size()) ? texts[copy] : "burst " + std::to_string(copy);
+    };
 
     helper::XcbOwner x;
     const xcb_atom_t utf8 = x.atom("UTF8_STRING");
@@ -55,7 +66,7 @@ int main(int argc, char *argv[])
         if (converted && request.target == x.targets) {
             x.setAtoms(request, {x.targets, utf8});
         } else if (converted && request.target == utf8) {
-            x.setProperty(request, utf8, "burst " + std::to_string(copy->second));
+            x.setProperty(request, utf8, text(copy->second));
             if (copy->second == current)
                 currentRead = true;
         } else {

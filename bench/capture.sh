@@ -57,19 +57,7 @@ if $wayland; then
   burst=("$build/tests/helpers/wayland_offer" --burst)
 else
   start_private_display
-  HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
-  desktop=$!
-  until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
-  # Its input stays open, and the window with it, until this script ends.
-  mkfifo "$home/window-input"
-  "$build/tests/helpers/test_window" --class editor Editor <"$home/window-input" >"$home/window" &
-  desktop+=" $!"
-  exec {window_input}>"$home/window-input"
-  until [ -s "$home/window" ]; do sleep 0.1; done
-  until [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"# 0x"[1-9a-f]* ]]; do
-    xdotool windowactivate "$(head -n 1 "$home/window")" 2>/dev/null || true
-    sleep 0.1
-  done
+  start_private_desktop "$build" "$home"
   burst=("$build/tests/helpers/clipboard_burst")
 fi
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"

@@ -2,8 +2,9 @@
 # Pastiva next to another clipboard manager, measured from outside the same
 # way in the same run: Pastiva first, then CopyQ when Debian's copyq is
 # installed (scripts/install-deps.sh --peers). Each peer runs on a private
-# Xvfb, a private session bus and a temporary HOME of its own; the copies come
-# from other programs (tests/helpers/clipboard_burst, xclip). Prints the
+# Xvfb (with openbox and an active window of another program, as on a
+# desktop), a private session bus and a temporary HOME of its own; the copies
+# come from other programs (tests/helpers/clipboard_burst, xclip). Prints the
 # figures side by side with the ratio Pastiva/CopyQ and the goal.
 #
 #   bench/peers.sh [--peer pastiva|copyq]... [FIGURE...]
@@ -61,7 +62,7 @@ done
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/dev/null
-cmake --build "$build" --target pastiva clipboard_burst >/dev/null
+cmake --build "$build" --target pastiva clipboard_burst test_window >/dev/null
 pastiva="$repo/$build/src/app/pastiva"
 burst="$repo/$build/tests/helpers/clipboard_burst"
 
@@ -69,19 +70,21 @@ load_at_start=$(cut -d' ' -f1 /proc/loadavg)
 work=$(mktemp -d)
 results="$work/results"
 : >"$results"
-loaders=()
 copier=
 xvfb=
+desktop=
 DBUS_SESSION_BUS_PID=
 running=
+. bench/private-display.sh
+. bench/machine-load.sh
 cleanup() {
-  [ ${#loaders[@]} -eq 0 ] || kill "${loaders[@]}" 2>/dev/null || true
+  stop_machine_load
   [ -z "$running" ] || kill "$running" 2>/dev/null || true
-  kill $copier $xvfb $DBUS_SESSION_BUS_PID 2>/dev/null || true
+  # shellcheck disable=SC2086
+  kill $copier $desktop $xvfb $DBUS_SESSION_BUS_PID 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-. bench/private-display.sh
 
 say() { echo "$*" >&2; }
 record() { # KEY VALUE, also told as it is measured
@@ -90,19 +93,6 @@ record() { # KEY VALUE, also told as it is measured
 }
 now_us() { echo "${EPOCHREALTIME/./}"; }
 median() { [ $# -eq 0 ] && echo - || printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
-
-# --- The machine under load ------------------------------------------------
-start_load() {
-  for _ in $(seq "$(nproc)"); do
-    sh -c 'while :; do :; done' &
-    loaders+=($!)
-  done
-}
-stop_load() {
-  kill "${loaders[@]}" 2>/dev/null || true
-  wait "${loaders[@]}" 2>/dev/null || true
-  loaders=()
-}
 
 # --- Memory of a process and of its tree, in kB --------------------------------
 tree_of() { # PID: it and its descendants
@@ -228,9 +218,9 @@ request() {
   local load
   for load in quiet loaded; do
     fresh_start
-    [ "$load" = quiet ] || start_load
+    [ "$load" = quiet ] || start_machine_load
     "$burst" 40 100 >"$work/request"
-    [ "$load" = quiet ] || stop_load
+    [ "$load" = quiet ] || stop_machine_load
     record "request.$load" "$(median_request "$work/request")"
     stop_peer
   done
@@ -238,9 +228,9 @@ request() {
 
 kept_of() { # COPIES PACE LOAD
   fresh_start
-  [ "$3" = quiet ] || start_load
+  [ "$3" = quiet ] || start_machine_load
   "$burst" "$1" "$2" --until-next >/dev/null
-  [ "$3" = quiet ] || stop_load
+  [ "$3" = quiet ] || stop_machine_load
   wait_until_settled
   local kept
   kept=$("${peer}_texts" | { grep -E '^burst [0-9]+$' || true; } | sort -u | wc -l)
@@ -277,13 +267,13 @@ start() {
     times=()
     runs=5
     [ "$load" = quiet ] || runs=3
-    [ "$load" = quiet ] || start_load
+    [ "$load" = quiet ] || start_machine_load
     for _ in $(seq $runs); do
       start_to_answer
       times+=("$answered_ms")
       stop_peer
     done
-    [ "$load" = quiet ] || stop_load
+    [ "$load" = quiet ] || stop_machine_load
     record "start.$load.runs" "${times[*]}"
     record "start.$load" "$(median "${times[@]}")"
   done
@@ -407,12 +397,15 @@ for peer in "${peers[@]}"; do
   export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
   export XDG_RUNTIME_DIR="$home/runtime" QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
   start_private_display
+  start_private_desktop "$repo/$build" "$home"
   eval "$(dbus-launch --sh-syntax)"
   "${peer}_configure"
   for figure in "${figures[@]}"; do
     "$figure"
   done
-  kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  # shellcheck disable=SC2086
+  kill $desktop "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  desktop=
   xvfb=
   DBUS_SESSION_BUS_PID=
 done

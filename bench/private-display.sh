@@ -16,6 +16,27 @@ start_private_display() {
   rm -f "$display_file"
 }
 
+# Starts a window manager (openbox) and an active window of another program on
+# the private display, so each copy's front application is looked up as on a
+# desktop. BUILD has tests/helpers/test_window; FOLDER takes their files. Adds
+# their process ids to $desktop; the caller ends them.
+start_private_desktop() { # BUILD FOLDER
+  local build=$1 folder=$2
+  HOME="$folder" openbox --sm-disable >/dev/null 2>&1 &
+  desktop+=" $!"
+  until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
+  # Its input stays open, and the window with it, until the caller ends.
+  mkfifo "$folder/window-input"
+  "$build/tests/helpers/test_window" --class editor Editor <"$folder/window-input" >"$folder/window" &
+  desktop+=" $!"
+  exec {desktop_input}>"$folder/window-input"
+  until [ -s "$folder/window" ]; do sleep 0.1; done
+  until [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"# 0x"[1-9a-f]* ]]; do
+    xdotool windowactivate "$(head -n 1 "$folder/window")" 2>/dev/null || true
+    sleep 0.1
+  done
+}
+
 # Starts a headless sway in a runtime folder of its own ($sway_runtime) and
 # points WAYLAND_DISPLAY at its socket, with no X display. As root, sway runs
 # as the user nobody (it refuses root). Sets $sway to its process id; the

@@ -303,6 +303,7 @@ void History::togglePin(const DecoratorPtr &decorator)
     const auto &item = decorator->item();
     if (item->pin()) {
         item->setPin(std::nullopt);
+        m_mayHoldShortcuts.push_back(decorator.get()); // its pin's, until renumbered
     } else {
         const auto pin
             = HistoryItem::randomAvailablePin(m_context, HistoryItem::supportedPins(m_defaults, m_keyCodeMapper));
@@ -338,16 +339,38 @@ void History::updateUnpinnedShortcuts()
     const bool pasteByDefault = m_defaults.value(Keys::pasteByDefault);
     // A shared copy: a decorator's observers run while the loop goes on.
     const auto items = m_items;
+    // Beyond the tenth, only the unpinned items that may still hold a
+    // shortcut need a look: once those are seen the rest hold none, so a
+    // long history is not read to its end for every copy.
+    auto unseen = m_mayHoldShortcuts;
+    std::vector<const HistoryItemDecorator *> holding;
     qsizetype position = 0;
     for (const auto &decorator : items) {
-        if (isPinned(decorator) || !decorator->isVisible())
+        if (position >= 10 && unseen.empty())
+            break;
+        std::erase(unseen, decorator.get());
+        if (isPinned(decorator))
             continue;
+        if (!decorator->isVisible()) {
+            if (!decorator->shortcuts().isEmpty())
+                holding.push_back(decorator.get());
+            continue;
+        }
         // The tenth item answers to 0, the key after 9 on the number row.
-        if (++position <= 10)
+        if (++position <= 10) {
             decorator->setShortcuts(KeyShortcut::create(QString::number(position % 10), pasteByDefault));
-        else if (!decorator->shortcuts().isEmpty()) // the rest mostly have none already
+            holding.push_back(decorator.get());
+        } else if (!decorator->shortcuts().isEmpty()) {
             decorator->setShortcuts({});
+        }
     }
+    // Those not shown keep their shortcuts until they are shown again; those
+    // deleted are forgotten.
+    for (const auto *decorator : unseen) {
+        if (std::any_of(m_all.cbegin(), m_all.cend(), [decorator](const auto &d) { return d.get() == decorator; }))
+            holding.push_back(decorator);
+    }
+    m_mayHoldShortcuts = std::move(holding);
 }
 
 DecoratorPtr History::pressedShortcutItem(const std::optional<KeyEvent> &event) const

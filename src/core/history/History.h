@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 namespace pastiva {
 
@@ -113,6 +114,9 @@ private:
     Throttler m_throttler;
     QHash<qint64, HistoryItemPtr> m_sessionLog;
     Decorators m_all;
+    // Every unpinned decorator that may hold a shortcut (the numbered ones
+    // and those just unpinned), for identity only: some may be gone.
+    std::vector<const HistoryItemDecorator *> m_mayHoldShortcuts;
 };
 
 } // namespace pastiva

@@ -4,10 +4,39 @@
 #include "core/search/RegexScan.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "core/text/Graphemes.h"
 
 #include <algorithm>
 
 namespace pastiva {
+
+namespace {
+
+// Whether every character of a pattern stands for itself in a regular
+// expression (letters, digits, spaces and punctuation that is no operator),
+// so that its matches are exactly the occurrences of the text, case and all.
+bool isLiteralPattern(QStringView pattern)
+{
+    static constexpr QStringView plainPunctuation = u" !\"%&',-/:;<=>@_`~";
+    return std::all_of(pattern.begin(), pattern.end(),
+        [](QChar c) { return (c.isLetterOrNumber() && !c.isSurrogate()) || plainPunctuation.contains(c); });
+}
+
+// The first occurrence of `literal` (not empty) in `text`, case and all: the
+// vectorised scan for its first unit, then a comparison of the rest.
+qsizetype indexOfLiteral(QStringView text, QStringView literal)
+{
+    const QChar first = literal.front();
+    const QStringView rest = literal.sliced(1);
+    for (qsizetype at = text.indexOf(first); at >= 0 && at <= text.size() - literal.size();
+         at = text.indexOf(first, at + 1)) {
+        if (text.sliced(at + 1, rest.size()) == rest)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
 
 Search::Search(const Defaults &defaults)
     : m_defaults(defaults)
@@ -47,6 +76,19 @@ QList<Search::SearchResult> Search::simpleSearch(const QString &string, const De
         const LiteralPattern pattern(string);
         for (const auto &decorator : within)
             add(decorator, LiteralOccurrences(decorator->title(), pattern).next());
+        return results;
+    }
+    // A pattern of plain characters matches where the text occurs: found
+    // without the engine, as the engine would, a character met inside taken
+    // whole. Words typed into the search field mostly are such patterns.
+    if (isLiteralPattern(string)) {
+        for (const auto &decorator : within) {
+            const auto &title = decorator->title();
+            if (const auto at = indexOfLiteral(title, string); at >= 0)
+                add(decorator,
+                    CharacterRange{Graphemes::characterIndex(title, at),
+                        Graphemes::characterIndexRoundingUp(title, at + string.size())});
+        }
         return results;
     }
     // Whatever is typed is tried as a pattern; one that does not compile

@@ -158,82 +158,81 @@ HistoryItemPtr ModelContext::findFirstHoldingAll(
     auto holds = [&](const HistoryItem &candidate) { return &candidate != excluded && candidate.holdsAll(contents); };
     if (contents.isEmpty())
         return findFirst(holds); // every record holds none: the first one
-    // Only records listed under every content can hold them all; the shortest
-    // list is read, in store order.
-    const std::vector<HistoryItem *> *shortest = nullptr;
+    // Only records listed under every content can hold them all; of the
+    // fewest listed under one, the earliest that holds them all.
+    ContentKey fewest = 0;
+    qsizetype fewestCount = -1;
     for (const auto *content : contents) {
-        const auto it = m_contentIndex.constFind(keyOf(*content));
-        if (it == m_contentIndex.cend())
+        const auto key = keyOf(*content);
+        const auto count = m_contentIndex.count(key);
+        if (count == 0)
             return nullptr;
-        if (!shortest || it->size() < shortest->size())
-            shortest = &*it;
-    }
-    HistoryItemPtr found;
-    for (auto *candidate : *shortest) {
-        if (holds(*candidate)) {
-            found = candidate->shared_from_this();
-            break;
+        if (fewestCount < 0 || count < fewestCount) {
+            fewest = key;
+            fewestCount = count;
         }
     }
-    Q_ASSERT(found == findFirst(holds));
-    return found;
+    HistoryItem *found = nullptr;
+    for (auto [it, end] = m_contentIndex.equal_range(fewest); it != end; ++it) {
+        auto *candidate = *it;
+        if ((!found || candidate->m_storeOrder < found->m_storeOrder) && holds(*candidate))
+            found = candidate;
+    }
+    const auto result = found ? found->shared_from_this() : nullptr;
+    Q_ASSERT(result == findFirst(holds));
+    return result;
 }
 
 ModelContext::ContentKey ModelContext::keyOf(const HistoryItemContent &content)
 {
     // Bytes up to the resident limit are in memory (or cheap to read), so
-    // they are hashed; larger ones go by type and size alone.
+    // they are hashed; larger ones go by their size alone.
     std::size_t hash = 0;
     if (content.hasValue() && content.byteCount() <= residentValueLimit) {
         if (const auto value = content.value())
             hash = qHash(*value);
     }
-    return {content.type(), content.byteCount(), hash};
+    return qHashMulti(0, content.hasValue(), content.byteCount(), hash);
+}
+
+std::vector<ModelContext::ContentKey> ModelContext::keysOf(const HistoryItem &item)
+{
+    // Copies are compared without their transient types.
+    const auto &transient = HistoryItem::transientTypes();
+    std::vector<ContentKey> keys;
+    for (const auto &content : item.m_contents) {
+        if (transient.contains(content.type()))
+            continue;
+        const auto key = keyOf(content);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
+    return keys;
 }
 
 void ModelContext::indexContents(HistoryItem &item)
 {
-    const auto &transient = HistoryItem::transientTypes();
-    for (const auto &content : item.m_contents) {
-        ++m_contentCount;
-        // Copies are compared without their transient types.
-        if (transient.contains(content.type()))
-            continue;
-        auto &records = m_contentIndex[keyOf(content)];
-        const auto at = std::upper_bound(records.begin(), records.end(), item.m_storeOrder,
-            [](quint64 order, const HistoryItem *record) { return order < record->m_storeOrder; });
-        records.insert(at, &item);
-    }
+    m_contentCount += static_cast<qsizetype>(item.m_contents.size());
+    for (const auto key : keysOf(item))
+        m_contentIndex.insert(key, &item);
 }
 
 void ModelContext::unindexContents(HistoryItem &item)
 {
-    const auto &transient = HistoryItem::transientTypes();
     m_contentCount -= static_cast<qsizetype>(item.m_contents.size());
-    for (const auto &content : item.m_contents) {
-        if (transient.contains(content.type()))
-            continue;
-        const auto it = m_contentIndex.find(keyOf(content));
-        const auto held = it == m_contentIndex.end() ? std::vector<HistoryItem *>::iterator()
-                                                     : std::find(it->begin(), it->end(), &item);
-        if (it == m_contentIndex.end() || held == it->end()) {
-            // Bytes that could not be read again hash differently: no list
-            // may keep a record that is gone.
+    for (const auto key : keysOf(item)) {
+        // Bytes that could not be read again hash otherwise: no key may
+        // keep a record that is gone.
+        if (m_contentIndex.remove(key, &item) == 0) {
             unindexEverywhere(item);
             return;
         }
-        it->erase(held);
-        if (it->empty())
-            m_contentIndex.erase(it);
     }
 }
 
 void ModelContext::unindexEverywhere(const HistoryItem &item)
 {
-    for (auto it = m_contentIndex.begin(); it != m_contentIndex.end();) {
-        std::erase(*it, &item);
-        it = it->empty() ? m_contentIndex.erase(it) : std::next(it);
-    }
+    m_contentIndex.removeIf([&item](const auto &entry) { return entry.value() == &item; });
 }
 
 std::vector<HistoryItemPtr>::const_iterator ModelContext::position(const HistoryItem *item) const

@@ -94,21 +94,15 @@ private:
     // Waits for the write beside the main thread, if any, and takes its result.
     bool finishWriting(QString *error = nullptr);
 
-    // Every content of every record, by what an equal content must share
-    // (type, byte count and, for bytes kept in memory, their hash), listing
-    // the records in store order. Kept in step with every change of a
-    // record's contents; the lists are short, as equal contents are few.
-    struct ContentKey {
-        QString type;
-        qsizetype byteCount = 0;
-        std::size_t bytesHash = 0;
-        friend bool operator==(const ContentKey &, const ContentKey &) = default;
-        friend std::size_t qHash(const ContentKey &key, std::size_t seed = 0)
-        {
-            return qHashMulti(seed, key.type, key.byteCount, key.bytesHash);
-        }
-    };
+    // Every record under the bytes of each of its contents (byte count and,
+    // for bytes kept in memory, their hash; equal bytes of several types
+    // count once), so that a record holding given contents is looked up, not
+    // searched for. Kept in step with every change of a record's contents; a
+    // key holds few records, as equal contents are few.
+    using ContentKey = std::size_t;
     static ContentKey keyOf(const HistoryItemContent &content);
+    // The keys of a record's lasting contents, each once.
+    static std::vector<ContentKey> keysOf(const HistoryItem &item);
     void indexContents(HistoryItem &item);
     void unindexContents(HistoryItem &item);
     void unindexEverywhere(const HistoryItem &item);
@@ -125,7 +119,7 @@ private:
     std::vector<HistoryItemPtr> m_items;
     std::vector<qint64> m_deletedIds;
     QSet<HistoryItem *> m_changed;
-    QHash<ContentKey, std::vector<HistoryItem *>> m_contentIndex;
+    QMultiHash<ContentKey, HistoryItem *> m_contentIndex;
     qsizetype m_contentCount = 0;
     quint64 m_nextStoreOrder = 0;
     bool m_autosaveScheduled = false;

@@ -305,13 +305,21 @@ TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
         }
         return false;
     };
+    auto allUnpinned = [&] {
+        Decorators unpinned;
+        for (const auto &decorator : history().all()) {
+            if (!decorator->isPinned())
+                unpinned << decorator;
+        }
+        return unpinned;
+    };
     auto check = [&](int step) {
         SCOPED_TRACE(step);
         const auto &all = history().all();
         ASSERT_EQ(all.size(), qsizetype(copies.size()));
         ASSERT_EQ(m_storage->mainContext().count(), all.size());
-        const auto pinned = history().pinnedItems().size();
-        const auto unpinned = history().unpinnedItems();
+        const auto pinned = all.size() - allUnpinned().size();
+        const auto unpinned = allUnpinned();
         for (qsizetype i = 0; i < all.size(); ++i) {
             const auto &item = *all[i]->item();
             ASSERT_EQ(item.numberOfCopies(), copies[item.title()]) << item.title().toStdString();
@@ -320,23 +328,24 @@ TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
         }
         for (qsizetype i = 1; i < unpinned.size(); ++i)
             ASSERT_FALSE(goesBefore(*unpinned[i]->item(), *unpinned[i - 1]->item())) << i;
-        for (qsizetype i = 0; i < unpinned.size(); ++i)
-            ASSERT_EQ(unpinned[i]->shortcuts().isEmpty(), i >= 10) << i;
+        const auto shown = history().unpinnedItems();
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            ASSERT_EQ(shown[i]->shortcuts().isEmpty(), i >= 10) << i;
     };
 
     const int texts = 20;
-    for (int step = 0; step < 400; ++step) {
-        const int operation = int(pick(20));
+    for (int step = 0; step < 600; ++step) {
+        const int operation = int(pick(21));
         if (operation < 13) {
             const auto text = QByteArray("text ") + QByteArray::number(pick(texts));
             // A full history first makes room: the oldest unpinned items go
             // (more than one after an unpinning).
-            auto unpinned = history().unpinnedItems();
+            auto unpinned = allUnpinned();
             while (unpinned.size() >= limit)
                 copies.erase(unpinned.takeLast()->title());
             ++copies[QString::fromUtf8(text)];
             copy(text);
-            unpinned = history().unpinnedItems();
+            unpinned = allUnpinned();
             ASSERT_LE(unpinned.size(), limit);
             // An unpinned copy goes before its equals.
             const auto copied = byTitle(QString::fromUtf8(text));
@@ -350,7 +359,7 @@ TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
             const auto decorator = history().all()[pick(history().all().size())];
             copies.erase(decorator->title());
             history().deleteItem(decorator);
-        } else if (operation == 18) {
+        } else if (operation == 18 || operation == 19) {
             // Read again, ties may fall otherwise (an unpinned item went
             // before its equals), but the order is the same.
             auto before = titles(history().all());
@@ -360,7 +369,11 @@ TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
             after.sort();
             ASSERT_EQ(after, before) << step;
         } else {
-            QCoreApplication::processEvents(); // saved
+            // A search shows some items and numbers those; the next copy
+            // shows all again.
+            history().setSearchQuery(pick(2) == 0 ? u"1"_s : QString());
+            m_clock.advance(1s);
+            QCoreApplication::processEvents();
         }
         check(step);
         if (HasFatalFailure())

@@ -104,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(Search, SimpleSearchCases,
         Case{"regexp invalid", Mode::regexp, u"(ab"_s, u"(ab"_s, std::nullopt},
         // A match inside a character takes in the whole character.
         Case{"regexp accent alone", Mode::regexp, u"\u0301"_s, u"cafe\u0301!"_s, CharacterRange{3, 4}},
-        Case{"regexp empty match", Mode::regexp, u"x*"_s, u"abc"_s, CharacterRange{0, 0}}),
+        Case{"regexp empty match", Mode::regexp, u"x*"_s, u"abc"_s, CharacterRange{0, 0}},
+        // Plain words and punctuation match as the engine matches them.
+        Case{"regexp word keeps case", Mode::regexp, u"Error"_s, u"error Error"_s, CharacterRange{6, 11}},
+        Case{"regexp word inside a character", Mode::regexp, u"e"_s, u"cafe\u0301 e"_s, CharacterRange{3, 4}},
+        Case{"regexp word after emoji", Mode::regexp, u"ok"_s, u"👍🏽🇩🇪 ok"_s, CharacterRange{3, 5}},
+        Case{"regexp plain punctuation", Mode::regexp, u"a-b: <c>"_s, u"x a-b: <c>"_s, CharacterRange{2, 10}}),
     [](const testing::TestParamInfo<Case> &param) { return test::caseName(param.param.name); });
 
 TEST_F(SearchTest, SimpleSearchKeepsTheListOrder)

@@ -2,9 +2,10 @@
 # Resident memory of the whole program with images: starts Pastiva on a
 # private Xvfb and session bus, lets xclip (another process) copy COPIES
 # distinct PNGs of about 1 MB each, and prints the resident memory (Rss of
-# /proc/PID/smaps_rollup) of the empty run, after the copies (at once and once
-# text recognition is idle), after opening the popup once (long enough for the
-# preview) and closing it, and again after a restart on the same history.
+# /proc/PID/smaps_rollup) of the empty run (before and after one opening of
+# the popup), after the copies (at once and once text recognition is idle),
+# with the popup open (long enough for the preview) and closed again, and the
+# same after a restart on that history.
 #
 #   bench/image-memory.sh [COPIES]    (default: 20)
 #
@@ -71,29 +72,41 @@ stop() {
   wait "$running" || true
   running=
 }
-report() { printf '%-28s %7.1f MB  (%+.1f MB)\n' "$1" "$(echo "$2 / 1024" | bc -l)" "$(echo "($2 - $empty) / 1024" | bc -l)"; }
+# What the popup itself costs (its windows, fonts, icons) is paid at its first
+# opening, images or not: the figures after an opening are also given over
+# the empty run's after one opening.
+report() {
+  printf '%-30s %7.1f MB  %+6.1f MB' "$1" "$(echo "$2 / 1024" | bc -l)" "$(echo "($2 - $empty) / 1024" | bc -l)"
+  [ -n "${3:-}" ] && printf '  %+6.1f MB over the empty run with the popup opened once' "$(echo "($2 - $3) / 1024" | bc -l)"
+  printf '\n'
+}
+open_and_close() {
+  "$pastiva" # opens the popup; the preview follows the first row after its delay
+  sleep 3
+  report "${1}popup open" "$(rss_kb "$running")" "$2"
+  "$pastiva" # closes it
+  report "${1}popup closed" "$(settled_rss)" "$2"
+}
 
 start
 empty=$(settled_rss)
 report "empty" "$empty"
+"$pastiva"
+sleep 3
+"$pastiva"
+opened=$(settled_rss)
+report "empty, popup opened once" "$opened"
 for n in $(seq 0 $((copies - 1))); do
   xclip -selection clipboard -t image/png -i "$home/copy-$n.png"
   until [ "$(stored)" -ge $((n + 1)) ]; do sleep 0.05; done
 done
-report "after $copies PNG copies" "$(settled_rss)"
+report "after $copies PNG copies" "$(settled_rss)" "$opened"
 sleep 11 # text recognition lets go of its engine 10 s after the last image
-report "  and 11 s later" "$(settled_rss)"
-"$pastiva" # opens the popup; the preview follows the first row after its delay
-sleep 3
-report "popup open" "$(rss_kb "$running")"
-"$pastiva" # closes it
-report "popup closed" "$(settled_rss)"
+report "  and 11 s later" "$(settled_rss)" "$opened"
+open_and_close "" "$opened"
 stop
 
 start
 report "restarted on that history" "$(settled_rss)"
-"$pastiva"
-sleep 3
-"$pastiva"
-report "  popup opened and closed" "$(settled_rss)"
+open_and_close "  restarted: " "$opened"
 stop

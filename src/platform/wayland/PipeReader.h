@@ -39,8 +39,8 @@ public:
 
     // Takes the read ends in `pipes` (closing each when done); the answers
     // arrive with finished(). Copies are numbered upwards; reading `copy`
-    // ends the reading of every older one. Callable from the thread that made
-    // the reader.
+    // ends the reading of every older one. Callable from one thread (any),
+    // which numbers the copies.
     void read(quint64 copy, const QList<int> &pipes);
 
     // The reading itself, on the calling thread; `wake` (a descriptor, or -1)

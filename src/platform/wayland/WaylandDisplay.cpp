@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -201,10 +202,30 @@ void WaylandDisplay::dispatch()
 {
     if (m_broken)
         return;
-    // The notifier says the socket is readable, so reading does not block.
     while (wl_display_prepare_read(m_display) != 0)
         wl_display_dispatch_pending(m_display);
-    if (wl_display_read_events(m_display) < 0 || wl_display_dispatch_pending(m_display) < 0) {
+    // Reading waits for every other thread that prepared to read (the
+    // clipboard's, which waits for the socket): only read what is there. Its
+    // reading may have taken in ours already.
+    pollfd socket{wl_display_get_fd(m_display), POLLIN, 0};
+    if (::poll(&socket, 1, 0) <= 0 || (socket.revents & POLLIN) == 0) {
+        wl_display_cancel_read(m_display);
+    } else if (wl_display_read_events(m_display) < 0) {
+        lose();
+        return;
+    }
+    if (wl_display_dispatch_pending(m_display) < 0) {
+        lose();
+        return;
+    }
+    flush();
+}
+
+void WaylandDisplay::dispatchPending()
+{
+    if (m_broken)
+        return;
+    if (wl_display_dispatch_pending(m_display) < 0) {
         lose();
         return;
     }

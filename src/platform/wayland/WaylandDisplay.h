@@ -30,7 +30,8 @@ struct DataControlInterfaces {
 // Our own connection to the compositor in $WAYLAND_DISPLAY, apart from Qt's
 // (which does not expose the protocols a clipboard manager needs), with the
 // globals the backends use. Its events are dispatched on the main thread from
-// a socket notifier. Main thread only.
+// a socket notifier, except those of an event queue that another thread
+// dispatches (the clipboard's). Main thread only.
 class WaylandDisplay final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WaylandDisplay)
@@ -61,6 +62,9 @@ public:
     // Calls `done` on the main thread once the compositor has handled every
     // request sent before this call (and we have its events in answer).
     void sync(std::function<void()> done);
+    // Dispatches what another thread's reading took in for the main thread
+    // (that thread tells us).
+    void dispatchPending();
     bool isBroken() const { return m_broken; }
 
 private:

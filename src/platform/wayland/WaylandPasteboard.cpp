@@ -1,14 +1,18 @@
 #include "platform/wayland/WaylandPasteboard.h"
 
+#include "platform/CaptureTrace.h"
 #include "platform/wayland/PipeWriter.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandLog.h"
 #include "wlr-data-control-unstable-v1-client.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <cerrno>
 #include <csignal>
 
 // The device, source and offer objects may speak the standard data-control
@@ -68,10 +72,18 @@ struct WaylandPasteboard::Listeners {
         board(data)->onSend(proxy(source), type, fd);
     }
     static void cancelled(void *data, zwlr_data_control_source_v1 *source) { board(data)->onCancelled(proxy(source)); }
+    static void ownSelectionHandled(void *data, wl_callback *callback, uint32_t)
+    {
+        auto *pasteboard = board(data);
+        pasteboard->m_pendingSyncs.erase(callback);
+        wl_callback_destroy(callback);
+        --pasteboard->m_ownRequestsInFlight;
+    }
 
     static constexpr zwlr_data_control_device_v1_listener device{dataOffer, selection, finished, primarySelection};
     static constexpr zwlr_data_control_offer_v1_listener offer{offerType};
     static constexpr zwlr_data_control_source_v1_listener source{send, cancelled};
+    static constexpr wl_callback_listener ownSelection{ownSelectionHandled};
 };
 
 WaylandPasteboard::WaylandPasteboard(
@@ -83,7 +95,7 @@ WaylandPasteboard::WaylandPasteboard(
     , m_keeper(ClipboardKeeper::Actions{
           [this](const QList<PasteboardItem> &items, ClipboardKeeper::Window, ClipboardKeeper::Timestamp) {
               // Only into an empty clipboard: a program that copied since wins.
-              if (m_selection || m_ownRequestsInFlight > 0)
+              if (m_selection.load() || m_ownRequestsInFlight > 0)
                   return;
               own(TargetTranslation::offersFor(items));
               emit copyKept();
@@ -101,28 +113,110 @@ WaylandPasteboard::WaylandPasteboard(
         qCWarning(waylandLog) << "The Wayland compositor offers no data control; the clipboard is not watched";
         return;
     }
-    m_device = wl_proxy_marshal_flags(manager, ZWLR_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE,
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake < 0) {
+        qCWarning(waylandLog) << "Cannot start watching the Wayland clipboard; it is not watched";
+        return;
+    }
+    // The device, and the offers it announces, live on the queue of the
+    // selection's thread.
+    m_queue = wl_display_create_queue(m_display.display());
+    m_queueDisplay = static_cast<wl_proxy *>(wl_proxy_create_wrapper(m_display.display()));
+    wl_proxy_set_queue(m_queueDisplay, m_queue);
+    auto *queueManager = static_cast<wl_proxy *>(wl_proxy_create_wrapper(manager));
+    wl_proxy_set_queue(queueManager, m_queue);
+    m_device = wl_proxy_marshal_flags(queueManager, ZWLR_DATA_CONTROL_MANAGER_V1_GET_DATA_DEVICE,
         m_display.dataControlInterfaces().device, wl_proxy_get_version(manager), 0, nullptr, m_display.seat());
+    wl_proxy_wrapper_destroy(queueManager);
     zwlr_data_control_device_v1_add_listener(asDevice(m_device), &Listeners::device, this);
     // The selection at start arrives as the first event; it is not a copy.
-    m_ownRequestsInFlight = 1;
-    m_display.sync([this] { --m_ownRequestsInFlight; });
+    expectOwnSelection();
+    m_watcher = std::thread([this] { watch(); });
 }
 
 WaylandPasteboard::~WaylandPasteboard()
 {
+    stopWatching();
     for (auto &[source, offers] : m_sources)
         zwlr_data_control_source_v1_destroy(asSource(source));
     for (auto &[offer, types] : m_offers)
         zwlr_data_control_offer_v1_destroy(asOffer(offer));
+    for (wl_callback *callback : m_pendingSyncs)
+        wl_callback_destroy(callback);
     if (m_device)
         zwlr_data_control_device_v1_destroy(asDevice(m_device));
+    if (m_queueDisplay)
+        wl_proxy_wrapper_destroy(m_queueDisplay);
+    if (m_queue)
+        wl_event_queue_destroy(m_queue);
     m_display.flush();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 bool WaylandPasteboard::isConnected() const
 {
-    return m_device && !m_display.isBroken();
+    return m_device && !m_deviceFinished && !m_display.isBroken();
+}
+
+void WaylandPasteboard::stopWatching()
+{
+    if (!m_watcher.joinable())
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
+    m_watcher.join();
+}
+
+// The selection's thread: reads the display's events (every queue's) and
+// dispatches those of its own queue at once; the main thread is told to
+// dispatch its own.
+void WaylandPasteboard::watch()
+{
+    wl_display *display = m_display.display();
+    const auto dispatch = [&] {
+        const std::lock_guard lock(m_dispatching);
+        return wl_display_dispatch_queue_pending(display, m_queue) >= 0;
+    };
+    for (;;) {
+        bool working = true;
+        while (working && wl_display_prepare_read_queue(display, m_queue) != 0)
+            working = dispatch();
+        if (!working)
+            break;
+        wl_display_flush(display);
+        pollfd polled[2]{{wl_display_get_fd(display), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        const int ready = ::poll(polled, 2, -1);
+        if (ready <= 0 || (polled[0].revents & POLLIN) == 0 || (polled[1].revents & POLLIN) != 0) {
+            wl_display_cancel_read(display);
+            if ((polled[1].revents & POLLIN) != 0)
+                return; // stopped
+            if (ready < 0 && errno == EINTR)
+                continue;
+            break; // the connection broke
+        }
+        if (wl_display_read_events(display) < 0)
+            break;
+        // Events for the main thread may have come in with ours.
+        tellMainToDispatch();
+        if (!dispatch())
+            break;
+    }
+    // The main thread sees that the connection broke.
+    tellMainToDispatch();
+}
+
+void WaylandPasteboard::tellMainToDispatch()
+{
+    if (m_mainDispatchPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_mainDispatchPosted = false;
+            m_display.dispatchPending();
+        },
+        Qt::QueuedConnection);
 }
 
 qint64 WaylandPasteboard::changeCount() const
@@ -163,6 +257,18 @@ void WaylandPasteboard::markRecorded(qint64 changeCount)
     m_keeper.recorded(changeCount);
 }
 
+void WaylandPasteboard::expectOwnSelection()
+{
+    ++m_ownRequestsInFlight;
+    // Created and listened to before the selection's thread can dispatch its
+    // answer.
+    const std::lock_guard lock(m_dispatching);
+    auto *callback = wl_display_sync(reinterpret_cast<wl_display *>(m_queueDisplay));
+    wl_callback_add_listener(callback, &Listeners::ownSelection, this);
+    m_pendingSyncs.insert(callback);
+    m_display.flush();
+}
+
 void WaylandPasteboard::onDataOffer(wl_proxy *offer)
 {
     auto &entry = m_offers[offer];
@@ -182,7 +288,7 @@ void WaylandPasteboard::onOfferType(wl_proxy *offer, const char *type)
 void WaylandPasteboard::onSelection(wl_proxy *offer)
 {
     if (m_selection != offer)
-        destroyOffer(std::exchange(m_selection, offer));
+        destroyOffer(m_selection.exchange(offer));
     if (m_ownRequestsInFlight > 0) {
         m_foreignOwner = 0;
         return;
@@ -190,10 +296,8 @@ void WaylandPasteboard::onSelection(wl_proxy *offer)
     if (!offer) {
         // The owner quit (or another program emptied the clipboard).
         if (m_foreignOwner != 0) {
-            m_changes.emplace_back(
-                ++m_lastCopy, Change{Change::Kind::ownerGone, m_foreignOwner, {}, {}, PipeReader::Answers{}});
+            announce(++m_lastCopy, Change{Change::Kind::ownerGone, m_foreignOwner, {}, {}, PipeReader::Answers{}});
             m_foreignOwner = 0;
-            settleChanges();
         }
         return;
     }
@@ -209,14 +313,25 @@ void WaylandPasteboard::onPrimarySelection(wl_proxy *offer)
 void WaylandPasteboard::onFinished()
 {
     qCWarning(waylandLog) << "The Wayland compositor ended our clipboard access; clipboard changes go unseen";
-    zwlr_data_control_device_v1_destroy(asDevice(m_device));
-    m_device = nullptr;
+    // The main thread may be sending a request through the device; it lets
+    // go of it.
+    m_deviceFinished = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_device)
+                zwlr_data_control_device_v1_destroy(asDevice(m_device));
+            m_device = nullptr;
+        },
+        Qt::QueuedConnection);
 }
 
 void WaylandPasteboard::read(wl_proxy *offer)
 {
     const auto found = m_offers.find(offer);
     const QList<QByteArray> offered = found != m_offers.end() ? found->second->types : QList<QByteArray>{};
+    const quint64 copy = ++m_lastCopy;
+    traceCapture("change seen", qint64(copy));
     Change change{Change::Kind::copy, ++m_lastOwner, frontApplicationNow(), {}, std::nullopt};
     m_foreignOwner = change.owner;
     QList<int> readEnds;
@@ -239,22 +354,34 @@ void WaylandPasteboard::read(wl_proxy *offer)
         readEnds << ends[0];
         writeEnds << ends[1];
     }
-    m_display.flush();
+    wl_display_flush(m_display.display());
+    traceCapture("data requested", qint64(copy));
     // The compositor has its own copy of each write end now; the owner's
     // closing it ends our read.
     for (const int fd : writeEnds)
         ::close(fd);
-    const quint64 copy = ++m_lastCopy;
     if (readEnds.isEmpty())
         change.answers = PipeReader::Answers{};
-    else
+    // The change reaches the main thread before its answers can.
+    announce(copy, std::move(change));
+    if (!readEnds.isEmpty())
         m_reader.read(copy, readEnds);
-    m_changes.emplace_back(copy, std::move(change));
-    settleChanges();
+}
+
+void WaylandPasteboard::announce(quint64 copy, Change change)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, copy, change] {
+            m_changes.emplace_back(copy, change);
+            settleChanges();
+        },
+        Qt::QueuedConnection);
 }
 
 void WaylandPasteboard::onRead(quint64 copy, const PipeReader::Answers &answers)
 {
+    traceCapture("read", qint64(copy));
     for (auto &[id, change] : m_changes) {
         if (id == copy) {
             change.answers = answers;
@@ -292,6 +419,7 @@ void WaylandPasteboard::settleChanges()
         }
         const auto items = TargetTranslation::itemsFrom(answers);
         const qint64 count = m_snapshots.push(items, change.frontApplication);
+        traceCapture("queued", count);
         // The keeper learns of the copy before anyone can mark it recorded.
         m_keeper.copied(count, change.owner, items);
         emit changed();
@@ -300,7 +428,7 @@ void WaylandPasteboard::settleChanges()
 
 void WaylandPasteboard::own(const QList<TargetOffer> &offers)
 {
-    if (!m_device)
+    if (!m_device || m_deviceFinished)
         return;
     wl_proxy *manager = m_display.dataControlManager();
     wl_proxy *source = wl_proxy_marshal_flags(manager, ZWLR_DATA_CONTROL_MANAGER_V1_CREATE_DATA_SOURCE,
@@ -314,12 +442,14 @@ void WaylandPasteboard::own(const QList<TargetOffer> &offers)
 
 void WaylandPasteboard::setSelection(wl_proxy *source)
 {
-    m_foreignOwner = 0;
-    if (!m_device)
+    if (!m_device || m_deviceFinished)
         return;
-    zwlr_data_control_device_v1_set_selection(asDevice(m_device), asSource(source));
+    // Counted before the request goes out: the selection's thread must not
+    // read its echo.
     ++m_ownRequestsInFlight;
-    m_display.sync([this] { --m_ownRequestsInFlight; });
+    zwlr_data_control_device_v1_set_selection(asDevice(m_device), asSource(source));
+    expectOwnSelection();
+    --m_ownRequestsInFlight;
 }
 
 void WaylandPasteboard::onSend(wl_proxy *source, const char *type, int fd)

@@ -6,10 +6,16 @@
 #include "platform/TargetTranslation.h"
 #include "platform/wayland/PipeReader.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
+struct wl_callback;
+struct wl_event_queue;
 struct wl_proxy;
 
 namespace pastiva::wayland {
@@ -19,11 +25,15 @@ class WaylandDisplay;
 // The Wayland clipboard (the seat's selection), through the data-control
 // protocol, which lets a program watch and set it without having focus.
 //
-// Every selection event of another program is read at once, each offered type
-// through a pipe on the reader's thread (with the reader's limits), and
-// arrives as one finished snapshot, in order. Our own writes are a data
-// source served from the stored bytes on the main thread, queued as
-// snapshots at once and never read back. The primary selection is left alone.
+// The selection's events are dispatched on a thread of its own (an event
+// queue of its own on the display), which asks for every offered type of
+// another program's copy the moment the copy is announced: an owner that is
+// replaced a few milliseconds later has answered by then, whatever the main
+// thread is busy with. Each type comes through a pipe, read on the reader's
+// thread (with the reader's limits), and each copy arrives here as one
+// finished snapshot, in order. Our own writes are a data source served from
+// the stored bytes on the main thread, queued as snapshots at once and never
+// read back. The primary selection is left alone.
 //
 // When the program that made a copy quits, the selection empties; the copy is
 // then offered again by us if the history recorded it (see markRecorded()),
@@ -69,43 +79,64 @@ private:
         std::optional<PipeReader::Answers> answers; // none while reading
     };
 
+    // On the selection's thread.
+    void watch();
     void onDataOffer(wl_proxy *offer);
     void onOfferType(wl_proxy *offer, const char *type);
     void onSelection(wl_proxy *offer);
     void onPrimarySelection(wl_proxy *offer);
     void onFinished();
+    void read(wl_proxy *offer);
+    void destroyOffer(wl_proxy *offer);
+    // Hands a change to the main thread, in order.
+    void announce(quint64 copy, Change change);
+    void tellMainToDispatch();
+
+    // On the main thread.
     void onSend(wl_proxy *source, const char *type, int fd);
     void onCancelled(wl_proxy *source);
     void onRead(quint64 copy, const PipeReader::Answers &answers);
-
-    void read(wl_proxy *offer);
     void settleChanges();
     void own(const QList<TargetOffer> &offers);
     void setSelection(wl_proxy *source);
-    void destroyOffer(wl_proxy *offer);
+    // Selection events from now until the compositor has handled what we sent
+    // are our own (or copies our request replaces): none of them is read.
+    void expectOwnSelection();
+    void stopWatching();
     std::optional<ApplicationInfo> frontApplicationNow() const;
 
     WaylandDisplay &m_display;
     const FrontApplication *m_frontApplication;
+    wl_event_queue *m_queue = nullptr;
+    wl_proxy *m_queueDisplay = nullptr; // the display, its events on m_queue
     wl_proxy *m_device = nullptr;
+    std::atomic_bool m_deviceFinished = false;
     PipeReader m_reader;
     ClipboardKeeper m_keeper;
 
     SnapshotQueue m_snapshots;
+    std::deque<std::pair<quint64, Change>> m_changes;
+    std::unordered_map<wl_proxy *, QList<TargetOffer>> m_sources;
 
+    // The selection's thread, and what only it touches.
+    std::thread m_watcher;
+    int m_wake = -1;
     std::unordered_map<wl_proxy *, std::unique_ptr<Offer>> m_offers;
-    wl_proxy *m_selection = nullptr;
     wl_proxy *m_primarySelection = nullptr;
-    // Selection events that arrive while one of our own requests to set the
-    // selection is on its way are either its echo or a copy it replaces.
-    int m_ownRequestsInFlight = 0;
     // The copy of another program that the selection holds now; 0 for ours,
     // or none.
     ClipboardKeeper::Window m_foreignOwner = 0;
     ClipboardKeeper::Window m_lastOwner = 0;
     quint64 m_lastCopy = 0;
-    std::deque<std::pair<quint64, Change>> m_changes;
-    std::unordered_map<wl_proxy *, QList<TargetOffer>> m_sources;
+
+    // Shared by both threads.
+    std::atomic<wl_proxy *> m_selection = nullptr;
+    std::atomic_int m_ownRequestsInFlight = 0;
+    std::atomic_bool m_mainDispatchPosted = false;
+    // Held while the selection's thread dispatches, so an object the main
+    // thread creates on its queue has its listener before its first event.
+    std::mutex m_dispatching;
+    std::unordered_set<wl_callback *> m_pendingSyncs;
 };
 
 } // namespace pastiva::wayland

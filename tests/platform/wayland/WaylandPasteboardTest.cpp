@@ -55,6 +55,19 @@ public:
             return m_output.split('\n').contains(line);
         });
     }
+    // Waits as a main thread busy with other work would: nothing else runs.
+    bool blockUntilLine(const QByteArray &line)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_output.split('\n').contains(line)) {
+            if (clock.elapsed() > 30000 || m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(1000);
+            m_output += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
     void quit()
     {
         if (m_process.state() == QProcess::NotRunning)
@@ -177,6 +190,20 @@ TEST_F(WaylandPasteboardTest, ABurstOfCopiesTwentyMillisecondsApartArrivesWholeA
     }
     std::printf("[ figures  ] %d copies 20 ms apart: %d kept, the last %lld ms after the first was made\n", count,
         int(arrived.size()), clock.elapsed());
+}
+
+TEST_F(WaylandPasteboardTest, CopiesReplacedWhileTheMainThreadIsBusyAreReadAllTheSame)
+{
+    // Each copy is gone once the next is made; the main thread handles none
+    // of their events until the last one is made.
+    constexpr int count = 10;
+    Program burst(
+        QStringLiteral(PASTIVA_TEST_HELPERS "/wayland_offer"), {u"--burst"_s, QString::number(count), u"50"_s});
+    ASSERT_TRUE(burst.blockUntilLine("offered"));
+    const auto arrived = waitForSnapshots(count);
+    ASSERT_EQ(arrived.size(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(arrived[i].items, QList<PasteboardItem>{item({{plainText, "burst " + QByteArray::number(i)}})});
 }
 
 TEST_F(WaylandPasteboardTest, OurWritesAreOfferedWithEveryTypeAndNeverReadBack)

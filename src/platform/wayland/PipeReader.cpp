@@ -1,5 +1,7 @@
 #include "platform/wayland/PipeReader.h"
 
+#include "platform/ShortTurns.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -69,6 +71,8 @@ PipeReader::PipeReader(Limits limits, QObject *parent)
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
+    QMetaObject::invokeMethod(
+        m_worker, [] { askForShortTurns(); }, Qt::QueuedConnection);
 }
 
 PipeReader::~PipeReader()

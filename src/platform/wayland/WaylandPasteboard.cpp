@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandPasteboard.h"
 
 #include "platform/CaptureTrace.h"
+#include "platform/ShortTurns.h"
 #include "platform/wayland/PipeWriter.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/wayland/WaylandLog.h"
@@ -173,6 +174,7 @@ void WaylandPasteboard::stopWatching()
 // dispatch its own.
 void WaylandPasteboard::watch()
 {
+    askForShortTurns();
     wl_display *display = m_display.display();
     const auto dispatch = [&] {
         const std::lock_guard lock(m_dispatching);

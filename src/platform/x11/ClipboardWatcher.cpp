@@ -1,14 +1,12 @@
 #include "platform/x11/ClipboardWatcher.h"
 
 #include "platform/CaptureTrace.h"
+#include "platform/ShortTurns.h"
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/X11Atoms.h"
 #include "platform/x11/XcbEventStream.h"
 
-#include <sched.h>
 #include <sys/eventfd.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xfixes.h>
 
@@ -65,26 +63,6 @@ void logLeftOut(const SelectionReader::Result &result)
     if (result.wrongTargets > 0)
         qCWarning(x11ClipboardLog).nospace()
             << "Left out " << result.wrongTargets << " types of a clipboard change that did not arrive as data";
-}
-
-// A copy is read in many short turns, each after waiting for the owner or the
-// server; on a busy machine every wake-up may wait for another program's turn
-// to end. Asking for short turns lets the scheduler run this thread as soon
-// as it wakes (kernels from 6.12; older ones ignore the request).
-void askForShortTurns()
-{
-    // The kernel's struct sched_attr in its first form (the C library has
-    // no wrapper, and the kernel header clashes with the C library's).
-    struct {
-        uint32_t size, policy;
-        uint64_t flags;
-        int32_t nice;
-        uint32_t priority;
-        uint64_t runtime, deadline, period;
-    } attributes{sizeof attributes, SCHED_OTHER, 0, 0, 0, 100'000 /* ns */, 0, 0};
-    // The program's niceness stays as it was started with.
-    attributes.nice = ::getpriority(PRIO_PROCESS, 0);
-    [[maybe_unused]] const long result = ::syscall(SYS_sched_setattr, 0, &attributes, 0);
 }
 
 } // namespace

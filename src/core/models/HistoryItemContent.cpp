@@ -80,7 +80,26 @@ bool HistoryItemContent::hasSameValue(const HistoryItemContent &other) const
         return true;
     if (m_resident && other.m_resident)
         return m_value == other.m_value;
-    return value() == other.value();
+    // Bytes in the file are compared a piece at a time: two large copies of
+    // one size (screenshots of one screen) mostly differ early, and reading
+    // both whole on the main thread would take a while for nothing.
+    constexpr qsizetype piece = 1024 * 1024;
+    for (qsizetype at = 0; at < m_byteCount; at += piece) {
+        const auto ours = valuePiece(at, piece);
+        const auto theirs = other.valuePiece(at, piece);
+        if (!ours || !theirs)
+            return value() == other.value(); // unreadable: as a whole, as it is
+        if (*ours != *theirs)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> HistoryItemContent::valuePiece(qsizetype offset, qsizetype length) const
+{
+    if (m_resident)
+        return m_value ? std::optional(m_value->mid(offset, length)) : std::nullopt;
+    return m_database ? m_database->contentPiece(m_id, offset, length) : std::nullopt;
 }
 
 } // namespace pastiva

@@ -40,6 +40,9 @@ private:
     friend class HistoryItem;
     friend class ModelContext;
 
+    // At most `length` bytes from `offset`, wherever they are.
+    std::optional<QByteArray> valuePiece(qsizetype offset, qsizetype length) const;
+
     // Reads bytes left in the file into memory: for contents moving to
     // another item, whose rows may be deleted before the new ones are written.
     void makeResident();

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -181,6 +182,22 @@ std::optional<QByteArray> SqliteDatabase::contentValue(qint64 contentId)
     SqliteStatement statement(m_database, "SELECT value FROM HistoryItemContent WHERE id = ?1");
     statement.bind(1, contentId);
     return statement.next() ? statement.blob(0) : std::nullopt;
+}
+
+std::optional<QByteArray> SqliteDatabase::contentPiece(qint64 contentId, qsizetype offset, qsizetype length)
+{
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(m_database, "main", "HistoryItemContent", "value", contentId, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return std::nullopt;
+    }
+    const qsizetype size = sqlite3_blob_bytes(blob);
+    const qsizetype start = std::clamp<qsizetype>(offset, 0, size);
+    QByteArray bytes(std::min(length, size - start), Qt::Uninitialized);
+    const bool read
+        = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(bytes.size()), static_cast<int>(start)) == SQLITE_OK;
+    sqlite3_blob_close(blob);
+    return read ? std::optional(bytes) : std::nullopt;
 }
 
 } // namespace pastiva

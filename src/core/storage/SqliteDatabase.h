@@ -31,6 +31,8 @@ public:
 
     // The bytes of one content, read when they are needed.
     std::optional<QByteArray> contentValue(qint64 contentId);
+    // At most `length` of those bytes from `offset`; none when they cannot be read.
+    std::optional<QByteArray> contentPiece(qint64 contentId, qsizetype offset, qsizetype length);
 
 private:
     SqliteDatabase(sqlite3 *database, QString path);

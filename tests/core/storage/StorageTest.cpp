@@ -433,6 +433,39 @@ TEST_F(StorageTest, ALargeSaveIsWrittenBesideTheMainThreadAndWhatFollowsKeepsThe
     EXPECT_EQ(items[1]->contentData({PasteboardType::string()}), QByteArray("later"));
 }
 
+// Bytes left in the file are compared a piece at a time; the answer is that
+// of comparing them whole, wherever the difference is.
+TEST_F(StorageTest, StoredLargeValuesCompareByEveryByte)
+{
+    const qsizetype size = 3 * 1024 * 1024 + 5; // pieces of 1 MiB and a rest
+    const QByteArray base(size, 'v');
+    const auto differing = [&](qsizetype at) {
+        auto bytes = base;
+        bytes[at] = 'w';
+        return bytes;
+    };
+    const QList<QByteArray> values{base, differing(0), differing(size / 2), differing(size - 1), base};
+    {
+        auto storage = open();
+        for (const auto &value : values)
+            storage->mainContext().insert(HistoryItem::create({HistoryItemContent(PasteboardType::png(), value)}));
+        ASSERT_TRUE(storage->mainContext().saveAndWait());
+    }
+    auto storage = open();
+    const auto items = storage->mainContext().fetch();
+    ASSERT_EQ(items.size(), values.size());
+    const auto &stored = items[0]->contents().front();
+    const HistoryItemContent resident(PasteboardType::png(), base);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool same = values[i] == base;
+        EXPECT_EQ(items[i]->contents().front().hasSameValue(stored), same);
+        EXPECT_EQ(stored.hasSameValue(items[i]->contents().front()), same);
+        EXPECT_EQ(resident.hasSameValue(items[i]->contents().front()), same);
+        EXPECT_EQ(items[i]->contents().front().hasSameValue(resident), same);
+    }
+}
+
 // The end of the program waits for a large save still being written.
 TEST_F(StorageTest, ClosingTheStoreFinishesALargeSaveFirst)
 {

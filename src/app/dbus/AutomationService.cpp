@@ -101,6 +101,9 @@ void AutomationService::Quit()
 
 ListedItems AutomationService::List()
 {
+    static bool answered = false;
+    if (!std::exchange(answered, true))
+        StartupTrace::mark("first List");
     return {m_history.items()};
 }
 

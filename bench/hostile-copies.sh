@@ -26,11 +26,8 @@ start_private_display
 eval "$(dbus-launch --sh-syntax)"
 copier=
 trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier 2>/dev/null; rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
-export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
 pastiva="$build/src/app/pastiva"
-"$pastiva" defaults write notificationAlerts false >/dev/null
-"$pastiva" defaults write notificationSounds false >/dev/null
+use_private_home "$pastiva" "$home"
 database="$home/data/Dunmarra/Storage.sqlite"
 
 now() { date +%s.%N; }
@@ -47,17 +44,10 @@ timed_list() {
   [ "$took" -le "$slowest_list" ] || slowest_list=$took
 }
 
-start_pastiva() {
+start_afresh() {
   rm -rf "$home/data"
-  "$pastiva" 2>/dev/null &
-  running=$!
-  until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
+  start_pastiva
   slowest_list=0
-}
-
-stop_pastiva() {
-  kill "$running"
-  wait "$running" || true
 }
 
 # xclip serves its copy until the next one takes the clipboard; then it ends.
@@ -68,7 +58,7 @@ copy_file() { # TARGET FILE
 
 screenshots() {
   "$build/bench/screenshot_writer" "$home/shots" 20 3840 2160
-  start_pastiva
+  start_afresh
   local start
   start=$(now)
   for n in $(seq 0 19); do
@@ -90,7 +80,7 @@ screenshots() {
 
 large_text() {
   head -c $((200 * 1024 * 1024)) /dev/zero | tr '\0' 'a' >"$home/large.txt"
-  start_pastiva
+  start_afresh
   local start
   start=$(now)
   copy_file UTF8_STRING "$home/large.txt"

@@ -29,11 +29,9 @@ start_private_display
 eval "$(dbus-launch --sh-syntax)"
 running=
 trap '[ -n "$running" ] && kill "$running" 2>/dev/null; kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
-export QT_LOGGING_RULES="com.norvell.Pastiva.info=false" XDG_RUNTIME_DIR="$home/runtime"
+use_private_home "$pastiva" "$home"
+export XDG_RUNTIME_DIR="$home/runtime"
 mkdir -m 0700 "$home/runtime"
-"$pastiva" defaults write notificationAlerts false >/dev/null
-"$pastiva" defaults write notificationSounds false >/dev/null
 
 # Noise does not compress: 512 × 512 RGBA is a PNG of about 1 MB.
 python3 - "$home" "$copies" <<'PY'
@@ -62,16 +60,6 @@ settled_rss() {
   done
   echo "$now"
 }
-start() {
-  "$pastiva" 2>/dev/null &
-  running=$!
-  until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
-}
-stop() {
-  kill "$running"
-  wait "$running" || true
-  running=
-}
 # What the popup itself costs (its windows, fonts, icons) is paid at its first
 # opening, images or not: the figures after an opening are also given over
 # the empty run's after one opening.
@@ -88,7 +76,7 @@ open_and_close() {
   report "${1}popup closed" "$(settled_rss)" "$2"
 }
 
-start
+start_pastiva
 empty=$(settled_rss)
 report "empty" "$empty"
 "$pastiva"
@@ -104,9 +92,9 @@ report "after $copies PNG copies" "$(settled_rss)" "$opened"
 sleep 11 # text recognition lets go of its engine 10 s after the last image
 report "  and 11 s later" "$(settled_rss)" "$opened"
 open_and_close "" "$opened"
-stop
+stop_pastiva
 
-start
+start_pastiva
 report "restarted on that history" "$(settled_rss)"
 open_and_close "  restarted: " "$opened"
-stop
+stop_pastiva

@@ -1,5 +1,27 @@
 # Sourced by the benchmark scripts.
 
+# Points HOME and the XDG folders into FOLDER and makes PASTIVA quiet there:
+# no notification alerts or sounds, no info log.
+use_private_home() { # PASTIVA FOLDER
+  export HOME="$2" XDG_CONFIG_HOME="$2/config" XDG_DATA_HOME="$2/data" XDG_CACHE_HOME="$2/cache"
+  export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
+  "$1" defaults write notificationAlerts false >/dev/null
+  "$1" defaults write notificationSounds false >/dev/null
+}
+
+# Starts $pastiva and waits until it answers `list`; sets $running.
+start_pastiva() {
+  "$pastiva" 2>/dev/null &
+  running=$!
+  until "$pastiva" list >/dev/null 2>&1; do sleep 0.05; done
+}
+
+stop_pastiva() {
+  kill "$running"
+  wait "$running" || true
+  running=
+}
+
 # Starts Xvfb on a display number it picks itself (it tells it on the
 # descriptor we give it) and points DISPLAY at it. Sets $xvfb to its process
 # id; the caller ends it.

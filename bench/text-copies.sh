@@ -39,29 +39,14 @@ copier=
 running=
 poller=
 trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier $running $poller 2>/dev/null; rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
-export QT_LOGGING_RULES="com.norvell.Pastiva.info=false"
 pastiva="$build/src/app/pastiva"
-"$pastiva" defaults write notificationAlerts false >/dev/null
-"$pastiva" defaults write notificationSounds false >/dev/null
+use_private_home "$pastiva" "$home"
 database="$home/data/Dunmarra/Storage.sqlite"
 
 now() { date +%s.%N; }
 ms_since() { python3 -c "print(round(($(now) - $1) * 1000))"; }
 status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$running/status"; }
 median() { python3 -c 'import statistics, sys; print(round(statistics.median(float(a) for a in sys.argv[1:]), 2))' "$@"; }
-
-start_pastiva() {
-  "$pastiva" 2>/dev/null &
-  running=$!
-  until "$pastiva" list >/dev/null 2>&1; do sleep 0.05; done
-}
-
-stop_pastiva() {
-  kill "$running"
-  wait "$running" || true
-  running=
-}
 
 # Waits until the history table holds COUNT rows; prints the milliseconds
 # since START (a `now` reading). Polls the file as any other reader would.

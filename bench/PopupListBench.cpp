@@ -1,4 +1,5 @@
-// The popup's list with a full history (999 items of text and 50 images): one
+// The popup's list with a full history (999 items of text and 50 images, and a
+// long one of 10,000 that a larger size from the command line allows): one
 // keystroke's search and repaint in each search mode, and a scroll through
 // the whole list, which paints only the rows in view and decodes no image.
 #include "core/clipboard/Clipboard.h"
@@ -96,20 +97,20 @@ struct Fixture {
     ModifierFlags modifierFlags;
     std::unique_ptr<HistoryListView> view;
 
-    Fixture()
+    explicit Fixture(int items)
     {
         // The shared settings too must stay out of the user's own.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(directory.path() + QStringLiteral("/config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(directory.path() + QStringLiteral("/data")));
         auto &defaults = Defaults::shared();
-        (void)defaults.setValue(Keys::size, 999);
+        (void)defaults.setValue(Keys::size, items);
         (void)defaults.setValue(Keys::showApplicationIcons, true);
         QString error;
         const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
         {
             auto filling = Storage::open(url, defaults, nullptr, &error);
             QRandomGenerator random(42);
-            for (int i = 0; i < 999; ++i) {
+            for (int i = 0; i < items; ++i) {
                 const bool image = i % 20 == 10 && i < 1000;
                 auto item = image
                     ? HistoryItem::create({HistoryItemContent(PasteboardType::png(), pngOf(i))})
@@ -143,16 +144,21 @@ struct Fixture {
     }
 };
 
-Fixture &fixture()
+Fixture &fixture(int items)
 {
-    // Kept to the end: its widgets must not outlive the application.
-    static auto *const shared = new Fixture;
+    // One at a time, the last kept to the end: its widgets must not outlive
+    // the application.
+    static Fixture *shared = nullptr;
+    if (!shared || shared->appState->history().all().size() != items) {
+        delete shared;
+        shared = new Fixture(items);
+    }
     return *shared;
 }
 
 void keystroke(benchmark::State &state, SearchMode mode)
 {
-    auto &f = fixture();
+    auto &f = fixture(int(state.range(0)));
     (void)Defaults::shared().setValue(Keys::searchMode, mode);
     const QString typed[] = {QStringLiteral("l"), QStringLiteral("lo"), QStringLiteral("lor"), QStringLiteral("lore"),
         QStringLiteral("lorem"), QStringLiteral("lore"), QStringLiteral("lor"), QStringLiteral("lo")};
@@ -180,15 +186,21 @@ void keystroke(benchmark::State &state, SearchMode mode)
     f.appState->history().setSearchQuery(QString());
     f.settle();
 }
-BENCHMARK_CAPTURE(keystroke, exact, SearchMode::exact)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keystroke, fuzzy, SearchMode::fuzzy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keystroke, regexp, SearchMode::regexp)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keystroke, mixed, SearchMode::mixed)->Unit(benchmark::kMillisecond);
+// By size first, so that each history is filled once.
+void keystrokes(int items)
+{
+    for (const auto &[name, mode] : {std::pair{"exact", SearchMode::exact}, std::pair{"fuzzy", SearchMode::fuzzy},
+             std::pair{"regexp", SearchMode::regexp}, std::pair{"mixed", SearchMode::mixed}})
+        benchmark::RegisterBenchmark((std::string("keystroke/") + name).c_str(), keystroke, mode)
+            ->Arg(items)
+            ->Unit(benchmark::kMillisecond);
+}
+[[maybe_unused]] const bool registered = (keystrokes(999), keystrokes(10'000), true);
 
 // From the top to the bottom a page at a time, painting each page.
 void scrollWholeList(benchmark::State &state)
 {
-    auto &f = fixture();
+    auto &f = fixture(999);
     auto &rows = f.view->unpinnedRows();
     auto *bar = rows.verticalScrollBar();
     QList<qint64> thumbnails;

@@ -451,8 +451,9 @@ void History::updateItems(const QList<Search::SearchResult> &results)
 {
     Decorators found;
     found.reserve(results.size());
+    const auto style = m_defaults.value(Keys::highlightMatch);
     for (const auto &result : results) {
-        result.object->highlight(m_searchQuery, result.ranges);
+        result.object->highlight(m_searchQuery, result.ranges, style);
         found << result.object;
     }
     setItems(std::move(found));

@@ -68,15 +68,8 @@ void HistoryItemDecorator::setTitle(const QString &title)
 {
     if (m_title != title) {
         m_title = title;
+        m_titleShownCharacters = -1;
         emit titleChanged();
-    }
-}
-
-void HistoryItemDecorator::setAttributedTitle(std::optional<AttributedTitle> title)
-{
-    if (m_attributedTitle != title) {
-        m_attributedTitle = std::move(title);
-        emit attributedTitleChanged();
     }
 }
 
@@ -267,21 +260,92 @@ QString HistoryItemDecorator::text() const
     return Graphemes::shortened(m_item->previewableText(10001), 10000);
 }
 
-void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)
+namespace {
+
+// A row shows no more of a title than this, so marking stops there too; a
+// match beyond it leaves the shown part unmarked.
+constexpr qsizetype highlightedCharacters = 500;
+
+// Whether `range` lies within the first `shown` characters, as a mark must.
+bool isShown(const CharacterRange &range, qsizetype shown)
 {
-    if (query.isEmpty() || m_title.isEmpty()) {
-        setAttributedTitle(std::nullopt);
-        return;
+    return range.start >= 0 && range.start <= range.end && range.end <= shown;
+}
+
+} // namespace
+
+qsizetype HistoryItemDecorator::shownCharacters(const QString &title) const
+{
+    // Counted once per title: each keystroke's search asks again.
+    if (title.isSharedWith(m_title) || title == m_title) {
+        if (m_titleShownCharacters < 0)
+            m_titleShownCharacters = Graphemes::count(Graphemes::shortened(m_title, highlightedCharacters));
+        return m_titleShownCharacters;
     }
-    // A row shows no more of a title than this, so marking stops there too;
-    // a match beyond it leaves the shown part unmarked.
-    AttributedTitle attributed{Graphemes::shortened(m_title, 500), {}, Defaults::shared().value(Keys::highlightMatch)};
-    const qsizetype length = Graphemes::count(attributed.text);
-    for (const auto &range : ranges) {
-        if (range.start >= 0 && range.start <= range.end && range.end <= length)
+    return Graphemes::count(Graphemes::shortened(title, highlightedCharacters));
+}
+
+AttributedTitle HistoryItemDecorator::drawn(const Highlight &highlight) const
+{
+    AttributedTitle attributed{Graphemes::shortened(highlight.title, highlightedCharacters), {}, highlight.style};
+    const qsizetype shown = shownCharacters(highlight.title);
+    for (const auto &range : highlight.ranges) {
+        if (isShown(range, shown))
             attributed.marked.append(range);
     }
-    setAttributedTitle(std::move(attributed));
+    return attributed;
+}
+
+std::optional<AttributedTitle> HistoryItemDecorator::attributedTitle() const
+{
+    if (!m_highlight)
+        return std::nullopt;
+    return drawn(*m_highlight);
+}
+
+bool HistoryItemDecorator::drawnAlike(const std::optional<Highlight> &a, const std::optional<Highlight> &b) const
+{
+    if (!a || !b)
+        return !a && !b;
+    if (a->style != b->style)
+        return false;
+    if (!a->title.isSharedWith(b->title) && a->title != b->title)
+        return drawn(*a) == drawn(*b); // the title changed between two searches
+    if (a->ranges == b->ranges)
+        return true;
+    // Marks that lie beyond the shown characters are not drawn: ranges that
+    // differ only there draw the same title.
+    const qsizetype shown = shownCharacters(a->title);
+    auto next = [shown](const CharacterRanges &ranges, qsizetype &at) {
+        while (at < ranges.size() && !isShown(ranges[at], shown))
+            ++at;
+        return at < ranges.size();
+    };
+    qsizetype i = 0, j = 0;
+    for (;; ++i, ++j) {
+        const bool moreA = next(a->ranges, i);
+        const bool moreB = next(b->ranges, j);
+        if (!moreA || !moreB)
+            return moreA == moreB;
+        if (a->ranges[i] != b->ranges[j])
+            return false;
+    }
+}
+
+void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)
+{
+    highlight(query, ranges, Defaults::shared().value(Keys::highlightMatch));
+}
+
+void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges, HighlightMatch style)
+{
+    std::optional<Highlight> highlight;
+    if (!query.isEmpty() && !m_title.isEmpty())
+        highlight = Highlight{m_title, ranges, style};
+    const bool changed = !drawnAlike(m_highlight, highlight);
+    m_highlight = std::move(highlight);
+    if (changed)
+        emit attributedTitleChanged();
 }
 
 } // namespace pastiva

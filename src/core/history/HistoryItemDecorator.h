@@ -37,8 +37,11 @@ public:
 
     const QString &title() const { return m_title; }
     void setTitle(const QString &title);
-    const std::optional<AttributedTitle> &attributedTitle() const { return m_attributedTitle; }
-    void setAttributedTitle(std::optional<AttributedTitle> title);
+    // The title as a row draws it while a search marks it: none when the
+    // plain title is shown. Built when asked, so only for the rows drawn: a
+    // search over a long history marks thousands of titles and a screenful
+    // is seen. attributedTitleChanged() when what it answers changes.
+    std::optional<AttributedTitle> attributedTitle() const;
     bool isVisible() const { return m_isVisible; }
     void setVisible(bool visible);
     bool isSelected() const { return m_isSelected; }
@@ -93,6 +96,8 @@ public:
 
     // Marks the parts of the title that matched `query` in the highlight style.
     void highlight(const QString &query, const CharacterRanges &ranges);
+    // As above, in `style`: a search reads the setting once for all its results.
+    void highlight(const QString &query, const CharacterRanges &ranges, HighlightMatch style);
 
 signals:
     void titleChanged();
@@ -116,10 +121,22 @@ private:
     void itemChanged(HistoryItem::Field field);
     void followPin();
 
+    // What the last highlight() was given: the title as it was then (the
+    // marks stay on it until the next search), the ranges and the style.
+    struct Highlight {
+        QString title;
+        CharacterRanges ranges;
+        HighlightMatch style = HighlightMatch::bold;
+    };
+    AttributedTitle drawn(const Highlight &highlight) const;
+    bool drawnAlike(const std::optional<Highlight> &a, const std::optional<Highlight> &b) const;
+    qsizetype shownCharacters(const QString &title) const;
+
     QUuid m_id = QUuid::createUuid();
     HistoryItemPtr m_item;
     QString m_title;
-    std::optional<AttributedTitle> m_attributedTitle;
+    std::optional<Highlight> m_highlight; // none: the plain title is shown
+    mutable qsizetype m_titleShownCharacters = -1; // of m_title, counted when first needed
     bool m_isVisible = true;
     bool m_isSelected = false;
     KeyShortcuts m_shortcuts;

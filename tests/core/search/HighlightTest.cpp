@@ -59,4 +59,45 @@ TEST_F(HighlightTest, MarksOnlyWithinTheShownCharacters)
     EXPECT_EQ(attributed->marked, (CharacterRanges{{10, 13}, {498, 501}}));
 }
 
+TEST_F(HighlightTest, TellsOfAChangeOnlyWhenTheDrawnTitleChanges)
+{
+    // 600 characters, of which 501 are drawn: marks beyond are not.
+    const auto decorator = test::decorator(QString(600, u'a'));
+    int changes = 0;
+    QObject::connect(decorator.get(), &HistoryItemDecorator::attributedTitleChanged, [&] { ++changes; });
+    const struct {
+        QString query;
+        CharacterRanges ranges;
+        HighlightMatch style;
+        int changes;
+    } steps[] = {
+        {u"a"_s, {{0, 1}, {550, 551}}, HighlightMatch::bold, 1}, // marked where it was plain
+        {u"a"_s, {{0, 1}, {550, 551}}, HighlightMatch::bold, 0},
+        {u"a"_s, {{0, 1}, {560, 561}}, HighlightMatch::bold, 0}, // changed beyond the drawn part only
+        {u"a"_s, {{0, 1}, {500, 501}}, HighlightMatch::bold, 1},
+        {u"a"_s, {{0, 1}, {500, 501}}, HighlightMatch::italic, 1},
+        {u"aa"_s, {{0, 2}, {500, 501}}, HighlightMatch::italic, 1},
+        {QString(), {}, HighlightMatch::italic, 1}, // cleared
+        {QString(), {{0, 1}}, HighlightMatch::bold, 0}, // plain either way
+    };
+    for (const auto &step : steps) {
+        changes = 0;
+        decorator->highlight(step.query, step.ranges, step.style);
+        EXPECT_EQ(changes, step.changes) << step.ranges.size() << " ranges, style " << int(step.style);
+    }
+}
+
+TEST_F(HighlightTest, TheMarksStayOnTheTitleTheSearchSawUntilTheNext)
+{
+    const auto decorator = test::decorator(u"abc"_s);
+    decorator->highlight(u"b"_s, {{1, 2}}, HighlightMatch::bold);
+    decorator->setTitle(u"xyz and more"_s);
+    EXPECT_EQ(decorator->attributedTitle(), (AttributedTitle{u"abc"_s, {{1, 2}}, HighlightMatch::bold}));
+    int changes = 0;
+    QObject::connect(decorator.get(), &HistoryItemDecorator::attributedTitleChanged, [&] { ++changes; });
+    decorator->highlight(u"b"_s, {{1, 2}}, HighlightMatch::bold);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(decorator->attributedTitle(), (AttributedTitle{u"xyz and more"_s, {{1, 2}}, HighlightMatch::bold}));
+}
+
 } // namespace

@@ -100,19 +100,15 @@ void HistoryListModel::refresh()
     m_footer.clear();
     if (m_block == Block::footer) {
         m_footer = m_appState.footer().items();
-        for (int i = 0; i < m_footer.size(); ++i) {
-            m_rows.insert(m_footer[i], i);
-            follow(m_footer[i]);
-        }
+        for (auto *item : std::as_const(m_footer))
+            follow(item);
     } else {
         forgetGoneDecorators();
-        const auto &history = m_appState.history();
-        const auto all = m_block == Block::pinned ? history.pinnedItems() : history.unpinnedItems();
-        m_decorators.reserve(all.size());
-        for (const auto &decorator : all) {
-            if (!decorator->isVisible())
+        // One pass over the shown list: a search refreshes it at every keystroke.
+        const bool pinned = m_block == Block::pinned;
+        for (const auto &decorator : m_appState.history().items()) {
+            if (decorator->isPinned() != pinned || !decorator->isVisible())
                 continue;
-            m_rows.insert(decorator.get(), int(m_decorators.size()));
             m_decorators << decorator;
             follow(decorator.get());
         }
@@ -194,14 +190,33 @@ void HistoryListModel::follow(FooterItem *item)
     connect(item, &FooterItem::selectedChanged, this, [this, item] { changed(item); });
 }
 
+int HistoryListModel::rowOfSource(const QObject *source) const
+{
+    // Made when first asked after a refresh, not at each: a search refreshes
+    // the rows at every keystroke, and only a resize needs the row.
+    if (m_rows.isEmpty()) {
+        if (m_block == Block::footer) {
+            for (int i = 0; i < m_footer.size(); ++i)
+                m_rows.insert(m_footer[i], i);
+        } else {
+            for (int i = 0; i < m_decorators.size(); ++i)
+                m_rows.insert(m_decorators[i].get(), i);
+        }
+    }
+    return m_rows.value(source, -1);
+}
+
 void HistoryListModel::changed(const QObject *source, bool resized)
 {
-    const int row = m_rows.value(source, -1);
-    if (row < 0)
-        return;
-    if (resized)
+    if (resized) {
+        const int row = rowOfSource(source);
+        if (row < 0)
+            return;
         emit rowResized(index(row));
-    // A search changes every row at once: one repaint follows them all.
+    }
+    // A search changes every row at once: one repaint of the block follows
+    // them all. A row gone from the block since it was followed costs that
+    // repaint at most.
     if (std::exchange(m_repaintPending, true))
         return;
     QMetaObject::invokeMethod(

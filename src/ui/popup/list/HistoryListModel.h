@@ -53,6 +53,7 @@ private:
     void decoratorChanged(); // of the sender
     void decoratorResized();
     void follow(FooterItem *item);
+    int rowOfSource(const QObject *source) const;
     void changed(const QObject *source, bool resized = false);
     void refreshSoon();
 
@@ -60,7 +61,7 @@ private:
     const Block m_block;
     Decorators m_decorators;
     QList<FooterItem *> m_footer;
-    QHash<const QObject *, int> m_rows;
+    mutable QHash<const QObject *, int> m_rows; // by rowOfSource()
     QSet<const QObject *> m_followed; // footer items
     QSet<QUuid> m_seen; // decorators looked at by follow()
     bool m_refreshPending = false;

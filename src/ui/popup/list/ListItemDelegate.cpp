@@ -51,14 +51,26 @@ qint64 ListItemDelegate::paintedRows()
     return paintCount;
 }
 
+ListItemDelegate::MeasuringPass::MeasuringPass(const ListItemDelegate &delegate)
+    : m_delegate(delegate)
+    , m_outer(delegate.m_passShowIcons)
+{
+    m_delegate.m_passShowIcons = m_delegate.m_defaults.value(Keys::showApplicationIcons);
+}
+
+ListItemDelegate::MeasuringPass::~MeasuringPass()
+{
+    m_delegate.m_passShowIcons = m_outer;
+}
+
 QSize ListItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *model = listModel(index);
     if (!model)
         return {};
     const auto row = model->sizingRow(index.row());
-    const qreal height
-        = ListItemLayout::height(row, m_defaults.value(Keys::showApplicationIcons), metrics(option.font));
+    const bool showIcons = m_passShowIcons ? *m_passShowIcons : m_defaults.value(Keys::showApplicationIcons);
+    const qreal height = ListItemLayout::height(row, showIcons, metrics(option.font));
     return QSize(option.rect.width(), int(std::ceil(height)));
 }
 

@@ -30,6 +30,21 @@ public:
     // Rows painted since the start, for the benchmark.
     static qint64 paintedRows();
 
+    // While a view measures all its rows at once: the setting their heights
+    // follow is read once for the pass, not once a row (a long history has
+    // ten thousand of them, and the list measures them at each keystroke).
+    class MeasuringPass final {
+        Q_DISABLE_COPY_MOVE(MeasuringPass)
+
+    public:
+        explicit MeasuringPass(const ListItemDelegate &delegate);
+        ~MeasuringPass();
+
+    private:
+        const ListItemDelegate &m_delegate;
+        std::optional<bool> m_outer;
+    };
+
 private:
     const QFontMetricsF &metrics(const QFont &font) const;
     void paintShortcuts(QPainter &painter, const ListRow &row, const ListItemLayout &layout, const QFont &font) const;
@@ -39,6 +54,7 @@ private:
     const ModifierFlags &m_modifierFlags;
     mutable QFont m_metricsFont;
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable std::optional<bool> m_passShowIcons; // during a MeasuringPass
 };
 
 } // namespace pastiva

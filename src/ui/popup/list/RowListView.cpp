@@ -2,6 +2,7 @@
 
 #include "core/navigation/KeyTranslation.h"
 #include "ui/popup/list/HistoryListModel.h"
+#include "ui/popup/list/ListItemDelegate.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -40,6 +41,17 @@ int RowListView::contentHeight()
         return 0;
     executeDelayedItemsLayout();
     return contentsSize().height();
+}
+
+void RowListView::doItemsLayout()
+{
+    // Every row is measured now, all with the same setting.
+    if (const auto *delegate = qobject_cast<const ListItemDelegate *>(itemDelegate())) {
+        const ListItemDelegate::MeasuringPass pass(*delegate);
+        QListView::doItemsLayout();
+    } else {
+        QListView::doItemsLayout();
+    }
 }
 
 void RowListView::mouseMoveEvent(QMouseEvent *event)

@@ -21,6 +21,7 @@ public:
     HistoryListModel *listModel() const;
     // The sum of the rows' heights.
     int contentHeight();
+    void doItemsLayout() override;
 
 signals:
     void rowEntered(int row);

@@ -91,7 +91,8 @@ BENCHMARK(addNew)->Arg(200)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::
 BENCHMARK(addMerging)->Arg(200)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // A full history: each new copy first removes (and deletes from the file) the
-// oldest one, as it does for everyone who keeps the history at its limit.
+// oldest one, as it does for everyone who keeps the history at its limit; then
+// the store is saved, as the capture does after adding.
 void addAtLimit(benchmark::State &state)
 {
     const auto count = static_cast<int>(state.range(0));
@@ -102,6 +103,7 @@ void addAtLimit(benchmark::State &state)
         auto item = textItem("new " + QByteArray::number(i++));
         context.insert(item);
         benchmark::DoNotOptimize(fixture.appState->history().add(item));
+        context.save();
     }
 }
 BENCHMARK(addAtLimit)->Arg(200)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);

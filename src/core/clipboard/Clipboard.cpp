@@ -166,12 +166,15 @@ void Clipboard::process(const PasteboardSnapshot &snapshot)
     // large ones to the file, and a title would read them all back.
     item->setApplication(application.isEmpty() ? std::nullopt : std::optional(application));
     item->setTitle(item->generateTitle());
+    // The history takes the copy in first (it may merge it, or trim the
+    // oldest one to make room), so that the copy and what it changed are
+    // written in one transaction, with one sync of the file.
+    for (const auto &hook : m_onNewCopyHooks)
+        hook(item);
     QString error;
     if (!m_context.save(&error))
         qCWarning(pastivaLog).noquote() << "Cannot save a new copy:" << error;
     traceCapture("stored", snapshot.changeCount);
-    for (const auto &hook : m_onNewCopyHooks)
-        hook(item);
 }
 
 bool Clipboard::shouldIgnore(const QStringList &types) const

@@ -109,7 +109,7 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
         if (m_all.size() - m_sorter.pinnedCount(m_all) < sizeLimit())
             break;
         const auto last = std::find_if(m_all.crbegin(), m_all.crend(), [](const auto &d) { return !isPinned(d); });
-        deleteItem(*last);
+        remove(*last, false); // written with the copy, by the caller's save
     }
 
     qsizetype replacedIndex = -1;
@@ -183,11 +183,16 @@ HistoryItemPtr History::isModified(const HistoryItemPtr &item) const
 
 void History::deleteItem(DecoratorPtr decorator)
 {
-    if (!decorator)
-        return;
+    if (decorator)
+        remove(std::move(decorator), true);
+}
+
+void History::remove(DecoratorPtr decorator, bool save)
+{
     withLogging(QStringLiteral("Removing history item"), [&] {
         m_context.remove(decorator->item());
-        m_context.save();
+        if (save)
+            m_context.save();
     });
     cleanup(decorator);
     if (removeFromLists(decorator))
@@ -203,9 +208,14 @@ void History::deleteItem(DecoratorPtr decorator)
 bool History::removeFromLists(const DecoratorPtr &decorator)
 {
     // By position: removing the first element leaves room before the list
-    // for the next copy, where new copies usually go.
+    // for the next copy, where new copies usually go. A decorator is in a
+    // list once; it is looked for from both ends, as trimming removes the
+    // oldest copies, which are at the end.
     auto removeFrom = [&](Decorators &list) {
-        const auto at = list.indexOf(decorator);
+        qsizetype at = -1;
+        for (qsizetype front = 0, back = list.size() - 1; at < 0 && front <= back; ++front, --back)
+            at = list.at(front) == decorator ? front : list.at(back) == decorator ? back : -1;
+        Q_ASSERT(at == list.indexOf(decorator));
         if (at >= 0)
             list.removeAt(at);
         return at >= 0;

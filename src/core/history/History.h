@@ -41,8 +41,10 @@ public:
 
     // Reads every record from the store into `all` and `items`.
     bool load(QString *error = nullptr);
-    // A copy just captured (already stored and titled): merged into an earlier
-    // copy of the same content, or added in its sorted place.
+    // A copy just captured (inserted in the store and titled): merged into an
+    // earlier copy of the same content, or added in its sorted place, after
+    // the oldest copies made room for it. The caller saves the store next, so
+    // that the copy and what it changed are written together.
     DecoratorPtr add(const HistoryItemPtr &item);
     void deleteItem(DecoratorPtr decorator); // by value: callers may pass an element of the lists
     // Removes every unpinned item; clearAll() removes pinned ones too.
@@ -90,6 +92,9 @@ private:
     void setItems(Decorators items);
     // Takes the decorator out of `all` and `items`; answers whether it was shown.
     bool removeFromLists(const DecoratorPtr &decorator);
+    // Removes the decorator's record from the store and the lists; `save`
+    // writes the removal at once.
+    void remove(DecoratorPtr decorator, bool save); // by value, as deleteItem
     static void cleanup(const DecoratorPtr &decorator);
     void withLogging(const QString &message, const std::function<void()> &block) const;
     QString dataCounts() const;

@@ -65,7 +65,7 @@ ModelContext::~ModelContext()
 bool ModelContext::load(QString *error)
 {
     QHash<qint64, HistoryItemPtr> byId;
-    std::vector<HistoryItemPtr> items;
+    Records items;
     Strings strings;
     SqliteStatement rows(m_database->handle(),
         "SELECT id, application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title "
@@ -235,7 +235,7 @@ void ModelContext::unindexEverywhere(const HistoryItem &item)
     m_contentIndex.removeIf([&item](const auto &entry) { return entry.value() == &item; });
 }
 
-std::vector<HistoryItemPtr>::const_iterator ModelContext::position(const HistoryItem *item) const
+ModelContext::Records::const_iterator ModelContext::position(const HistoryItem *item) const
 {
     // The records are in store order, so a record is found by halving.
     if (!item || item->m_context != this)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,8 +108,11 @@ private:
     void unindexContents(HistoryItem &item);
     void unindexEverywhere(const HistoryItem &item);
 
+    // In store order. A full history drops its oldest record for each new
+    // one: a deque lets go of its front without moving the rest.
+    using Records = std::deque<HistoryItemPtr>;
     // Where a record of this context is kept; end() for any other.
-    std::vector<HistoryItemPtr>::const_iterator position(const HistoryItem *item) const;
+    Records::const_iterator position(const HistoryItem *item) const;
     // The records with unsaved changes, in the order they are kept.
     std::vector<HistoryItemPtr> changedInStoreOrder() const;
     void evictLargeValues(HistoryItem &item);
@@ -116,7 +120,7 @@ private:
     std::shared_ptr<SqliteDatabase> m_database;
     const Defaults &m_defaults;
     TextRecognitionQueue *m_recognition;
-    std::vector<HistoryItemPtr> m_items;
+    Records m_items;
     std::vector<qint64> m_deletedIds;
     QSet<HistoryItem *> m_changed;
     QMultiHash<ContentKey, HistoryItem *> m_contentIndex;

@@ -6,18 +6,34 @@ namespace pastiva {
 
 namespace {
 
+// The statements every save runs: prepared once for each connection (their
+// preparation cost more than a small save itself), told apart by address.
+constexpr char beginSql[] = "BEGIN IMMEDIATE";
+constexpr char commitSql[] = "COMMIT";
+constexpr char rollbackSql[] = "ROLLBACK";
+constexpr char removeSql[] = "DELETE FROM HistoryItem WHERE id = ?1";
+constexpr char insertSql[] = "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, "
+                             "title) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr char updateSql[] = "UPDATE HistoryItem SET application = ?1, firstCopiedAt = ?2, lastCopiedAt = ?3, "
+                             "numberOfCopies = ?4, pin = ?5, title = ?6 WHERE id = ?7";
+constexpr char clearContentsSql[] = "DELETE FROM HistoryItemContent WHERE item = ?1";
+constexpr char insertContentSql[] = "INSERT INTO HistoryItemContent (type, value, item) VALUES (?1, ?2, ?3)";
+
 // Rolls back unless committed, so a failed save leaves the file as it was.
 class Transaction final {
 public:
     explicit Transaction(SqliteDatabase &database)
         : m_database(database)
-        , m_open(database.execute("BEGIN IMMEDIATE;", &m_error))
     {
+        auto &begin = m_database.prepared(beginSql);
+        m_open = begin.run();
+        if (!m_open)
+            m_error = begin.error();
     }
     ~Transaction()
     {
         if (m_open)
-            m_database.execute("ROLLBACK;");
+            m_database.prepared(rollbackSql).run();
     }
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -26,17 +42,20 @@ public:
     QString error() const { return m_error; }
     bool commit(QString *error)
     {
-        m_open = !m_database.execute("COMMIT;", error);
+        auto &commit = m_database.prepared(commitSql);
+        m_open = !commit.run();
+        if (m_open)
+            *error = commit.error();
         return !m_open;
     }
 
 private:
     SqliteDatabase &m_database;
     QString m_error;
-    bool m_open;
+    bool m_open = false;
 };
 
-// The statements of one save, each prepared once.
+// Writes the rows of one save with the connection's kept statements.
 class Writer final {
 public:
     explicit Writer(SqliteDatabase &database)
@@ -44,25 +63,26 @@ public:
     {
     }
 
-    bool remove(qint64 id) { return done(m_remove.bind(1, id)); }
+    bool remove(qint64 id) { return done(m_database.prepared(removeSql).bind(1, id)); }
 
     bool write(const SaveBatch::Row &row, qint64 *id, std::vector<qint64> *contentIds)
     {
         if (row.id == 0) {
-            if (!done(bindFields(m_insert, row)))
+            if (!done(bindFields(m_database.prepared(insertSql), row)))
                 return false;
             *id = m_database.lastInsertId();
         } else {
             *id = row.id;
-            if (!done(bindFields(m_update, row).bind(7, row.id)))
+            if (!done(bindFields(m_database.prepared(updateSql), row).bind(7, row.id)))
                 return false;
-            if (row.writesContents && !done(m_clearContents.bind(1, row.id)))
+            if (row.writesContents && !done(m_database.prepared(clearContentsSql).bind(1, row.id)))
                 return false;
         }
         if (!row.writesContents)
             return true;
+        auto &insertContent = m_database.prepared(insertContentSql);
         for (const auto &content : row.contents) {
-            if (!done(m_insertContent.bind(1, content.type).bind(2, content.value).bind(3, *id)))
+            if (!done(insertContent.bind(1, content.type).bind(2, content.value).bind(3, *id)))
                 return false;
             contentIds->push_back(m_database.lastInsertId());
         }
@@ -92,16 +112,6 @@ private:
     }
 
     SqliteDatabase &m_database;
-    SqliteStatement m_remove{m_database.handle(), "DELETE FROM HistoryItem WHERE id = ?1"};
-    SqliteStatement m_insert{m_database.handle(),
-        "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"};
-    SqliteStatement m_update{m_database.handle(),
-        "UPDATE HistoryItem SET application = ?1, firstCopiedAt = ?2, lastCopiedAt = ?3, numberOfCopies = ?4, "
-        "pin = ?5, title = ?6 WHERE id = ?7"};
-    SqliteStatement m_clearContents{m_database.handle(), "DELETE FROM HistoryItemContent WHERE item = ?1"};
-    SqliteStatement m_insertContent{
-        m_database.handle(), "INSERT INTO HistoryItemContent (type, value, item) VALUES (?1, ?2, ?3)"};
     QString m_error;
 };
 

@@ -83,6 +83,7 @@ SqliteDatabase::SqliteDatabase(sqlite3 *database, QString path)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    m_prepared.clear(); // finalized before the connection closes
     sqlite3_close_v2(m_database);
 }
 
@@ -147,6 +148,17 @@ bool SqliteDatabase::execute(const char *sql, QString *error)
         *error = QString::fromUtf8(message ? message : sqlite3_errmsg(m_database));
     sqlite3_free(message);
     return false;
+}
+
+SqliteStatement &SqliteDatabase::prepared(const char *sql)
+{
+    auto it = std::find_if(m_prepared.begin(), m_prepared.end(), [sql](const auto &kept) { return kept.first == sql; });
+    if (it == m_prepared.end())
+        it = m_prepared.insert(it, {sql, nullptr});
+    // One that could not be prepared (the file busy at that moment) is tried again.
+    if (!it->second || !it->second->isValid())
+        it->second = std::make_unique<SqliteStatement>(m_database, sql);
+    return *it->second;
 }
 
 void SqliteDatabase::releaseMemory()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -24,6 +25,11 @@ public:
     sqlite3 *handle() const { return m_database; }
     const QString &path() const { return m_path; }
     bool execute(const char *sql, QString *error = nullptr);
+    // One statement of `sql`, prepared at its first use and kept for the
+    // connection's life, reset and ready for binding: for the statements every
+    // save runs, whose preparation costs more than running them. `sql` is a
+    // literal: it is told apart by its address.
+    SqliteStatement &prepared(const char *sql);
     qint64 lastInsertId() const;
     // Lets go of the pages this connection caches, for one used now and then.
     void releaseMemory();
@@ -44,6 +50,7 @@ private:
 
     sqlite3 *m_database;
     QString m_path;
+    std::vector<std::pair<const char *, std::unique_ptr<SqliteStatement>>> m_prepared;
 };
 
 } // namespace pastiva

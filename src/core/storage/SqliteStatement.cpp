@@ -83,7 +83,7 @@ bool SqliteStatement::run()
     const int result = sqlite3_step(m_statement);
     if (result != SQLITE_DONE && result != SQLITE_ROW) {
         m_error = messageOf(m_database);
-        sqlite3_reset(m_statement);
+        reset(); // a kept statement must not hold a failed copy's bytes
         return false;
     }
     reset();

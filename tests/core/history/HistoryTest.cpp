@@ -1,5 +1,6 @@
 #include "core/models/PasteboardType.h"
 #include "core/settings/Keys.h"
+#include "support/DatabaseQuery.h"
 #include "support/HistoryFixture.h"
 
 #include <QCoreApplication>
@@ -267,6 +268,41 @@ TEST_F(HistoryTest, MergesIntoTheOldestHolderAndFollowsChangedContents)
     EXPECT_EQ(history().all().size(), 2);
     EXPECT_EQ(history().all().first()->item()->numberOfCopies(), 2);
     EXPECT_TRUE(history().all().first()->item()->contentData({PasteboardType::html()}));
+}
+
+// What a copy changes (the oldest copy trimmed at the limit, an earlier
+// equal copy merged) is in the file as soon as the copy is: written with it,
+// not left for a later save.
+TEST_F(HistoryTest, ACopyIsStoredWithWhatItChanges)
+{
+    struct Case {
+        const char *name;
+        int limit;
+        const char *copied; // after "a", "b" and "c"
+        qint64 rows; // in the file right after the copy
+        bool keepsA;
+        qint64 copiesOfCopied;
+    };
+    const Case cases[] = {
+        {"trims the oldest at the limit", 3, "d", 3, false, 1},
+        {"merges into the earlier copy", 10, "b", 3, true, 2},
+        {"trims and merges", 3, "b", 2, false, 2},
+    };
+    const auto database = m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s;
+    for (const auto &[name, limit, copied, rows, keepsA, copiesOfCopied] : cases) {
+        SCOPED_TRACE(name);
+        history().clearAll();
+        ASSERT_TRUE(defaults().setValue(Keys::size, limit).ok());
+        for (const char *text : {"a", "b", "c"})
+            copy(text);
+        copy(copied); // no turn of the event loop: nothing is saved later
+        EXPECT_FALSE(m_storage->mainContext().hasChanges());
+        EXPECT_EQ(test::queryNumber(database, "SELECT count(*) FROM HistoryItem"), rows);
+        EXPECT_EQ(test::queryNumber(database, "SELECT count(*) FROM HistoryItem WHERE title = 'a'"), keepsA ? 1 : 0);
+        const auto sql = "SELECT numberOfCopies FROM HistoryItem WHERE title = '"_ba + copied + "'";
+        EXPECT_EQ(test::queryNumber(database, sql.constData()), copiesOfCopied);
+        EXPECT_EQ(test::queryNumber(database, "SELECT count(*) FROM HistoryItemContent"), rows);
+    }
 }
 
 // A long run of random operations, as a user makes them over weeks, against

@@ -3,7 +3,9 @@
 #include "platform/CaptureTrace.h"
 #include "platform/ShortTurns.h"
 #include "platform/x11/ClipboardLog.h"
+#include "platform/x11/FrontApplicationFollower.h"
 #include "platform/x11/X11Atoms.h"
+#include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/XcbEventStream.h"
 
 #include <sys/eventfd.h>
@@ -92,11 +94,22 @@ ClipboardWatcher::ClipboardWatcher(const FrontApplication *frontApplication, xcb
     m_events = std::make_unique<XcbEventStream>(m_connection, isChange, m_wakeDescriptor);
     m_owner = selectionOwner(m_connection, m_atoms->clipboard);
     m_reader = std::make_unique<SelectionReader>(m_connection, *m_atoms, *m_events, m_atoms->clipboard, timeouts);
+    // The X server's own front application is followed by the events of this
+    // connection, so most copies need no round trip for it; any other is
+    // asked at each change.
+    if (const auto *front = dynamic_cast<const X11FrontApplication *>(frontApplication)) {
+        m_follower = std::make_unique<FrontApplicationFollower>(m_connection, *m_atoms, *front);
+        m_events->setObserver(
+            [follower = m_follower.get()](const xcb_generic_event_t &event) { follower->notice(event); });
+    }
 }
 
 ClipboardWatcher::~ClipboardWatcher()
 {
     stop();
+    if (m_events)
+        m_events->setObserver({});
+    m_follower.reset();
     m_reader.reset();
     m_events.reset();
     m_atoms.reset();
@@ -120,6 +133,13 @@ void ClipboardWatcher::run()
         return;
     askForShortTurns();
     for (;;) {
+        // The front application is asked for between changes rather than at
+        // the next one, whose owner may be gone by the time it is known.
+        if (m_follower && m_follower->stale()) {
+            m_events->readAvailable();
+            if (!m_events->hasKept())
+                m_follower->refresh();
+        }
         const XcbEvent event = m_events->next(XcbEventStream::Clock::time_point::max());
         if (!event) {
             if (m_events->broken())
@@ -169,7 +189,7 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
     // while the owner lists its targets, not before asking it.
     std::optional<ApplicationInfo> frontApplication;
     const auto result = m_reader->read(time, [&] {
-        frontApplication = m_frontApplication ? m_frontApplication->current() : std::nullopt;
+        frontApplication = this->frontApplication();
         traceCapture("front application known", time);
     });
     switch (result.outcome) {
@@ -195,6 +215,13 @@ void ClipboardWatcher::read(xcb_window_t owner, xcb_timestamp_t time)
     case SelectionReader::Outcome::stopped:
         return;
     }
+}
+
+std::optional<ApplicationInfo> ClipboardWatcher::frontApplication()
+{
+    if (m_follower)
+        return m_follower->current();
+    return m_frontApplication ? m_frontApplication->current() : std::nullopt;
 }
 
 } // namespace pastiva::x11

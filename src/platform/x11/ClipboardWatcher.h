@@ -14,6 +14,7 @@
 
 namespace pastiva::x11 {
 
+class FrontApplicationFollower;
 class X11Atoms;
 class XcbEventStream;
 
@@ -53,6 +54,7 @@ protected:
 private:
     void handle(const xcb_generic_event_t &event);
     void read(xcb_window_t owner, xcb_timestamp_t time);
+    std::optional<ApplicationInfo> frontApplication();
 
     const FrontApplication *m_frontApplication;
     const xcb_window_t m_ownWindow;
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<X11Atoms> m_atoms;
     std::unique_ptr<XcbEventStream> m_events;
     std::unique_ptr<SelectionReader> m_reader;
+    std::unique_ptr<FrontApplicationFollower> m_follower;
 };
 
 } // namespace pastiva::x11

@@ -2,7 +2,6 @@
 
 #include "platform/WindowFocus.h"
 #include "platform/freedesktop/DesktopEntries.h"
-#include "platform/x11/WindowApplication.h"
 #include "platform/x11/WindowConnection.h"
 
 namespace pastiva::x11 {
@@ -18,15 +17,30 @@ X11FrontApplication::~X11FrontApplication() = default;
 
 std::optional<ApplicationInfo> X11FrontApplication::current() const
 {
-    if (!m_connection->isValid())
-        return std::nullopt;
-    const auto window = m_focus.frontWindow();
+    const auto window = frontWindow();
     if (!window)
         return std::nullopt;
-    const auto hints = WindowHints::read(*m_connection, *window);
-    if (!hints)
+    const auto windowHints = hints(*window);
+    if (!windowHints)
         return std::nullopt; // closed in the meantime
-    const auto application = WindowApplication::resolve(*hints, m_entries);
+    return application(*windowHints);
+}
+
+std::optional<xcb_window_t> X11FrontApplication::frontWindow() const
+{
+    if (!m_connection->isValid())
+        return std::nullopt;
+    return m_focus.frontWindow();
+}
+
+std::optional<WindowHints> X11FrontApplication::hints(xcb_window_t window) const
+{
+    return WindowHints::read(*m_connection, window);
+}
+
+ApplicationInfo X11FrontApplication::application(const WindowHints &hints) const
+{
+    const auto application = WindowApplication::resolve(hints, m_entries);
     ApplicationInfo info{application.identifier, {}, {}};
     if (application.entry) {
         info.location = application.entry->path;

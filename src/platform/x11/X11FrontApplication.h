@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/FrontApplication.h"
+#include "platform/x11/WindowApplication.h"
+
+#include <xcb/xcb.h>
 
 #include <memory>
 
@@ -26,6 +29,14 @@ public:
     X11FrontApplication &operator=(const X11FrontApplication &) = delete;
 
     std::optional<ApplicationInfo> current() const override;
+
+    // current() in its steps, for a caller that keeps what the X server said
+    // for as long as the server reports no change: the window in front (a
+    // few round trips), what it says about its application (one), and the
+    // application that names (none: desktop entries are on disk).
+    std::optional<xcb_window_t> frontWindow() const;
+    std::optional<WindowHints> hints(xcb_window_t window) const;
+    ApplicationInfo application(const WindowHints &hints) const;
 
 private:
     WindowFocus &m_focus;

@@ -19,7 +19,7 @@ XcbEvent XcbEventStream::next(Clock::time_point deadline)
             m_kept.pop_front();
             return event;
         }
-        if (XcbEvent event{xcb_poll_for_event(m_connection)})
+        if (XcbEvent event{poll()})
             return event;
         if (!waitReadable(deadline))
             return nullptr;
@@ -29,7 +29,7 @@ XcbEvent XcbEventStream::next(Clock::time_point deadline)
 XcbEvent XcbEventStream::waitFor(const Predicate &match, Clock::time_point deadline, bool untilKept)
 {
     for (;;) {
-        XcbEvent event{xcb_poll_for_event(m_connection)};
+        XcbEvent event{poll()};
         if (!event) {
             if (!waitReadable(deadline))
                 return nullptr;
@@ -74,9 +74,17 @@ bool XcbEventStream::waitReadable(Clock::time_point deadline)
     }
 }
 
+XcbEvent XcbEventStream::poll()
+{
+    XcbEvent event{xcb_poll_for_event(m_connection)};
+    if (event && m_observer)
+        m_observer(*event);
+    return event;
+}
+
 void XcbEventStream::readAvailable()
 {
-    while (XcbEvent event{xcb_poll_for_event(m_connection)}) {
+    while (XcbEvent event{poll()}) {
         if (m_keep(*event))
             m_kept.push_back(std::move(event));
     }

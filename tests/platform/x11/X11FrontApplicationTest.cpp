@@ -2,12 +2,15 @@
 
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/x11/HelperWindow.h"
+#include "platform/x11/WindowConnection.h"
+#include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11WindowFocus.h"
 #include "support/TemporaryHome.h"
 #include "support/XvfbServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,57 @@ TEST_F(X11FrontApplicationTest, OurOwnWindowsStandForTheWindowBeforeThem)
         EXPECT_TRUE(test::waitFor([&] { return !m_front.current(); }))
             << "the window before ours is gone, so no application is in front";
     }
+}
+
+TEST_F(X11FrontApplicationTest, EachCopyNamesTheApplicationInFrontWhenItWasMade)
+{
+    // The clipboard's reader keeps what it learnt of the window in front
+    // between copies; each step below changes what it must tell.
+    x11::X11Pasteboard pasteboard(&m_front);
+    ASSERT_TRUE(pasteboard.isConnected());
+    QList<PasteboardSnapshot> snapshots;
+    QObject::connect(&pasteboard, &Pasteboard::changed, &pasteboard, [&] {
+        while (auto snapshot = pasteboard.takeSnapshot())
+            snapshots << *snapshot;
+    });
+    const auto copy = [&]() -> std::optional<ApplicationInfo> {
+        const qsizetype before = snapshots.size();
+        QProcess owner;
+        owner.start(QStringLiteral(PASTIVA_TEST_HELPERS "/clipboard_owner"), {u"UTF8_STRING=copy %1"_s.arg(before)});
+        const bool read = test::waitFor([&] { return snapshots.size() > before; });
+        owner.kill();
+        owner.waitForFinished();
+        if (!read)
+            return ApplicationInfo{u"(no copy)"_s, {}, {}};
+        return snapshots.last().frontApplication;
+    };
+    const ApplicationInfo editorApplication{u"Editor"_s, {}, {}};
+
+    const auto editor = activeWindow({u"--class"_s, u"editor"_s, u"Editor"_s});
+    EXPECT_EQ(copy(), editorApplication);
+    EXPECT_EQ(copy(), editorApplication);
+    {
+        const auto browser = activeWindow({u"--class"_s, u"browser"_s, u"Browser"_s});
+        EXPECT_EQ(copy(), (ApplicationInfo{u"Browser"_s, {}, {}})) << "switched to just before the copy";
+        ASSERT_TRUE(m_focus.activate(editor->id()));
+        ASSERT_TRUE(m_focus.waitUntilActive(editor->id(), std::chrono::seconds(10)));
+        EXPECT_EQ(copy(), editorApplication) << "back to the first window";
+    }
+
+    // The window in front names its application anew.
+    const x11::WindowConnection connection;
+    const QByteArray id = "org.example.Renamed";
+    xcb_change_property(connection.get(), XCB_PROP_MODE_REPLACE, editor->id(), connection.atom("_GTK_APPLICATION_ID"),
+        connection.atom("UTF8_STRING"), 8, uint32_t(id.size()), id.constData());
+    connection.sync();
+    const ApplicationInfo renamed{u"org.example.Renamed"_s, {}, {}};
+    EXPECT_EQ(copy(), renamed);
+
+    const auto ours = activeWindow({u"--class"_s, u"pastiva"_s, u"Pastiva"_s, u"--pid"_s, QString::number(::getpid())});
+    EXPECT_EQ(copy(), renamed) << "our own window stands for the one before it";
+    editor->close();
+    ASSERT_TRUE(test::waitFor([&] { return !m_front.current(); }));
+    EXPECT_EQ(copy(), std::nullopt) << "the window before ours is gone";
 }
 
 } // namespace

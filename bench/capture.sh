@@ -11,6 +11,8 @@
 #   --loaded       one busy process per core while the copies are made
 #   --until-next   (X11) each copy's owner is gone once the next copy is made;
 #                  a Wayland owner always is (the compositor cancels it)
+#   --html         (X11) each copy is text and HTML; also counts the copies
+#                  kept with both
 #   --trace        also the median time of each step of the way, from the
 #                  program's capture trace (its debug category); the copier's
 #                  and the program's lines go to build-bench/traces/
@@ -31,6 +33,7 @@ while [ $# -gt 0 ]; do
   --wayland) wayland=true ;;
   --loaded) loaded=true ;;
   --until-next) burst_options+=(--until-next) ;;
+  --html) burst_options+=(--html) ;;
   --trace) trace=true ;;
   *) break ;;
   esac
@@ -106,11 +109,13 @@ for line in open(times):
         (made if parts[0] == "copy" else requested)[parts[1]] = int(parts[2]) / 1e6
 def median(values):
     return f"{statistics.median(values):.1f} ms" if values else "-"
-rows = sqlite3.connect(database).execute("SELECT title, firstCopiedAt FROM HistoryItem").fetchall()
+connection = sqlite3.connect(database)
+rows = connection.execute("SELECT title, firstCopiedAt FROM HistoryItem").fetchall()
 delays = [(at - offset) * 1000 - made[title[6:]] for title, at in rows if title.startswith("burst ") and title[6:] in made]
 first = [requested[i] - made[i] for i in requested if i in made]
-print(f"pace {pace} ms: kept {len(delays)} of {copies}, median copy to first data request {median(first)}, "
-      f"to stored {median(delays)}")
+html = connection.execute("SELECT COUNT(DISTINCT item) FROM HistoryItemContent WHERE type = 'public.html'").fetchone()[0]
+print(f"pace {pace} ms: kept {len(delays)} of {copies}{f' ({html} with their HTML)' if html else ''}, "
+      f"median copy to first data request {median(first)}, to stored {median(delays)}")
 
 # The trace: each step's time after the step before it, for the copies that
 # went the whole way. Reading steps carry the change's server time, the later

@@ -8,9 +8,10 @@
 // clipboard (requests that were on their way to it get no answer). Prints
 // "copy <i> <monotonic ns>" as each copy is made and "asked <i> <monotonic
 // ns>" at the first request for its data (TARGETS aside), and quits once the
-// last copy was read (or after five seconds).
+// last copy was read (or after five seconds). With --html each copy is also
+// offered as HTML, as a browser's copy is: two types to read instead of one.
 //
-//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--texts FILE]
+//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--html] [--texts FILE]
 #include "XcbOwner.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--texts FILE]\n");
+        std::fprintf(
+            stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--html] [--texts FILE]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
         = [&](const char *name) { return std::find(options.begin(), options.end(), name) != options.end(); };
     const bool afterRead = hasOption("--after-read");
     const bool untilNext = hasOption("--until-next");
+    const bool html = hasOption("--html");
     std::vector<std::string> texts;
     if (const auto file = std::find(options.begin(), options.end(), "--texts"); file != options.end()) {
         std::ifstream lines(file + 1 != options.end() ? *(file + 1) : std::string());
@@ -43,6 +46,7 @@ int main(int argc, char *argv[])
 
     helper::XcbOwner x;
     const xcb_atom_t utf8 = x.atom("UTF8_STRING");
+    const xcb_atom_t htmlTarget = x.atom("text/html");
     std::map<xcb_window_t, int> copyOf;
     std::set<int> asked;
     std::vector<xcb_window_t> windows;
@@ -64,11 +68,14 @@ int main(int argc, char *argv[])
         }
         bool converted = copy != copyOf.end();
         if (converted && request.target == x.targets) {
-            x.setAtoms(request, {x.targets, utf8});
+            x.setAtoms(request,
+                html ? std::vector<xcb_atom_t>{x.targets, utf8, htmlTarget} : std::vector<xcb_atom_t>{x.targets, utf8});
         } else if (converted && request.target == utf8) {
             x.setProperty(request, utf8, text(copy->second));
             if (copy->second == current)
                 currentRead = true;
+        } else if (converted && html && request.target == htmlTarget) {
+            x.setProperty(request, htmlTarget, "<b>" + text(copy->second) + "</b>");
         } else {
             converted = false;
         }

@@ -14,6 +14,8 @@ namespace {
 
 // Large properties are fetched in pieces of this many 32-bit units (4 MiB).
 constexpr uint32_t propertyPieceUnits = 1u << 20;
+// Data requests on their way to the owner at once.
+constexpr qsizetype requestsAhead = 8;
 
 int eventType(const xcb_generic_event_t &event)
 {
@@ -42,11 +44,12 @@ SelectionReader::~SelectionReader()
 
 SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::function<void()> &meanwhile)
 {
+    m_answers.clear();
     const auto copyDeadline = Clock::now() + m_timeouts.copy;
-    request(m_atoms.targets, time);
+    request(m_atoms.targets, m_property, time);
     if (meanwhile)
         meanwhile();
-    const Conversion targets = answer(m_atoms.targets, copyDeadline);
+    const Conversion targets = answer(m_atoms.targets, m_property, copyDeadline);
     traceCapture("targets answered", time);
     if (targets.outcome != Outcome::read)
         return fail(targets.outcome);
@@ -61,20 +64,37 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::f
         result.excessTargets += int(requests.size() - PasteboardCapture::maximumTypes);
         requests.resize(PasteboardCapture::maximumTypes);
     }
+    QList<QList<xcb_atom_t>> candidates;
+    for (const auto &request : requests)
+        candidates << m_atoms.atoms(request.candidates);
+    const QList<xcb_atom_t> properties = dataProperties(requests.size());
+    // A few first candidates are always on their way, so the owner finds the
+    // next request waiting when it has answered one, while the server holds
+    // only a few answers at a time.
+    qsizetype asked = 0;
+    const auto askAhead = [&](qsizetype upTo) {
+        for (; asked < std::min(upTo, requests.size()); ++asked)
+            request(candidates[asked].front(), properties[asked], time);
+    };
     bool anyData = false;
-    for (const auto &request : requests) {
+    // An answer we no longer wait for must not land in the next copy.
+    bool abandoned = false;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
         if (Clock::now() >= copyDeadline) {
             ++result.lateTargets;
+            abandoned = abandoned || i < asked;
             continue;
         }
-        TargetAnswer answer{request.candidates.front(), {}, std::nullopt};
+        askAhead(i + requestsAhead);
+        TargetAnswer answer{requests[i].candidates.front(), {}, std::nullopt};
         bool answered = false;
         bool late = false;
-        for (const auto &candidate : request.candidates) {
-            const Conversion conversion = convert(m_atoms.atom(candidate), time, copyDeadline);
+        for (qsizetype c = 0; c < candidates[i].size(); ++c) {
+            if (c > 0)
+                request(candidates[i][c], properties[i], time);
+            const Conversion conversion = this->answer(candidates[i][c], properties[i], copyDeadline);
             if (conversion.outcome == Outcome::timedOut) {
-                // Its late answer must not land in the next target's transfer.
-                createWindow();
+                abandoned = true;
                 late = true;
                 break;
             }
@@ -84,7 +104,7 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::f
                 continue;
             answered = true;
             if (conversion.data) {
-                answer = TargetAnswer{candidate, conversion.type, conversion.data};
+                answer = TargetAnswer{requests[i].candidates[c], conversion.type, conversion.data};
                 break;
             }
         }
@@ -99,50 +119,60 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::f
     // because of the clock is lost.
     if (!anyData && result.lateTargets > 0)
         return fail(Outcome::timedOut);
+    if (abandoned)
+        createWindow();
     return result;
 }
 
-SelectionReader::Conversion SelectionReader::convert(
-    xcb_atom_t target, xcb_timestamp_t time, Clock::time_point copyDeadline)
+void SelectionReader::request(xcb_atom_t target, xcb_atom_t property, xcb_timestamp_t time)
 {
-    request(target, time);
-    return answer(target, copyDeadline);
-}
-
-void SelectionReader::request(xcb_atom_t target, xcb_timestamp_t time)
-{
-    xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, time);
+    xcb_convert_selection(m_connection, m_window, m_selection, target, property, time);
     xcb_flush(m_connection);
     traceCapture(target == m_atoms.targets ? "targets requested" : "data requested", time);
 }
 
-SelectionReader::Conversion SelectionReader::answer(xcb_atom_t target, Clock::time_point copyDeadline)
+bool SelectionReader::keepAnswer(const xcb_generic_event_t &event)
 {
-    const auto isAnswer = [this, target](const xcb_generic_event_t &event) {
-        if (eventType(event) != XCB_SELECTION_NOTIFY)
-            return false;
-        const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
-        return notify.requestor == m_window && notify.selection == m_selection && notify.target == target;
-    };
-    const XcbEvent event = m_events.waitFor(isAnswer, stepDeadline(copyDeadline), true);
-    if (!event)
-        return waitOutcome();
-    // A change that reached us before this answer may have been made before the
-    // owner answered: the answer could be the next copy's. (One that came after
-    // it was made after it.)
-    if (m_events.hasKept())
+    if (eventType(event) != XCB_SELECTION_NOTIFY)
+        return false;
+    const auto &notify = reinterpret_cast<const xcb_selection_notify_event_t &>(event);
+    if (notify.requestor != m_window || notify.selection != m_selection)
+        return false;
+    m_answers << Answer{notify, m_events.hasKept()};
+    return true;
+}
+
+SelectionReader::Conversion SelectionReader::answer(
+    xcb_atom_t target, xcb_atom_t property, Clock::time_point copyDeadline)
+{
+    const auto isFor = [target](const Answer &answer) { return answer.notify.target == target; };
+    auto found = std::find_if(m_answers.begin(), m_answers.end(), isFor);
+    if (found == m_answers.end()) {
+        const auto isAnswer
+            = [&](const xcb_generic_event_t &event) { return keepAnswer(event) && isFor(m_answers.back()); };
+        if (!m_events.waitFor(isAnswer, stepDeadline(copyDeadline), true))
+            return waitOutcome();
+        found = std::prev(m_answers.end());
+    }
+    const Answer answer = *found;
+    m_answers.erase(found);
+    // A change that reached us before this answer may have been made before
+    // the owner answered: the answer could be the next copy's. (One that came
+    // after it was made after it.)
+    if (answer.afterChange)
         return Conversion{Outcome::superseded, {}, {}};
-    if (reinterpret_cast<const xcb_selection_notify_event_t *>(event.get())->property == XCB_ATOM_NONE)
+    const xcb_selection_notify_event_t &notify = answer.notify;
+    if (notify.property == XCB_ATOM_NONE)
         return Conversion{};
-    const auto property = takeProperty();
-    if (!property)
+    const auto value = takeProperty(property);
+    if (!value)
         return Conversion{};
-    if (property->type == m_atoms.incr)
-        return receiveIncrementally(copyDeadline, announcedSize(*property));
+    if (value->type == m_atoms.incr)
+        return receiveIncrementally(property, copyDeadline, announcedSize(*value));
     // A list of targets is a list of atoms, whatever type an owner names it.
-    if (target == m_atoms.targets ? property->format != 32 : !isData(*property))
+    if (target == m_atoms.targets ? value->format != 32 : !isData(*value))
         return Conversion{Outcome::read, {}, {}, true};
-    return Conversion{Outcome::read, m_atoms.name(property->type), property->value};
+    return Conversion{Outcome::read, m_atoms.name(value->type), value->value};
 }
 
 SelectionReader::Conversion SelectionReader::waitOutcome()
@@ -166,13 +196,15 @@ bool SelectionReader::isData(const Property &property) const
 
 // Deleting the INCR property asked the owner for the first piece; each piece
 // is taken by deleting it, and an empty piece ends the transfer.
-SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_point copyDeadline, qsizetype size)
+SelectionReader::Conversion SelectionReader::receiveIncrementally(
+    xcb_atom_t property, Clock::time_point copyDeadline, qsizetype size)
 {
-    const auto isNewPiece = [this](const xcb_generic_event_t &event) {
-        if (eventType(event) != XCB_PROPERTY_NOTIFY)
+    // The owner may answer the requests after this one meanwhile.
+    const auto isNewPiece = [this, property](const xcb_generic_event_t &event) {
+        if (keepAnswer(event) || eventType(event) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto &notify = reinterpret_cast<const xcb_property_notify_event_t &>(event);
-        return notify.window == m_window && notify.atom == m_property && notify.state == XCB_PROPERTY_NEW_VALUE;
+        return notify.window == m_window && notify.atom == property && notify.state == XCB_PROPERTY_NEW_VALUE;
     };
     QByteArray data;
     // Growing by doubling would copy a large copy several times over.
@@ -184,7 +216,7 @@ SelectionReader::Conversion SelectionReader::receiveIncrementally(Clock::time_po
         // behind it.
         if (!m_events.waitFor(isNewPiece, stepDeadline(copyDeadline), true))
             return waitOutcome();
-        const auto piece = takeProperty();
+        const auto piece = takeProperty(property);
         if (!piece)
             return Conversion{};
         if (piece->value.isEmpty()) {
@@ -227,12 +259,12 @@ SelectionReader::Clock::time_point SelectionReader::stepDeadline(Clock::time_poi
     return std::min(Clock::now() + m_timeouts.step, copyDeadline);
 }
 
-std::optional<SelectionReader::Property> SelectionReader::takeProperty()
+std::optional<SelectionReader::Property> SelectionReader::takeProperty(xcb_atom_t atom)
 {
     Property property;
     for (uint32_t offset = 0;;) {
-        const auto cookie = xcb_get_property(
-            m_connection, 0, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyPieceUnits);
+        const auto cookie
+            = xcb_get_property(m_connection, 0, m_window, atom, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyPieceUnits);
         XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
         if (!reply || reply->type == XCB_ATOM_NONE)
             return std::nullopt;
@@ -244,9 +276,18 @@ std::optional<SelectionReader::Property> SelectionReader::takeProperty()
             break;
         offset += static_cast<uint32_t>(length) / 4;
     }
-    xcb_delete_property(m_connection, m_window, m_property);
+    xcb_delete_property(m_connection, m_window, atom);
     xcb_flush(m_connection);
     return property;
+}
+
+QList<xcb_atom_t> SelectionReader::dataProperties(qsizetype count)
+{
+    // Interned once, on the first copy with that many types.
+    QList<QByteArray> names;
+    for (qsizetype i = 0; i < count; ++i)
+        names << "PASTIVA_SELECTION_" + QByteArray::number(i);
+    return m_atoms.atoms(names);
 }
 
 QList<QByteArray> SelectionReader::targetNames(const QByteArray &atomList, int *unnamed)

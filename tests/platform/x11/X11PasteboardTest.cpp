@@ -458,6 +458,19 @@ TEST_F(X11PasteboardTest, LargeTextIsReadAndServedInPieces)
     EXPECT_TRUE(*pasted == large);
 }
 
+// The types of a copy are asked for together; an owner that sends one in
+// pieces answers the others meanwhile, as toolkits do (here, a clipboard
+// owner like ours in another connection).
+TEST_F(X11PasteboardTest, EveryTypeArrivesWhileAnotherComesInPieces)
+{
+    X11Pasteboard other(nullptr);
+    ASSERT_TRUE(other.isConnected());
+    const QList<PasteboardItem> copy{item({{plainText, QByteArray(8 * 1024 * 1024, 'l')},
+        {u"public.html"_s, "<b>small</b>"}, {u"public.png"_s, "\x89PNG"}})};
+    other.write(copy);
+    EXPECT_EQ(waitForCopy(), copy);
+}
+
 // Owners that misbehave lose the types they misbehave with, not the copy; and
 // nothing of a copy is in what the log says about it.
 TEST_F(X11PasteboardTest, TypesThatArriveLateWrongOrTooManyAreLeftOutAndTheRestKept)

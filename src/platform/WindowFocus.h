@@ -41,6 +41,10 @@ public:
     // whether it became active in time.
     virtual bool waitUntilActive(WindowId window, std::chrono::milliseconds timeout) = 0;
 
+    // Whether the keyboard goes to `window` now, as the window system itself
+    // says (the window manager's note of the active window can lag behind).
+    virtual bool hasKeyboard(WindowId window) = 0;
+
     // What kind of paste `window`'s application understands.
     virtual PasteTarget pasteTarget(WindowId window) const = 0;
 };

@@ -6,6 +6,10 @@
 //                                           (the monotonic clock) once sent,
 //                                           and "asked I NANOSECONDS" at the
 //                                           first request for its data
+//   wayland_offer --burst-read N MS         the same, but each copy stays until
+//                                           it was asked for its data (and MS
+//                                           at least): the reader's pace, not
+//                                           the machine's, decides what is read
 //
 // Prints "offered" once the compositor has the (last) copy, "cancelled" when
 // another program replaces it, and serves every request until it is killed.
@@ -116,23 +120,31 @@ int main(int argc, char *argv[])
         return 3;
     auto *device = zwlr_data_control_manager_v1_get_data_device(manager, seat);
 
-    if (argc == 4 && std::strcmp(argv[1], "--burst") == 0) {
+    const bool burst = argc == 4 && std::strcmp(argv[1], "--burst") == 0;
+    const bool untilRead = argc == 4 && std::strcmp(argv[1], "--burst-read") == 0;
+    if (burst || untilRead) {
         const int count = std::atoi(argv[2]);
         const auto interval = std::chrono::milliseconds(std::atoi(argv[3]));
         for (int i = 0; i < count; ++i) {
             const std::string text = "burst " + std::to_string(i);
-            unrequested[offer(display, device, {{"text/plain;charset=utf-8", text}, {"text/plain", text}})] = i;
+            auto *source = offer(display, device, {{"text/plain;charset=utf-8", text}, {"text/plain", text}});
+            unrequested[source] = i;
             std::printf("copy %d %lld\n", i, monotonicNanoseconds());
             std::fflush(stdout);
             const auto until = std::chrono::steady_clock::now() + interval;
+            const auto waiting = [&] {
+                return std::chrono::steady_clock::now() < until || (untilRead && unrequested.contains(source));
+            };
             // Serve the requests for earlier copies while waiting.
-            while (std::chrono::steady_clock::now() < until) {
+            while (waiting()) {
                 wl_display_dispatch_pending(display);
                 wl_display_flush(display);
                 pollfd polled{wl_display_get_fd(display), POLLIN, 0};
                 const auto left
                     = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-                if (::poll(&polled, 1, int(std::max<long>(left.count(), 0))) > 0)
+                // Past the interval only a request can end the wait.
+                const long timeout = left.count() > 0 ? left.count() : untilRead ? 100 : 0;
+                if (::poll(&polled, 1, int(timeout)) > 0)
                     wl_display_dispatch(display);
             }
         }

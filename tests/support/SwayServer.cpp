@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <grp.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 
@@ -23,6 +27,41 @@ namespace {
 constexpr uid_t nobody = 65534;
 constexpr gid_t nogroup = 65534;
 
+// The globals the Wayland tests bind.
+const std::array<const char *, 2> requiredGlobals{"wl_seat", "zwp_virtual_keyboard_manager_v1"};
+const std::array<const char *, 2> dataControlGlobals{"zwlr_data_control_manager_v1", "ext_data_control_manager_v1"};
+
+struct Announced {
+    QSet<QByteArray> interfaces;
+};
+
+void announce(void *data, wl_registry *, uint32_t, const char *interface, uint32_t)
+{
+    static_cast<Announced *>(data)->interfaces.insert(QByteArray(interface));
+}
+
+void unannounce(void *, wl_registry *, uint32_t) { }
+
+const wl_registry_listener registryListener{announce, unannounce};
+
+// Whether a client connecting to `socket` now is accepted and sees every
+// global the tests need.
+bool announcesEveryGlobal(const QString &socket)
+{
+    wl_display *display = wl_display_connect(QFile::encodeName(socket).constData());
+    if (!display)
+        return false;
+    Announced announced;
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, &announced);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    const auto has = [&](const char *name) { return announced.interfaces.contains(QByteArray(name)); };
+    return answered && std::all_of(requiredGlobals.begin(), requiredGlobals.end(), has)
+        && std::any_of(dataControlGlobals.begin(), dataControlGlobals.end(), has);
+}
+
 } // namespace
 
 SwayServer::SwayServer()
@@ -34,6 +73,7 @@ SwayServer::SwayServer()
         m_error = u"sway is not installed (scripts/install-deps.sh installs it)"_s;
         return;
     }
+    m_installed = true;
     if (!prepareFolder())
         return;
     const bool root = ::geteuid() == 0;
@@ -59,6 +99,9 @@ SwayServer::SwayServer()
         return;
     }
     QString socket;
+    // The socket file is there before the compositor listens on it, and the
+    // globals a test binds are announced only once its start-up is done: it is
+    // ready when a client connects and sees them.
     const bool up = waitFor(
         [&] {
             if (m_sway.state() == QProcess::NotRunning)
@@ -68,13 +111,14 @@ SwayServer::SwayServer()
                 if (!name.endsWith(u".lock"_s))
                     socket = m_folder + u'/' + name;
             }
-            return !socket.isEmpty();
+            return !socket.isEmpty() && announcesEveryGlobal(socket);
         },
-        10000);
-    if (!up || socket.isEmpty()) {
+        30000);
+    if (!up || m_sway.state() == QProcess::NotRunning) {
         QFile log(m_folder + u"/sway.log"_s);
         log.open(QIODevice::ReadOnly);
-        m_error = u"sway did not open a Wayland socket: "_s + QString::fromUtf8(log.readAll().right(600));
+        m_error = u"sway did not come up (no socket accepting a client that sees the seat and data control): "_s
+            + QString::fromUtf8(log.readAll().right(600));
         return;
     }
     m_socket = socket;

@@ -21,8 +21,12 @@ public:
     SwayServer(const SwayServer &) = delete;
     SwayServer &operator=(const SwayServer &) = delete;
 
+    // Without sway the Wayland tests are skipped; a sway that is there but
+    // does not come up is a failure.
+    bool isInstalled() const { return m_installed; }
+    // Up: its socket accepts clients, which see the seat and data control.
     bool isRunning() const { return !m_socket.isEmpty(); }
-    // Why the compositor did not come up, for the test's skip message.
+    // Why the compositor did not come up.
     QString error() const { return m_error; }
     // The socket's absolute path, as WAYLAND_DISPLAY holds it.
     QString socket() const { return m_socket; }
@@ -30,6 +34,7 @@ public:
 private:
     bool prepareFolder();
 
+    bool m_installed = false;
     QString m_folder;
     QProcess m_sway;
     QString m_socket;

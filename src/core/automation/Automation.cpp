@@ -1,7 +1,6 @@
 #include "core/automation/Automation.h"
 
 #include "core/clipboard/Clipboard.h"
-#include "core/files/PrivateFiles.h"
 #include "core/history/History.h"
 #include "core/models/ImageFile.h"
 #include "core/models/PasteboardType.h"
@@ -9,6 +8,7 @@
 #include "core/settings/Keys.h"
 #include "core/text/HtmlText.h"
 #include "core/text/Utf8.h"
+#include "files/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

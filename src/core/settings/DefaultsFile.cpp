@@ -1,7 +1,7 @@
 #include "core/settings/DefaultsFile.h"
 
-#include "core/files/PrivateFiles.h"
 #include "core/logging/Logging.h"
+#include "files/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>

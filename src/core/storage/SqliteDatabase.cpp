@@ -1,6 +1,6 @@
 #include "core/storage/SqliteDatabase.h"
 
-#include "core/files/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>

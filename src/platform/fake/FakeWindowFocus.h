@@ -30,6 +30,7 @@ public:
         return true;
     }
     bool waitUntilActive(WindowId window, std::chrono::milliseconds) override { return m_active == window; }
+    bool hasKeyboard(WindowId window) override { return m_active == window; }
     PasteTarget pasteTarget(WindowId window) const override { return m_targets.value(window, PasteTarget::ordinary); }
 
     // The window manager's side.

@@ -1,9 +1,9 @@
 #include "platform/freedesktop/AutostartEntry.h"
 
-#include <QDir>
+#include "files/PrivateFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -113,13 +113,11 @@ bool AutostartEntry::setEnabled(bool enabled, QString *error)
 
 bool AutostartEntry::write(bool hidden, QString *error) const
 {
-    const auto directory = userDirectory();
-    if (!QDir().mkpath(directory)) {
-        *error = QStringLiteral("cannot create %1").arg(directory);
+    // The entry names a program the desktop starts at every login: nobody
+    // else needs to read ours, and a link planted in its place is replaced,
+    // its target never written.
+    if (!PrivateFiles::makeDirectory(userDirectory(), error))
         return false;
-    }
-    // The config folder may be new; nobody else needs to read ours.
-    QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
@@ -131,14 +129,7 @@ bool AutostartEntry::write(bool hidden, QString *error) const
     text += QStringLiteral("X-GNOME-Autostart-enabled=%1\n").arg(hidden ? u"false" : u"true");
     if (hidden)
         text += QStringLiteral("Hidden=true\n");
-
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return PrivateFiles::replaceFile(path(), text.toUtf8(), error);
 }
 
 } // namespace pastiva::freedesktop

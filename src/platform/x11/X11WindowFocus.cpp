@@ -161,14 +161,7 @@ bool X11WindowFocus::waitUntilActive(WindowId window, std::chrono::milliseconds 
     if (!m_connection->isValid())
         return false;
     const bool managed = managerSupportsActivation();
-    const auto isActive = [&] {
-        if (managed)
-            return activeWindow() == window;
-        xcb_connection_t *connection = m_connection->get();
-        const XcbReply<xcb_get_input_focus_reply_t> focus(
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        return focus && focus->focus == window;
-    };
+    const auto isActive = [&] { return managed ? activeWindow() == window : hasKeyboard(window); };
     const QDeadlineTimer deadline(timeout);
     // Window managers set the property when they are done; we look for it.
     for (;;) {
@@ -178,6 +171,16 @@ bool X11WindowFocus::waitUntilActive(WindowId window, std::chrono::milliseconds 
             return false;
         QThread::msleep(std::min<qint64>(pollInterval, deadline.remainingTime()));
     }
+}
+
+bool X11WindowFocus::hasKeyboard(WindowId window)
+{
+    if (!m_connection->isValid())
+        return false;
+    xcb_connection_t *connection = m_connection->get();
+    const XcbReply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return focus && focus->focus == window;
 }
 
 PasteTarget X11WindowFocus::pasteTarget(WindowId window) const

@@ -34,6 +34,7 @@ public:
     void addOwnWindow(WindowId window) override;
     bool activate(WindowId window) override;
     bool waitUntilActive(WindowId window, std::chrono::milliseconds timeout) override;
+    bool hasKeyboard(WindowId window) override;
     PasteTarget pasteTarget(WindowId window) const override;
 
 private:

@@ -12,6 +12,7 @@
 #include "ui/popup/ContentView.h"
 #include "ui/popup/FooterView.h"
 #include "ui/popup/HeaderView.h"
+#include "ui/popup/PopupTrace.h"
 #include "ui/popup/WindowActivation.h"
 
 #include <QApplication>
@@ -76,7 +77,11 @@ FloatingPanel::FloatingPanel(Services services, ContentView *content, std::funct
 
 void FloatingPanel::noticeKeyboard()
 {
-    if (!m_isPresented || m_isKey || m_focusDeadline.hasExpired()) {
+    if (!m_isPresented || m_focusDeadline.hasExpired()) {
+        m_focusWatch.stop();
+        return;
+    }
+    if (m_isKey && QApplication::activeWindow() == this) {
         m_focusWatch.stop();
         return;
     }
@@ -84,8 +89,10 @@ void FloatingPanel::noticeKeyboard()
     // again within moments of hiding, the panel is still Qt's focus window and
     // the keyboard arriving goes unannounced.
     if (m_focus.waitUntilActive(WindowId(winId()), std::chrono::milliseconds(0))
-        && QApplication::activeWindow() != this)
+        && QApplication::activeWindow() != this) {
+        qCDebug(popupTraceLog) << "keyboard arrived unannounced";
         QApplication::setActiveWindow(this);
+    }
 }
 
 FloatingPanel::~FloatingPanel() = default;
@@ -111,6 +118,8 @@ void FloatingPanel::open(double height, PopupPosition position)
     const QPointF topLeft = PopupPlacement(m_defaults, m_screens).topLeft(position, size, button);
     // Asked before we take the keyboard, so the window before ours is known.
     m_previousWindow = m_focus.frontWindow();
+    qCDebug(popupTraceLog) << "opening; Qt's active window is the panel" << (QApplication::activeWindow() == this)
+                           << "; window before" << m_previousWindow.value_or(0);
     m_animation->stop();
     placeAt(QRect(topLeft.toPoint(), size.toSize()));
     // Keys typed before Qt counts the window active go to its focus child:
@@ -120,6 +129,11 @@ void FloatingPanel::open(double height, PopupPosition position)
     raise();
     m_activation->request();
     m_isPresented = true;
+    watchForKeyboard();
+}
+
+void FloatingPanel::watchForKeyboard()
+{
     m_focusDeadline.setRemainingTime(2000);
     m_focusWatch.start();
 }
@@ -146,6 +160,7 @@ void FloatingPanel::close()
 void FloatingPanel::closePanel(Closing how)
 {
     const bool wasPresented = std::exchange(m_isPresented, false);
+    qCDebug(popupTraceLog) << "closing; presented" << wasPresented << "; giving back" << (how == Closing::givingBack);
     m_animation->stop();
     hide();
     setKey(false);
@@ -221,10 +236,20 @@ bool FloatingPanel::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
+        qCDebug(popupTraceLog) << "activated; presented" << m_isPresented;
         if (m_isPresented)
             setKey(true);
         break;
     case QEvent::WindowDeactivate:
+        qCDebug(popupTraceLog) << "deactivated; presented" << m_isPresented;
+        if (m_isPresented && m_focus.hasKeyboard(WindowId(winId()))) {
+            // Qt's late word on an earlier closing: Qt waits a moment after
+            // the keyboard leaves a window before it deactivates it, and the
+            // panel opened again meanwhile. It has the keyboard.
+            qCDebug(popupTraceLog) << "the keyboard is still ours";
+            watchForKeyboard();
+            break;
+        }
         setKey(false);
         if (m_isPresented && !ourQuestionShowing())
             closePanel(Closing::keyboardLost);

@@ -82,6 +82,9 @@ private:
     double minimumHeight() const;
     bool ourQuestionShowing() const;
     void userChangedGeometry();
+    // Until Qt and the window system agree that the panel has the keyboard,
+    // at most two seconds.
+    void watchForKeyboard();
     void noticeKeyboard();
 
     Defaults &m_defaults;

@@ -1,6 +1,7 @@
 #include "ui/popup/WindowActivation.h"
 
 #include "platform/WindowFocus.h"
+#include "ui/popup/PopupTrace.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -21,7 +22,9 @@ WindowActivation::WindowActivation(QWidget &window, WindowFocus &focus)
 void WindowActivation::request()
 {
     m_pending = true;
-    if (m_window.windowHandle()->isExposed())
+    const bool exposed = m_window.windowHandle()->isExposed();
+    qCDebug(popupTraceLog) << "activation requested; exposed" << exposed;
+    if (exposed)
         activateNow();
 }
 
@@ -38,7 +41,11 @@ void WindowActivation::activateNow()
     const auto window = WindowId(m_window.winId());
     // The window manager may have focused the new window itself; asking again
     // later could take the keyboard back from a window the user clicked since.
-    if (m_window.isActiveWindow() || m_focus.waitUntilActive(window, std::chrono::milliseconds(0)))
+    const bool qtActive = m_window.isActiveWindow();
+    const bool active = qtActive || m_focus.waitUntilActive(window, std::chrono::milliseconds(0));
+    qCDebug(popupTraceLog) << "activation of" << window << (active ? "not needed" : "asked for") << "; Qt active"
+                           << qtActive;
+    if (active)
         return;
     m_focus.activate(window);
 }

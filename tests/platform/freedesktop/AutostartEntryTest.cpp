@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -49,10 +50,38 @@ TEST_F(Autostart, SwitchingOnWritesAPrivateEntryAndOffRemovesIt)
     struct stat info { };
     ASSERT_EQ(stat(QFile::encodeName(m_entry.path()).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(QFile::encodeName(freedesktop::AutostartEntry::userDirectory()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     ASSERT_TRUE(m_entry.setEnabled(false, &error));
     EXPECT_FALSE(QFile::exists(m_entry.path()));
     EXPECT_FALSE(m_entry.isEnabled());
+}
+
+TEST_F(Autostart, ALinkPlantedAtTheEntryIsReplacedNotWrittenThrough)
+{
+    // Whoever can plant a link in the autostart folder must not get our write
+    // into a file of their choosing, existing or not.
+    const auto outside = m_home.path() + u"/outside"_s;
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "link to a file" : "dangling link");
+        QFile::remove(m_entry.path());
+        QFile::remove(outside);
+        if (targetExists)
+            write(outside, "theirs\n");
+        QDir().mkpath(freedesktop::AutostartEntry::userDirectory());
+        ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(m_entry.path()).constData()), 0);
+
+        QString error;
+        ASSERT_TRUE(m_entry.setEnabled(true, &error)) << error.toStdString();
+        EXPECT_EQ(QFile::exists(outside), targetExists);
+        EXPECT_EQ(read(outside), targetExists ? "theirs\n" : "");
+        EXPECT_FALSE(QFileInfo(m_entry.path()).isSymLink());
+        EXPECT_TRUE(read(m_entry.path()).startsWith("[Desktop Entry]\n"));
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(m_entry.path()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
 }
 
 TEST_F(Autostart, AHiddenEntryCountsAsOff)

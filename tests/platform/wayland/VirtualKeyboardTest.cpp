@@ -22,8 +22,9 @@ namespace {
 TEST(VirtualKeyboard, PastesOurCopyIntoTheFocusedWaylandWindow)
 {
     const test::SwayServer sway;
-    if (!sway.isRunning())
-        GTEST_SKIP() << "No headless Wayland compositor: " << sway.error().toStdString();
+    if (!sway.isInstalled())
+        GTEST_SKIP() << sway.error().toStdString();
+    ASSERT_TRUE(sway.isRunning()) << sway.error().toStdString();
     const auto display = WaylandDisplay::connect();
     ASSERT_TRUE(display);
     const QByteArray keymap = VirtualKeyboard::keymapFor(*display);

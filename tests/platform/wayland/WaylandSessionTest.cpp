@@ -33,8 +33,9 @@ protected:
 
     void SetUp() override
     {
-        if (!m_sway.isRunning())
-            GTEST_SKIP() << "No headless Wayland compositor: " << m_sway.error().toStdString();
+        if (!m_sway.isInstalled())
+            GTEST_SKIP() << m_sway.error().toStdString();
+        ASSERT_TRUE(m_sway.isRunning()) << m_sway.error().toStdString();
         ASSERT_FALSE(m_bus.address().isEmpty());
         m_pastiva.setProcessEnvironment(environment());
         m_pastiva.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -1,6 +1,6 @@
 // The popup's numbers: the bars' paddings and hints, the height sum, where
-// the panel opens, and how it remembers its size and place. Offscreen, with
-// the model as the program wires it.
+// the panel opens, and how it remembers its size and place; and when losing
+// the keyboard closes it. Offscreen, with the model as the program wires it.
 #include "core/i18n/Translations.h"
 #include "platform/fake/FakeCompositor.h"
 #include "platform/fake/FakeScreens.h"
@@ -13,6 +13,7 @@
 #include "ui/popup/HeaderView.h"
 #include "ui/popup/SearchFieldView.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -125,6 +126,34 @@ TEST_F(PopupLayout, RemembersItsSizeAndPlaceAsFractionsOfTheVisibleFrame)
     EXPECT_TRUE(m_panel->isMovable());
     (void)defaults().setValue(Keys::popupPosition, PopupPosition::statusItem);
     EXPECT_FALSE(m_panel->isMovable());
+}
+
+TEST_F(PopupLayout, OnlyAKeyboardThatWentElsewhereClosesIt)
+{
+    // Qt deactivates a window a moment after the keyboard left it: opened
+    // again meanwhile, the panel hears of its earlier closing only once it has
+    // the keyboard back. The window system's own answer decides.
+    const WindowId elsewhere = 42;
+    for (const bool keyboardStaysOurs : {true, false}) {
+        SCOPED_TRACE(keyboardStaysOurs ? "deactivated late" : "keyboard gone");
+        m_panel->open(300, PopupPosition::cursor);
+        m_focus.setActiveWindow(WindowId(m_panel->winId()));
+        QApplication::setActiveWindow(m_panel.get());
+        ASSERT_TRUE(m_panel->isKeyWindow());
+
+        if (!keyboardStaysOurs)
+            m_focus.setActiveWindow(elsewhere);
+        QApplication::setActiveWindow(nullptr);
+        EXPECT_EQ(m_panel->isPresented(), keyboardStaysOurs);
+        EXPECT_EQ(m_panel->isVisible(), keyboardStaysOurs);
+        if (keyboardStaysOurs) {
+            // Qt is told again, and the panel stays the key window throughout.
+            EXPECT_TRUE(test::waitFor([&] { return QApplication::activeWindow() == m_panel.get(); }, 3000));
+            EXPECT_TRUE(m_panel->isKeyWindow());
+            m_panel->close();
+        }
+        EXPECT_FALSE(m_panel->isKeyWindow());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/navigation/ModifierFlags.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "ui/popup/PopupTrace.h"
 #include "ui/popup/list/HistoryListModel.h"
 #include "ui/popup/list/ListItemDelegate.h"
 #include "ui/popup/list/ListItemLayout.h"
@@ -203,6 +204,7 @@ void HistoryListView::scrollToTarget()
 void HistoryListView::rowEntered(const HistoryListModel &model, int row)
 {
     const auto id = model.row(row).id;
+    qCDebug(popupTraceLog) << "row" << row << "entered; keyboard steering" << m_appState.isKeyboardNavigating();
     if (m_appState.isKeyboardNavigating())
         m_appState.setHoverSelectionWhileKeyboardNavigating(id);
     else
@@ -224,6 +226,7 @@ void HistoryListView::rowClicked(const HistoryListModel &model, int row, EventMo
 void HistoryListView::setSceneActive(bool active)
 {
     auto &history = m_appState.history();
+    qCDebug(popupTraceLog) << "scene active" << active;
     if (active) {
         if (m_focusSearchField)
             m_focusSearchField();
@@ -274,14 +277,18 @@ void HistoryListView::showPreview(const DecoratorPtr &decorator)
     // A preview opens with its image or not at all: the text it would show
     // meanwhile is not what the item holds.
     if (!decorator->showPreview() || !isVisible() || decorator->isPreviewImagePending()) {
+        qCDebug(popupTraceLog) << "preview closed; wanted" << decorator->showPreview() << "; list shown" << isVisible()
+                               << "; image pending" << decorator->isPreviewImagePending();
         m_preview->close();
         return;
     }
     const auto row = globalRowRect(decorator->id());
     if (row.isNull()) {
+        qCDebug(popupTraceLog) << "preview closed; its row is not in view";
         m_preview->close();
         return;
     }
+    qCDebug(popupTraceLog) << "preview opened beside row at" << row;
     m_preview->open(decorator, row, window()->frameGeometry());
 }
 

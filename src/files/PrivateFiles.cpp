@@ -1,4 +1,4 @@
-#include "core/files/PrivateFiles.h"
+#include "files/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

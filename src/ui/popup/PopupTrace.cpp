@@ -1,0 +1,3 @@
+#include "ui/popup/PopupTrace.h"
+
+Q_LOGGING_CATEGORY(popupTraceLog, "com.norvell.Pastiva.popup", QtInfoMsg)

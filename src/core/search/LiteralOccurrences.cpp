@@ -28,8 +28,10 @@ std::optional<CharacterRange> LiteralOccurrences::next()
             break;
         m_searchFrom = at + 1;
         walkTo(at);
-        if (m_boundary != at)
+        if (m_boundary != at) {
+            m_passedOver = true;
             continue;
+        }
         // The walk stays at the start: the next occurrence may overlap this one.
         const qsizetype boundary = m_boundary;
         const qsizetype start = m_characters;
@@ -40,6 +42,7 @@ std::optional<CharacterRange> LiteralOccurrences::next()
         m_characters = start;
         if (endsOnBoundary)
             return found;
+        m_passedOver = true;
     }
     m_searchFrom = m_text.size() + 1;
     return std::nullopt;

@@ -21,6 +21,9 @@ public:
     LiteralOccurrences(QStringView text, const LiteralPattern &pattern);
 
     std::optional<CharacterRange> next();
+    // Whether an occurrence was passed over for beginning or ending inside
+    // a character.
+    bool passedOverOne() const { return m_passedOver; }
 
 private:
     // Walks on to the boundary at or after the UTF-16 position `offset`.
@@ -33,6 +36,7 @@ private:
     qsizetype m_searchFrom = 0; // UTF-16
     qsizetype m_boundary = 0; // UTF-16 position of a character boundary...
     qsizetype m_characters = 0; // ...and the number of characters before it
+    bool m_passedOver = false;
 };
 
 } // namespace pastiva

@@ -66,19 +66,44 @@ bool LiteralPattern::matchesAt(QStringView text, qsizetype at) const
     return true;
 }
 
+qsizetype LiteralPattern::nextFirstUnit(QStringView text, qsizetype from, Scan &scan) const
+{
+    if (m_firstUnits.size() == 1)
+        return text.indexOf(QChar(m_firstUnits[0]), from);
+    // The units are looked for together, in a stretch ahead that doubles
+    // each time none is there: a form that occurs late or never (the capital
+    // of a word typed in small letters) is not looked for to the end of a
+    // long text while another occurs early.
+    qsizetype stretch = 64;
+    for (qsizetype end = from; end < text.size(); stretch = std::min<qsizetype>(stretch * 2, 4096)) {
+        end = std::min(text.size(), end + stretch);
+        qsizetype first = -1;
+        for (std::size_t i = 0; i < m_firstUnits.size(); ++i) {
+            qsizetype &found = scan.found[i];
+            qsizetype &scanned = scan.scanned[i];
+            if (found < from) {
+                found = -1;
+                if (const qsizetype start = std::max(from, scanned); start < end) {
+                    const qsizetype at = text.sliced(start, end - start).indexOf(QChar(m_firstUnits[i]));
+                    found = at < 0 ? -1 : start + at;
+                    scanned = at < 0 ? end : found + 1;
+                }
+            }
+            if (found >= 0 && found < end && (first < 0 || found < first))
+                first = found;
+        }
+        if (first >= 0)
+            return first;
+    }
+    return -1;
+}
+
 qsizetype LiteralPattern::indexIn(QStringView text, qsizetype from, Scan &scan) const
 {
     if (m_firstUnits.empty())
         return m_folded.isEmpty() ? -1 : text.indexOf(m_query, from, Qt::CaseInsensitive);
     while (true) {
-        qsizetype candidate = -1;
-        for (std::size_t i = 0; i < m_firstUnits.size(); ++i) {
-            auto &next = scan.nextStarts[i];
-            if (next != -1 && next < from)
-                next = text.indexOf(QChar(m_firstUnits[i]), from);
-            if (next >= 0 && (candidate < 0 || next < candidate))
-                candidate = next;
-        }
+        const qsizetype candidate = nextFirstUnit(text, from, scan);
         if (candidate < 0 || matchesAt(text, candidate))
             return candidate;
         from = candidate + 1;

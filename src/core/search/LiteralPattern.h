@@ -19,14 +19,19 @@ public:
     qsizetype size() const { return m_folded.size(); } // in UTF-16 units, as every occurrence
     bool isEmpty() const { return m_folded.isEmpty(); }
 
-    // Where each unit an occurrence can start with next occurs: a caller
-    // that searches one text from growing positions keeps these between
-    // calls, so the text is scanned once per such unit rather than once per
-    // call. No letter has more than a few forms that fold alike.
+    // How far each unit an occurrence can start with has been looked for: a
+    // caller that searches one text from growing positions keeps this
+    // between calls, so no part of the text is scanned twice for one unit.
+    // No letter has more than a few forms that fold alike.
     static constexpr std::size_t maxFirstUnits = 8;
     struct Scan {
-        std::array<qsizetype, maxFirstUnits> nextStarts;
-        Scan() { nextStarts.fill(-2); } // -2: not looked for yet; -1: none left
+        std::array<qsizetype, maxFirstUnits> found; // where it occurs, or -1
+        std::array<qsizetype, maxFirstUnits> scanned; // looked for up to here, exclusive
+        Scan()
+        {
+            found.fill(-1);
+            scanned.fill(0);
+        }
     };
 
     // The first occurrence at or after `from`, or -1.
@@ -34,6 +39,7 @@ public:
 
 private:
     bool matchesAt(QStringView text, qsizetype at) const;
+    qsizetype nextFirstUnit(QStringView text, qsizetype from, Scan &scan) const;
 
     QString m_query;
     QString m_folded;

@@ -2,6 +2,7 @@
 
 #include "core/search/LiteralOccurrences.h"
 #include "core/search/RegexScan.h"
+#include "core/search/RequiredText.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
@@ -65,7 +66,8 @@ QList<Search::SearchResult> Search::search(const QString &string, const Decorato
     return {};
 }
 
-QList<Search::SearchResult> Search::simpleSearch(const QString &string, const Decorators &within, Options options) const
+QList<Search::SearchResult> Search::simpleSearch(
+    const QString &string, const Decorators &within, Options options, Decorators *passedOver) const
 {
     QList<SearchResult> results;
     auto add = [&](const DecoratorPtr &decorator, const std::optional<CharacterRange> &range) {
@@ -74,8 +76,12 @@ QList<Search::SearchResult> Search::simpleSearch(const QString &string, const De
     };
     if (options == Options::caseInsensitive) {
         const LiteralPattern pattern(string);
-        for (const auto &decorator : within)
-            add(decorator, LiteralOccurrences(decorator->title(), pattern).next());
+        for (const auto &decorator : within) {
+            LiteralOccurrences occurrences(decorator->title(), pattern);
+            add(decorator, occurrences.next());
+            if (passedOver && occurrences.passedOverOne())
+                passedOver->append(decorator);
+        }
         return results;
     }
     // A pattern of plain characters matches where the text occurs: found
@@ -96,9 +102,15 @@ QList<Search::SearchResult> Search::simpleSearch(const QString &string, const De
     const auto regex = IcuRegex::compile(string);
     if (!regex)
         return results;
+    // Every match holds this text: a title without it has none, so the
+    // engine is not run there (nor would it have found one with more time).
+    const QString required = RequiredText::of(string);
     RegexScan scan(*regex, RegexScan::searchBudget);
-    for (const auto &decorator : within)
-        add(decorator, scan.firstMatch(decorator->title()));
+    for (const auto &decorator : within) {
+        const auto &title = decorator->title();
+        if (required.isEmpty() || indexOfLiteral(title, required) >= 0)
+            add(decorator, scan.firstMatch(title));
+    }
     return results;
 }
 
@@ -124,9 +136,15 @@ QList<Search::SearchResult> Search::fuzzySearch(const QString &string, const Dec
 QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Decorators &within) const
 {
     // The first mode that finds anything wins; modes are never merged.
-    if (auto results = simpleSearch(string, within, Options::caseInsensitive); !results.isEmpty())
+    Decorators passedOver;
+    if (auto results = simpleSearch(string, within, Options::caseInsensitive, &passedOver); !results.isEmpty())
         return results;
-    if (auto results = simpleSearch(string, within, Options::regularExpression); !results.isEmpty())
+    // A pattern of plain characters matches where the text occurs, case and
+    // all, which is an occurrence the literal search met too: with none
+    // found, it can only be one passed over there for lying inside a
+    // character, so only those titles need the pattern's search.
+    const auto &maybeMatching = isLiteralPattern(string) ? passedOver : within;
+    if (auto results = simpleSearch(string, maybeMatching, Options::regularExpression); !results.isEmpty())
         return results;
     return fuzzySearch(string, within);
 }

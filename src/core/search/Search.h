@@ -42,7 +42,10 @@ public:
 private:
     enum class Options { caseInsensitive, regularExpression };
 
-    QList<SearchResult> simpleSearch(const QString &string, const Decorators &within, Options options) const;
+    // `passedOver`, when given, gets the titles in which the literal search
+    // passed over an occurrence that begins or ends inside a character.
+    QList<SearchResult> simpleSearch(
+        const QString &string, const Decorators &within, Options options, Decorators *passedOver = nullptr) const;
     QList<SearchResult> fuzzySearch(const QString &string, const Decorators &within) const;
     QList<SearchResult> mixedSearch(const QString &string, const Decorators &within) const;
 

@@ -1,12 +1,17 @@
 #include "core/search/Search.h"
 
 #include "SearchFixture.h"
+#include "core/search/RegexScan.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -175,6 +180,62 @@ TEST_F(SearchTest, ACatastrophicPatternReturnsWhatItFoundInTime)
     items.append(test::decorator(u"baa"_s));
     const auto results = search(Mode::regexp, u"(a+)+$"_s, items);
     EXPECT_EQ(results, (QList<Search::SearchResult>{{std::nullopt, items[0], {{1, 3}}}}));
+}
+
+// The short cuts of the search against the plain rules, on random titles
+// and queries of pieces that tell them apart (letters that fold alike,
+// accents alone and after a letter, pattern operators): mixed is the first
+// of the three modes that finds anything, and a pattern finds what the
+// engine finds in each title.
+TEST_F(SearchTest, TheShortCutsAgreeWithThePlainRules)
+{
+    const QString titlePieces[] = {u"a"_s, u"A"_s, u"b"_s, u"e"_s, u"E"_s, u"\u0301"_s, u"e\u0301"_s, u" "_s, u"."_s,
+        u"-"_s, u"😀"_s, u"k"_s, u"\u212A"_s, u"1"_s};
+    const QString queryPieces[] = {u"a"_s, u"A"_s, u"b"_s, u"e"_s, u"E"_s, u"\u0301"_s, u" "_s, u"k"_s, u"-"_s, u"."_s,
+        u"+"_s, u"?"_s, u"*"_s, u"("_s, u")"_s, u"|"_s, u"[ab]"_s, u"\\d"_s, u"\\."_s, u"^"_s};
+    // One store per mode: switching one store's mode writes its file.
+    std::map<Mode, std::unique_ptr<Defaults>> stores;
+    std::map<Mode, std::unique_ptr<Search>> searches;
+    for (const auto mode : {Mode::exact, Mode::regexp, Mode::fuzzy, Mode::mixed}) {
+        stores[mode] = std::make_unique<Defaults>(m_directory.path() + u'/' + QString::number(int(mode)));
+        stores[mode]->setValue(Keys::searchMode, mode);
+        searches[mode] = std::make_unique<Search>(*stores[mode]);
+    }
+    auto search = [&](Mode mode, const QString &query, const Decorators &within) {
+        return searches[mode]->search(query, within);
+    };
+    std::mt19937 random(5);
+    auto make = [&](const auto &pieces, int most) {
+        QString text;
+        for (int i = int(random() % most); i >= 0; --i)
+            text += pieces[random() % std::size(pieces)];
+        return text;
+    };
+    int mixedFromPattern = 0;
+    for (int round = 0; round < 1500; ++round) {
+        Decorators items;
+        for (int i = 0; i < 12; ++i)
+            items.append(test::decorator(make(titlePieces, 10)));
+        const QString query = make(queryPieces, 4);
+        const auto exact = search(Mode::exact, query, items);
+        const auto pattern = search(Mode::regexp, query, items);
+        const auto fuzzy = search(Mode::fuzzy, query, items);
+        const auto mixed = search(Mode::mixed, query, items);
+        const auto &expected = !exact.isEmpty() ? exact : !pattern.isEmpty() ? pattern : fuzzy;
+        ASSERT_EQ(mixed, expected) << "query " << query.toStdString();
+        mixedFromPattern += exact.isEmpty() && !pattern.isEmpty();
+
+        QList<Search::SearchResult> byEngine;
+        if (const auto regex = IcuRegex::compile(query)) {
+            RegexScan scan(*regex, RegexScan::searchBudget);
+            for (const auto &item : items) {
+                if (const auto range = scan.firstMatch(item->title()))
+                    byEngine.append({std::nullopt, item, {*range}});
+            }
+        }
+        ASSERT_EQ(pattern, byEngine) << "query " << query.toStdString();
+    }
+    EXPECT_GT(mixedFromPattern, 50); // the literal search found nothing, the pattern did
 }
 
 } // namespace

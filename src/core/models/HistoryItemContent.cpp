@@ -13,11 +13,13 @@ HistoryItemContent::HistoryItemContent(QString type, std::optional<QByteArray> v
 }
 
 HistoryItemContent HistoryItemContent::stored(qint64 id, QString type, bool hasValue, qsizetype byteCount,
-    std::optional<QByteArray> residentValue, std::shared_ptr<SqliteDatabase> database)
+    std::optional<QByteArray> residentValue, std::optional<std::size_t> valueHash,
+    std::shared_ptr<SqliteDatabase> database)
 {
     HistoryItemContent content(std::move(type));
     content.m_id = id;
     content.m_hasValue = hasValue;
+    content.m_valueHash = valueHash;
     if (residentValue || !hasValue) {
         content.m_value = std::move(residentValue);
         content.m_byteCount = content.m_value ? content.m_value->size() : 0;

@@ -11,9 +11,9 @@ namespace pastiva {
 
 class SqliteDatabase;
 
-// One pasteboard type of a copy: its identifier and raw bytes. Large bytes
-// of a stored content stay in the database until someone asks for them, so a
-// long history of screenshots does not live in memory.
+// One pasteboard type of a copy: its identifier and raw bytes. The bytes of a
+// stored content (all but the shortest) stay in the database until someone
+// asks for them, so a long history does not live in memory twice.
 class HistoryItemContent final {
 public:
     explicit HistoryItemContent(QString type, std::optional<QByteArray> value = std::nullopt);
@@ -47,9 +47,11 @@ private:
     // another item, whose rows may be deleted before the new ones are written.
     void makeResident();
 
-    // A stored content whose bytes are read later.
+    // A stored content whose bytes are read later unless `residentValue`
+    // holds them; `valueHash` is that of bytes left in the file, when known.
     static HistoryItemContent stored(qint64 id, QString type, bool hasValue, qsizetype byteCount,
-        std::optional<QByteArray> residentValue, std::shared_ptr<SqliteDatabase> database);
+        std::optional<QByteArray> residentValue, std::optional<std::size_t> valueHash,
+        std::shared_ptr<SqliteDatabase> database);
     void evictValue(std::shared_ptr<SqliteDatabase> database);
 
     qint64 m_id = 0; // row id once saved
@@ -58,6 +60,9 @@ private:
     bool m_resident = true;
     bool m_hasValue = false;
     qsizetype m_byteCount = 0;
+    // Taken by the store's index of contents, and kept when the bytes leave
+    // memory, so that they are still found by it without being read.
+    std::optional<std::size_t> m_valueHash;
     std::shared_ptr<SqliteDatabase> m_database; // where non-resident bytes are read from
 };
 

@@ -33,6 +33,10 @@ Notifier::Notifier(NotificationService &service, SoundPlayer &sounds, const Defa
 
 void Notifier::notify(const QString &body, std::optional<Sound> sound)
 {
+    // With both switched off there is nothing to show or play: the service
+    // is not asked at all (a burst of copies would queue a call each).
+    if (!m_defaults.value(Keys::notificationAlerts) && !(sound && m_defaults.value(Keys::notificationSounds)))
+        return;
     QPointer<Notifier> self(this);
     m_service.requestAuthorization([self, body, sound](bool authorized) {
         if (!self || !authorized)

@@ -88,18 +88,27 @@ bool ModelContext::load(QString *error)
     }
 
     // Only blobs can be left in the file: for text values length() counts
-    // characters, not bytes, so those are always read.
+    // characters, not bytes, so those are always read. Blobs the index
+    // hashes are read for their hash only.
     SqliteStatement contents(m_database->handle(),
-        "SELECT id, item, type, value IS NOT NULL, length(value), "
+        "SELECT id, item, type, value IS NOT NULL, length(value), typeof(value) = 'blob', "
         "CASE WHEN typeof(value) = 'blob' AND length(value) > ?1 THEN NULL ELSE value END "
         "FROM HistoryItemContent WHERE item IS NOT NULL ORDER BY id");
-    contents.bind(1, static_cast<qint64>(residentValueLimit));
+    contents.bind(1, static_cast<qint64>(hashedValueLimit));
     while (contents.next()) {
         const auto owner = byId.value(contents.integer(1));
         if (!owner)
             continue;
+        const bool hasValue = contents.integer(3) != 0;
+        const qsizetype byteCount = contents.integer(4);
+        std::optional<QByteArray> resident;
+        std::optional<std::size_t> hash;
+        if (contents.integer(5) == 0 || byteCount <= keptValueLimit)
+            resident = contents.blob(6);
+        else if (byteCount <= hashedValueLimit)
+            hash = qHash(contents.blobView(6));
         owner->m_contents.push_back(HistoryItemContent::stored(contents.integer(0), strings.shared(contents.text(2)),
-            contents.integer(3) != 0, contents.integer(4), contents.blob(5), m_database));
+            hasValue, byteCount, std::move(resident), hash, m_database));
     }
     if (!contents.error().isEmpty()) {
         *error = contents.error();
@@ -185,14 +194,22 @@ HistoryItemPtr ModelContext::findFirstHoldingAll(
 
 ModelContext::ContentKey ModelContext::keyOf(const HistoryItemContent &content)
 {
-    // Bytes up to the resident limit are in memory (or cheap to read), so
-    // they are hashed; larger ones go by their size alone.
+    // Bytes up to the hashed limit are cheap to hash (read, when they must
+    // be); larger ones go by their size alone.
     std::size_t hash = 0;
-    if (content.hasValue() && content.byteCount() <= residentValueLimit) {
-        if (const auto value = content.value())
+    if (content.hasValue() && content.byteCount() <= hashedValueLimit) {
+        if (content.m_valueHash)
+            hash = *content.m_valueHash;
+        else if (const auto value = content.value())
             hash = qHash(*value);
     }
     return qHashMulti(0, content.hasValue(), content.byteCount(), hash);
+}
+
+void ModelContext::rememberHash(HistoryItemContent &content)
+{
+    if (!content.m_valueHash && content.m_resident && content.m_value && content.byteCount() <= hashedValueLimit)
+        content.m_valueHash = qHash(*content.m_value);
 }
 
 std::vector<ModelContext::ContentKey> ModelContext::keysOf(const HistoryItem &item)
@@ -212,6 +229,8 @@ std::vector<ModelContext::ContentKey> ModelContext::keysOf(const HistoryItem &it
 
 void ModelContext::indexContents(HistoryItem &item)
 {
+    for (auto &content : item.m_contents)
+        rememberHash(content);
     m_contentCount += static_cast<qsizetype>(item.m_contents.size());
     for (const auto key : keysOf(item))
         m_contentIndex.insert(key, &item);
@@ -384,7 +403,7 @@ void ModelContext::finish(const Pending &pending, const SaveBatch::Written &writ
         for (std::size_t c = 0; c < contentIds.size() && c < item->m_contents.size(); ++c)
             item->m_contents[c].m_id = contentIds[c];
         item->m_contentsChanged = false;
-        evictLargeValues(*item);
+        evictValues(*item);
     }
 }
 
@@ -455,11 +474,15 @@ std::vector<HistoryItemPtr> ModelContext::changedInStoreOrder() const
     return changed;
 }
 
-void ModelContext::evictLargeValues(HistoryItem &item)
+void ModelContext::evictValues(HistoryItem &item)
 {
     for (auto &content : item.m_contents) {
-        if (content.m_resident && content.byteCount() > residentValueLimit)
+        if (!content.m_resident || !content.m_value)
+            continue;
+        if (content.byteCount() > keptValueLimit)
             content.evictValue(m_database);
+        else if (content.m_value->capacity() > content.m_value->size())
+            content.m_value = QByteArray(content.m_value->constData(), content.m_value->size()); // no spare room
     }
 }
 

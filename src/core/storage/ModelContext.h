@@ -37,7 +37,8 @@ public:
         QObject *parent = nullptr);
     ~ModelContext() override;
 
-    // Reads every record; large content bytes stay in the file until used.
+    // Reads every record; content bytes (but the shortest) stay in the file
+    // until used.
     bool load(QString *error);
 
     void insert(const HistoryItemPtr &item);
@@ -68,8 +69,13 @@ public:
 
     const Defaults &defaults() const { return m_defaults; }
 
-    // Contents up to this size stay in memory; larger ones are read on demand.
-    static constexpr qsizetype residentValueLimit = 64 * 1024;
+    // Once saved, the bytes of a content are read from the file when needed,
+    // except those of a content this small, which cost about what the
+    // reading would.
+    static constexpr qsizetype keptValueLimit = 32;
+    // Contents up to this size are found by the hash of their bytes (see
+    // below); larger ones by their size alone, and compared when found.
+    static constexpr qsizetype hashedValueLimit = 64 * 1024;
     // Saves writing more bytes than this do not hold up the main thread.
     static constexpr qsizetype backgroundWriteLimit = 1024 * 1024;
 
@@ -96,12 +102,14 @@ private:
     bool finishWriting(QString *error = nullptr);
 
     // Every record under the bytes of each of its contents (byte count and,
-    // for bytes kept in memory, their hash; equal bytes of several types
-    // count once), so that a record holding given contents is looked up, not
+    // up to hashedValueLimit, their hash; equal bytes of several types count
+    // once), so that a record holding given contents is looked up, not
     // searched for. Kept in step with every change of a record's contents; a
-    // key holds few records, as equal contents are few.
+    // key holds few records, as equal contents are few. A content keeps its
+    // hash, so that bytes left in the file are not read for it.
     using ContentKey = std::size_t;
     static ContentKey keyOf(const HistoryItemContent &content);
+    static void rememberHash(HistoryItemContent &content);
     // The keys of a record's lasting contents, each once.
     static std::vector<ContentKey> keysOf(const HistoryItem &item);
     void indexContents(HistoryItem &item);
@@ -115,7 +123,8 @@ private:
     Records::const_iterator position(const HistoryItem *item) const;
     // The records with unsaved changes, in the order they are kept.
     std::vector<HistoryItemPtr> changedInStoreOrder() const;
-    void evictLargeValues(HistoryItem &item);
+    // Once its contents are in the file, their bytes leave memory.
+    void evictValues(HistoryItem &item);
 
     std::shared_ptr<SqliteDatabase> m_database;
     const Defaults &m_defaults;

@@ -42,6 +42,8 @@ public:
     QString text(int column) const;
     std::optional<QString> optionalText(int column) const;
     std::optional<QByteArray> blob(int column) const;
+    // The column's bytes where SQLite holds them: valid until the next step.
+    QByteArrayView blobView(int column) const;
     bool isNull(int column) const;
 
     QString error() const { return m_error; }

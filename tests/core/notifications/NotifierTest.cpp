@@ -58,6 +58,14 @@ TEST_F(NotifierTest, FollowsTheAlertAndSoundSwitches)
     notify(u"silent"_s, Sound::write);
     ASSERT_EQ(m_service.delivered().size(), 1);
     EXPECT_EQ(m_service.delivered()[0].sound, std::nullopt);
+
+    // Both off: the service is not even asked.
+    ASSERT_TRUE(m_defaults.setValue(Keys::notificationAlerts, false).ok());
+    const auto asked = m_service.authorizationRequests();
+    notify(u"unseen"_s, Sound::write);
+    EXPECT_EQ(m_service.authorizationRequests(), asked);
+    EXPECT_EQ(m_service.delivered().size(), 1);
+    EXPECT_EQ(m_sounds.played(), QList<Sound>{Sound::write});
 }
 
 TEST_F(NotifierTest, WithoutAServiceNothingHappensAndFailuresAreLogged)

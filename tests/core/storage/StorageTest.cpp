@@ -139,7 +139,7 @@ TEST_F(StorageTest, DeletesCascadeAndUnsavedChangesAreSavedByThemselves)
 
 TEST_F(StorageTest, KeepsLargeBytesInTheFileUntilUsed)
 {
-    const QByteArray large(ModelContext::residentValueLimit * 4, 'x');
+    const QByteArray large(ModelContext::hashedValueLimit * 4, 'x');
     {
         auto storage = open();
         storage->mainContext().insert(HistoryItem::create(
@@ -341,7 +341,7 @@ namespace {
 // earlier item; large bytes that were still in the file must survive that.
 TEST_F(StorageTest, MergedLargeContentsSurviveTheEarlierItemsDeletion)
 {
-    const QByteArray large(ModelContext::residentValueLimit * 3, 'i');
+    const QByteArray large(ModelContext::hashedValueLimit * 3, 'i');
     {
         auto storage = open();
         storage->mainContext().insert(HistoryItem::create({HistoryItemContent(PasteboardType::png(), large)}));
@@ -390,6 +390,37 @@ private:
     sqlite3 *m_database = nullptr;
     bool m_locked = false;
 };
+
+// Once saved, bytes of every size are found again by the index and read
+// back whole, whether they stayed in memory or are read from the file, in
+// the session that saved them and after the file is opened again.
+TEST_F(StorageTest, SavedContentsAreFoundByTheirBytesAndReadBackWhole)
+{
+    QList<QByteArray> values{QByteArray(), "a"};
+    for (const qsizetype size : {ModelContext::keptValueLimit, ModelContext::keptValueLimit + 1,
+             ModelContext::hashedValueLimit, ModelContext::hashedValueLimit + 1}) {
+        values << QByteArray(size, 'v') << QByteArray(size - 1, 'v') + 'w'; // equal sizes, other bytes
+    }
+    const auto check = [&](ModelContext &context) {
+        const auto items = context.fetch();
+        ASSERT_EQ(items.size(), values.size());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(values[i].size());
+            EXPECT_EQ(items[i]->contentData({PasteboardType::string()}), values[i]);
+            const HistoryItemContent copy(PasteboardType::string(), values[i]);
+            EXPECT_EQ(context.findFirstHoldingAll({&copy}, nullptr), items[i]);
+        }
+    };
+    {
+        auto storage = open();
+        for (const auto &value : values)
+            storage->mainContext().insert(textItem(value));
+        ASSERT_TRUE(storage->mainContext().saveAndWait());
+        check(storage->mainContext());
+    }
+    auto storage = open();
+    check(storage->mainContext());
+}
 
 // A save of many bytes does not hold up the main thread; what changes while
 // it is written is saved after it, in store order.

@@ -29,7 +29,7 @@ for file in usr/bin/pastiva usr/share/applications/com.norvell.Pastiva.desktop \
   usr/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg \
   usr/share/man/man1/pastiva.1.gz usr/share/bash-completion/completions/pastiva \
   usr/share/doc/pastiva/copyright usr/share/doc/pastiva/changelog.gz \
-  usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr.so \
+  usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr \
   usr/lib/x86_64-linux-gnu/pastiva/pastiva-network.so; do
   [ -f "$work/package/$file" ] || fail "no /$file in the package"
 done

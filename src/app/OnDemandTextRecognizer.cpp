@@ -1,39 +1,143 @@
 #include "app/OnDemandTextRecognizer.h"
 
 #include "app/SiblingModule.h"
+#include "app/ocr/TextRecognitionChannel.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+extern char **environ;
 
 namespace pastiva {
 
-OnDemandTextRecognizer::~OnDemandTextRecognizer() = default;
+namespace {
 
-void OnDemandTextRecognizer::load() const
-{
-    QString error;
-    using Create = TextRecognizer *(*)();
-    const auto create
-        = reinterpret_cast<Create>(SiblingModule::function("pastiva-ocr.so", "pastiva_create_text_recognizer", &error));
-    if (!create) {
-        m_error = QStringLiteral("text recognition cannot be loaded: %1").arg(error);
-        return;
+// Spawn settings that close what posix_spawn would otherwise leave to chance.
+struct SpawnSettings {
+    explicit SpawnSettings(int socket)
+    {
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, socket, STDIN_FILENO);
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawnattr_init(&attributes);
+        // The calling thread may block signals; the helper starts with none
+        // blocked and SIGPIPE at its default, so it ends when the program is gone.
+        sigset_t chosen;
+        sigemptyset(&chosen);
+        ::posix_spawnattr_setsigmask(&attributes, &chosen);
+        sigaddset(&chosen, SIGPIPE);
+        ::posix_spawnattr_setsigdefault(&attributes, &chosen);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
-    m_recognizer.reset(create());
+    ~SpawnSettings()
+    {
+        ::posix_spawnattr_destroy(&attributes);
+        ::posix_spawn_file_actions_destroy(&actions);
+    }
+    Q_DISABLE_COPY_MOVE(SpawnSettings)
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+} // namespace
+
+OnDemandTextRecognizer::OnDemandTextRecognizer(QString program)
+    : m_program(program.isEmpty() ? SiblingModule::path("pastiva-ocr") : std::move(program))
+{
+}
+
+OnDemandTextRecognizer::~OnDemandTextRecognizer()
+{
+    const std::lock_guard lock(m_mutex);
+    end();
 }
 
 TextRecognition OnDemandTextRecognizer::recognize(const QImage &image) const
 {
-    std::call_once(m_loaded, [this] { load(); });
-    if (!m_recognizer)
-        return {{}, m_error};
-    return m_recognizer->recognize(image);
+    // Lossless and quick to write; the helper reads every format the program does.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", 100))
+        return {{}, QStringLiteral("the image cannot be read")};
+    return recognizeEncoded(png, -1);
+}
+
+TextRecognition OnDemandTextRecognizer::recognizeEncoded(const QByteArray &encoded, qint64 maximumPixels) const
+{
+    const std::lock_guard lock(m_mutex);
+    QString error;
+    if (m_helper == 0 && !start(&error))
+        return {{}, error};
+    if (TextRecognitionChannel::writeRequest(m_socket, encoded, maximumPixels)) {
+        if (auto result = TextRecognitionChannel::readResult(m_socket))
+            return *result;
+    }
+    // Gone, or confused: the next image gets a new helper.
+    end();
+    return {{}, QStringLiteral("text recognition stopped on the image")};
 }
 
 void OnDemandTextRecognizer::releaseIdle() const
 {
-    // The module stays, what it loaded for recognizing goes. Called after a
-    // recognition, so the once-flag only orders this after the loading.
-    std::call_once(m_loaded, [this] { load(); });
-    if (m_recognizer)
-        m_recognizer->releaseIdle();
+    const std::lock_guard lock(m_mutex);
+    end();
+}
+
+pid_t OnDemandTextRecognizer::helper() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_helper;
+}
+
+bool OnDemandTextRecognizer::start(QString *error) const
+{
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+        *error = QStringLiteral("text recognition cannot be started: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    QByteArray program = QFile::encodeName(m_program);
+    char *arguments[] = {program.data(), nullptr};
+    pid_t helper = 0;
+    int failure = 0;
+    {
+        const SpawnSettings settings(sockets[1]);
+        failure
+            = ::posix_spawn(&helper, program.constData(), &settings.actions, &settings.attributes, arguments, environ);
+    }
+    ::close(sockets[1]);
+    if (failure != 0) {
+        ::close(sockets[0]);
+        *error = QStringLiteral("text recognition cannot be started: %1: %2")
+                     .arg(m_program, QString::fromLocal8Bit(std::strerror(failure)));
+        return false;
+    }
+    m_helper = helper;
+    m_socket = sockets[0];
+    return true;
+}
+
+void OnDemandTextRecognizer::end() const
+{
+    if (m_helper == 0)
+        return;
+    ::close(std::exchange(m_socket, -1));
+    // It holds nothing worth finishing: no waiting for Tesseract's clean-up.
+    ::kill(m_helper, SIGKILL);
+    while (::waitpid(m_helper, nullptr, 0) < 0 && errno == EINTR) { }
+    m_helper = 0;
 }
 
 } // namespace pastiva

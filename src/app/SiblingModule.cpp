@@ -18,11 +18,15 @@ QString ownFolder()
 
 } // namespace
 
+QString path(const char *file)
+{
+    return ownFolder() + u'/' + QString::fromLatin1(file);
+}
+
 void *function(const char *file, const char *name, QString *error)
 {
-    const QString path = ownFolder() + u'/' + QString::fromLatin1(file);
     // Never unloaded: what it made may outlive any one caller.
-    void *module = ::dlopen(path.toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
+    void *module = ::dlopen(path(file).toLocal8Bit().constData(), RTLD_LAZY | RTLD_LOCAL);
     void *found = module ? ::dlsym(module, name) : nullptr;
     if (!found)
         *error = QString::fromLocal8Bit(::dlerror());

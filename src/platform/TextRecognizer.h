@@ -26,6 +26,11 @@ public:
     virtual ~TextRecognizer() = default;
 
     virtual TextRecognition recognize(const QImage &image) const = 0;
+    // The same for an image still in its file format, decoded at most
+    // `maximumPixels` large (see EncodedImage::decode); one that does not
+    // decode has no lines and no error. By default it is decoded here; a
+    // recognizer working in another process decodes it there.
+    virtual TextRecognition recognizeEncoded(const QByteArray &encoded, qint64 maximumPixels) const;
     // Lets go of what recognition keeps loaded between calls (an engine and
     // its data), when none is expected for a while; the next call loads it
     // again. Calls in flight are not disturbed.

@@ -79,7 +79,7 @@ TEST_F(InstalledPastiva, PutsEachFileWhereTheDesktopLooksForIt)
              u"share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg"_s, u"share/man/man1/pastiva.1.gz"_s,
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-desktop.so"),
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-network.so"),
-             QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr.so")})
+             QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr")})
         expected << prefix.mid(1) + u'/' + path;
     expected.sort();
     // Exactly these: nothing under /etc, no autostart entry.

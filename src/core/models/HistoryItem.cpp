@@ -8,6 +8,7 @@
 #include "core/text/Graphemes.h"
 #include "core/text/HtmlText.h"
 #include "core/text/RtfReader.h"
+#include "platform/EncodedImage.h"
 #include "platform/KeyCodeMapper.h"
 
 #include <QBuffer>
@@ -252,52 +253,23 @@ HistoryItem::ImageSource HistoryItem::imageSource() const
     return {};
 }
 
-namespace {
-
-// What decode() reads from: the bytes, or the file's, as a buffer it owns.
-std::optional<QByteArray> sourceBytes(const HistoryItem::ImageSource &source)
+std::optional<QByteArray> HistoryItem::ImageSource::encoded() const
 {
-    if (source.bytes)
-        return source.bytes;
-    return ImageFile::read(source.file);
+    if (bytes)
+        return bytes;
+    return ImageFile::read(file);
 }
-
-// The reader's size once `maximumPixels` applies (scaled down while decoding
-// where the format can), invalid when the header does not tell.
-QSize limitedSize(QImageReader &reader, qint64 maximumPixels)
-{
-    const QSize size = reader.size();
-    if (maximumPixels < 0 || !size.isValid() || qint64(size.width()) * size.height() <= maximumPixels)
-        return size;
-    const double factor = std::sqrt(double(maximumPixels) / (qint64(size.width()) * size.height()));
-    return QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor)));
-}
-
-} // namespace
 
 QImage HistoryItem::ImageSource::decode(qint64 maximumPixels) const
 {
-    auto data = sourceBytes(*this);
-    if (!data)
-        return {};
-    QBuffer buffer(&*data);
-    QImageReader reader(&buffer);
-    if (const QSize limited = limitedSize(reader, maximumPixels); limited != reader.size())
-        reader.setScaledSize(limited);
-    return reader.read();
+    const auto data = encoded();
+    return data ? EncodedImage::decode(*data, maximumPixels) : QImage();
 }
 
 QSize HistoryItem::ImageSource::decodedSize(qint64 maximumPixels) const
 {
-    auto data = sourceBytes(*this);
-    if (!data)
-        return {};
-    QBuffer buffer(&*data);
-    QImageReader reader(&buffer);
-    QSize size = limitedSize(reader, maximumPixels);
-    if (size.isValid() && reader.autoTransform() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
+    const auto data = encoded();
+    return data ? EncodedImage::decodedSize(*data, maximumPixels) : QSize();
 }
 
 QImage HistoryItem::image() const

@@ -59,6 +59,8 @@ public:
     struct ImageSource {
         std::optional<QByteArray> bytes;
         QString file; // when the image is the file a file URL names
+        // The bytes, or the file's; none when the file cannot be read.
+        std::optional<QByteArray> encoded() const;
         // The image, decoded at most `maximumPixels` large (scaled down while
         // decoding where the format can) when that is zero or more.
         QImage decode(qint64 maximumPixels = -1) const;

@@ -52,8 +52,8 @@ void TextRecognitionQueue::startNext()
         std::weak_ptr<HistoryItem> weak = item;
         m_pool.start([this, weak, source = std::move(source)] {
             TextRecognition result;
-            if (const QImage image = source.decode(maximumPixels); !image.isNull())
-                result = m_recognizer->recognize(image);
+            if (const auto encoded = source.encoded())
+                result = m_recognizer->recognizeEncoded(*encoded, maximumPixels);
             QMetaObject::invokeMethod(
                 this, [this, weak, result] { apply(weak, result); }, Qt::QueuedConnection);
         });

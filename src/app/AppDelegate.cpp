@@ -36,9 +36,11 @@
 
 namespace pastiva {
 
-AppDelegate::AppDelegate(std::unique_ptr<LinuxPlatform> platform, QObject *parent)
+AppDelegate::AppDelegate(
+    std::unique_ptr<LinuxPlatform> platform, std::unique_ptr<AutomationService> automationService, QObject *parent)
     : QObject(parent)
     , m_platform(std::move(platform))
+    , m_automationService(std::move(automationService))
 {
 }
 
@@ -108,10 +110,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     const auto documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     m_automation = std::make_unique<Automation>(m_appState->history(), Defaults::shared(), documents);
-    m_automationService = std::make_unique<AutomationService>(
-        *m_automation, m_appState->history(), [this] { applicationShouldHandleReopen(); });
-    QDBusConnection::sessionBus().registerObject(
-        BusNames::path(), m_automationService.get(), QDBusConnection::ExportScriptableSlots);
+    m_automationService->serve(*m_automation, m_appState->history(), [this] { applicationShouldHandleReopen(); });
     StartupTrace::mark("automation object");
 
     createPanel();
@@ -132,10 +131,7 @@ void AppDelegate::wireHotkey()
 
 HotkeyService &AppDelegate::popupHotkeys()
 {
-    // Under Wayland the portal reaches every window; XWayland's grabs only its own.
-    if (m_platform->portalHotkeys)
-        return *m_platform->portalHotkeys;
-    return m_platform->hotkeys;
+    return m_platform->popupHotkeys;
 }
 
 void AppDelegate::reportRefusedHotkey()

@@ -35,7 +35,10 @@ class AppDelegate final : public QObject {
     Q_DISABLE_COPY_MOVE(AppDelegate)
 
 public:
-    explicit AppDelegate(std::unique_ptr<LinuxPlatform> platform, QObject *parent = nullptr);
+    // `automationService` is on the bus already; it serves once the history
+    // is loaded.
+    AppDelegate(std::unique_ptr<LinuxPlatform> platform, std::unique_ptr<AutomationService> automationService,
+        QObject *parent = nullptr);
     ~AppDelegate() override;
 
     // Application state, capture wired to the history, polling, the

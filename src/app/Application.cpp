@@ -7,6 +7,7 @@
 #include "app/StartupTrace.h"
 #include "app/UnixSignalWatcher.h"
 #include "app/cli/Terminal.h"
+#include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
 #include "app/dbus/SessionBusWatch.h"
 #include "core/i18n/Translations.h"
@@ -85,14 +86,10 @@ int run(int argc, char *argv[])
         }
     }
 
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pastiva"));
-    QApplication::setApplicationVersion(QStringLiteral(PASTIVA_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("com.norvell.Pastiva"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    installTranslations();
-    StartupTrace::mark("Qt application");
-
+    // The bus name and the history's lock come before Qt's own start, the
+    // longest step of all: a second launch hands over at once, and the
+    // database and the keyboard's layout are read on threads of their own
+    // while Qt starts.
     const auto instance = claimSession();
     StartupTrace::mark("bus name");
     if (instance == Instance::other)
@@ -105,8 +102,23 @@ int run(int argc, char *argv[])
     }
     if (!lock.isHeld())
         qCWarning(pastivaLog).noquote() << lock.error();
-
+    Storage::openSharedInBackground();
+    LinuxPlatform::readDisplayInBackground(session);
+    // On the bus from now on: a call made meanwhile waits for the event loop,
+    // which runs once the history is loaded.
+    auto automationService = std::make_unique<AutomationService>();
+    QDBusConnection::sessionBus().registerObject(
+        BusNames::path(), automationService.get(), QDBusConnection::ExportScriptableSlots);
     StartupTrace::mark("instance lock");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pastiva"));
+    QApplication::setApplicationVersion(QStringLiteral(PASTIVA_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("com.norvell.Pastiva"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    installTranslations();
+    StartupTrace::mark("Qt application");
+
     auto platform = LinuxPlatform::create(session, &error);
     StartupTrace::mark("platform");
     if (!platform) {
@@ -117,7 +129,7 @@ int run(int argc, char *argv[])
     UnixSignalWatcher unixSignals({SIGINT, SIGTERM, SIGHUP});
     QObject::connect(&unixSignals, &UnixSignalWatcher::received, &application, &QCoreApplication::quit);
 
-    AppDelegate delegate(std::move(platform));
+    AppDelegate delegate(std::move(platform), std::move(automationService));
     delegate.applicationWillFinishLaunching();
     StartupTrace::mark("first half");
     delegate.applicationDidFinishLaunching();

@@ -39,7 +39,7 @@ int run(int argc, char *argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     if (arguments.isEmpty())
-        return DesktopModule::run(argc, argv);
+        return DesktopModule::runManager(argc, argv);
 
     const auto command = arguments.first();
     if (command == u"-h" || command == u"--help") {

@@ -2,11 +2,14 @@
 
 #include "app/CommandLine.h"
 
+#include <QDBusConnection>
+
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace pastiva::DesktopModule {
 
@@ -21,21 +24,37 @@ std::filesystem::path modulePath()
     return program.parent_path() / PASTIVA_DESKTOP_MODULE;
 }
 
-} // namespace
+using Entry = int (*)(int, char **);
 
-int run(int argc, char *argv[])
+// The module's entry; none, said on the terminal, when it cannot be loaded.
+Entry load()
 {
     const auto path = modulePath();
     // The module's own link flags decide when its symbols are bound.
     void *module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
-    using Entry = int (*)(int, char **);
     auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "pastiva_desktop_main")) : nullptr;
-    if (!entry) {
+    if (!entry)
         std::fprintf(stderr, "pastiva: cannot load %s: %s\n", path.c_str(), ::dlerror());
-        return CommandLine::failure;
-    }
     // Never unloaded: exit handlers and Qt's own statics live in it.
-    return entry(argc, argv);
+    return entry;
+}
+
+} // namespace
+
+int run(int argc, char *argv[])
+{
+    const auto entry = load();
+    return entry ? entry(argc, argv) : CommandLine::failure;
+}
+
+int runManager(int argc, char *argv[])
+{
+    // Loading the module is the dynamic loader's work on this thread; the
+    // bus connection is waiting on the bus daemon: the two overlap.
+    std::thread connecting([] { (void)QDBusConnection::sessionBus(); });
+    const auto entry = load();
+    connecting.join();
+    return entry ? entry(argc, argv) : CommandLine::failure;
 }
 
 } // namespace pastiva::DesktopModule

@@ -8,5 +8,8 @@ namespace pastiva::DesktopModule {
 // libraries, whose loading would be most of their time. Runs the module's
 // entry with the program's arguments and answers the exit status.
 int run(int argc, char *argv[]);
+// The clipboard manager, as run() runs it, with the session bus connected
+// while the module loads: claiming its name there is the manager's first step.
+int runManager(int argc, char *argv[]);
 
 } // namespace pastiva::DesktopModule

@@ -2,13 +2,30 @@
 
 #include "app/StartupTrace.h"
 #include "core/logging/Logging.h"
+#include "platform/portal/PortalHotkeyService.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/x11/X11KeyboardSimulator.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/XkbKeyCodeMapper.h"
 
+#include <future>
+
 namespace pastiva {
+
+namespace {
+
+std::future<x11::XkbKeyCodeMapper::Keyboard> x11Keyboard;
+
+} // namespace
+
+void LinuxPlatform::readDisplayInBackground(Session session)
+{
+    // Under Wayland the keymap is the seat's, read with the compositor's
+    // other globals.
+    if (session == Session::x11)
+        x11Keyboard = std::async(std::launch::async, &x11::XkbKeyCodeMapper::readKeyboard);
+}
 
 LinuxPlatform::Session LinuxPlatform::chooseSession()
 {
@@ -41,16 +58,15 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *e
 
 LinuxPlatform::~LinuxPlatform()
 {
-    // The hotkeys name keys through the key-code mapper; the clipboard and the
-    // keyboard speak through the display.
-    portalHotkeys.reset();
+    // The clipboard and the keyboard speak through the display.
     pasteboard.reset();
     keyboard.reset();
 }
 
 bool LinuxPlatform::createX11(QString *error)
 {
-    keyCodeMapper = x11::XkbKeyCodeMapper::create(error);
+    keyCodeMapper = x11Keyboard.valid() ? x11::XkbKeyCodeMapper::create(x11Keyboard.get(), error)
+                                        : x11::XkbKeyCodeMapper::create(error);
     auto x11Pasteboard = std::make_unique<x11::X11Pasteboard>(&frontApplication);
     const bool connected = x11Pasteboard->isConnected();
     pasteboard = std::move(x11Pasteboard);
@@ -88,14 +104,18 @@ bool LinuxPlatform::createWayland(QString *error)
         qCInfo(pastivaLog) << "This Wayland compositor offers no virtual keyboard: choosing an item copies it, "
                               "paste it yourself";
     pasteFocus = nullptr;
-    if (portal::PortalHotkeyService::isAvailable()) {
-        portalHotkeys = std::make_unique<portal::PortalHotkeyService>(
+    // Start-up goes on while the portal answers; the popup's hotkey moves to
+    // it then. It names keys through the key-code mapper, which outlives it.
+    portal::PortalHotkeyService::askIfAvailable(&popupHotkeys, [this](bool available) {
+        if (!available)
+            return;
+        popupHotkeys.handOverTo(std::make_unique<portal::PortalHotkeyService>(
             [mapper = keyCodeMapper.get()](
                 const HotkeyShortcut &shortcut) { return portal::PortalHotkeyService::trigger(shortcut, *mapper); },
             [](const QString &name) {
                 return QCoreApplication::translate("GlobalShortcuts", name.toUtf8().constData());
-            });
-    }
+            }));
+    });
     return true;
 }
 

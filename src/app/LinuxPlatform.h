@@ -2,12 +2,12 @@
 
 #include "app/OnDemandTextRecognizer.h"
 #include "app/OnDemandUpdateFeed.h"
+#include "platform/HandOverHotkeyService.h"
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/AutostartEntry.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/icontheme/ThemedApplications.h"
-#include "platform/portal/PortalHotkeyService.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11FrontApplication.h"
@@ -41,6 +41,10 @@ struct LinuxPlatform {
     // offers data control, X11 otherwise (GNOME's Wayland session included,
     // through XWayland), said once in the log.
     static Session chooseSession();
+    // Begins reading what the session's backends need from the display
+    // server on a thread of its own, while the program does other work
+    // (Qt's own start); create() takes it over.
+    static void readDisplayInBackground(Session session);
     // None, with the reason, when the session's display cannot be used.
     static std::unique_ptr<LinuxPlatform> create(Session session, QString *error);
     ~LinuxPlatform();
@@ -65,15 +69,16 @@ struct LinuxPlatform {
     freedesktop::AutostartEntry launchAtLogin{
         QStringLiteral("com.norvell.Pastiva"), QCoreApplication::applicationFilePath()};
     OnDemandUpdateFeed updateFeed;
-    // The global hotkey under Wayland where the desktop portal offers global
-    // shortcuts (KDE Plasma); none elsewhere, where the desktop's own shortcut
-    // runs `pastiva` (see the README).
-    std::unique_ptr<portal::PortalHotkeyService> portalHotkeys;
     // The popup's window: screens, translucency and the global hotkey (under
     // Wayland through XWayland).
     x11::X11Screens screens{windowFocus};
     x11::X11Compositor compositor;
     x11::X11HotkeyService hotkeys;
+    // The popup's global hotkey: X11's, and under Wayland the desktop
+    // portal's from its answer on, where it offers global shortcuts (KDE
+    // Plasma); elsewhere the desktop's own shortcut runs `pastiva` (see the
+    // README).
+    HandOverHotkeyService popupHotkeys{hotkeys};
 
 private:
     bool createX11(QString *error);

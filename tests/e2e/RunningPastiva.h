@@ -46,12 +46,17 @@ protected:
 
     void start()
     {
+        launch();
+        ASSERT_TRUE(waitFor([&] { return pastiva({u"list"_s}).status == 0; })) << "Pastiva did not come up";
+    }
+    // Starts the program without waiting for it to answer.
+    void launch()
+    {
         m_pastiva.setProcessEnvironment(environment());
         m_pastiva.setProcessChannelMode(QProcess::ForwardedChannels);
         endWithTheTest(m_pastiva);
         m_pastiva.start(QStringLiteral(PASTIVA_EXECUTABLE), {});
         ASSERT_TRUE(m_pastiva.waitForStarted());
-        ASSERT_TRUE(waitFor([&] { return pastiva({u"list"_s}).status == 0; })) << "Pastiva did not come up";
     }
     void stop()
     {

@@ -238,6 +238,24 @@ TEST_F(RunningPastiva, StaysResponsiveWithDeeplyNestedHtml)
     EXPECT_EQ(pastiva({u"list"_s}).status, 0);
 }
 
+// The program is on the bus before its history is loaded: a `list` asked
+// while it starts waits for the whole history, or fails, and never answers
+// with a part of it.
+TEST_F(RunningPastiva, AListAskedWhileItStartsGetsTheWholeHistory)
+{
+    start();
+    for (const char *text : {"one", "two", "three"})
+        copy(text);
+    stop();
+    launch();
+    test::ProgramRun listed;
+    ASSERT_TRUE(waitFor([&] {
+        listed = pastiva({u"list"_s});
+        return listed.status == 0;
+    })) << "Pastiva did not come up";
+    EXPECT_EQ(listed.out, u"1\t-\tthree\n2\t-\ttwo\n3\t-\tone\n"_s);
+}
+
 TEST_F(RunningPastiva, SaysWhenItIsNotRunning)
 {
     const auto listed = pastiva({u"list"_s});

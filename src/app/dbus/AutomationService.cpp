@@ -17,15 +17,27 @@
 
 namespace pastiva {
 
-AutomationService::AutomationService(
-    Automation &automation, History &history, std::function<void()> reopen, QObject *parent)
+AutomationService::AutomationService(QObject *parent)
     : QObject(parent)
-    , m_automation(automation)
-    , m_history(history)
-    , m_reopen(std::move(reopen))
 {
     qDBusRegisterMetaType<QList<QVariantMap>>();
     qDBusRegisterMetaType<ListedItems>();
+}
+
+void AutomationService::serve(Automation &automation, History &history, std::function<void()> reopen)
+{
+    m_automation = &automation;
+    m_history = &history;
+    m_reopen = std::move(reopen);
+}
+
+bool AutomationService::refusedBeforeServing()
+{
+    if (m_history)
+        return false;
+    if (calledFromDBus())
+        sendErrorReply(BusNames::failedError(), QStringLiteral("pastiva: Pastiva is still starting"));
+    return true;
 }
 
 namespace {
@@ -90,21 +102,27 @@ template <typename Result> bool AutomationService::failed(const Result &result)
 
 void AutomationService::Reopen()
 {
+    if (refusedBeforeServing())
+        return;
     if (m_reopen)
         m_reopen();
 }
 
 void AutomationService::Quit()
 {
+    if (refusedBeforeServing())
+        return;
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 ListedItems AutomationService::List()
 {
+    if (refusedBeforeServing())
+        return {};
     static bool answered = false;
     if (!std::exchange(answered, true))
         StartupTrace::mark("first List");
-    return {m_history.items()};
+    return {m_history->items()};
 }
 
 QDBusArgument &operator<<(QDBusArgument &argument, const ListedItems &listed)
@@ -132,12 +150,14 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, ListedItems &)
 
 QVariantMap AutomationService::Get(bool selected, int number)
 {
-    const auto found = m_automation.itemToGet(selected, number);
+    if (refusedBeforeServing())
+        return {};
+    const auto found = m_automation->itemToGet(selected, number);
     if (failed(found))
         return {};
     const auto &item = std::get<HistoryItemPtr>(found);
     if (!calledFromDBus()) {
-        const auto result = Automation::entityOf(*item, m_automation.documentsDirectory());
+        const auto result = Automation::entityOf(*item, m_automation->documentsDirectory());
         QString error;
         const auto *entity = std::get_if<HistoryItemAppEntity>(&result);
         return entity ? propertiesOf(*entity, QDBusConnection::sessionBus(), &error) : QVariantMap();
@@ -146,7 +166,7 @@ QVariantMap AutomationService::Get(bool selected, int number)
     // thread only picks the item, and answers other calls meanwhile.
     setDelayedReply(true);
     QThreadPool::globalInstance()->start([request = message(), bus = connection(), contents = item->contents(),
-                                             documents = m_automation.documentsDirectory()] {
+                                             documents = m_automation->documentsDirectory()] {
         const auto copy = HistoryItem::create(HistoryItemContent::residentCopies(contents));
         bus.send(getReply(request, bus, Automation::entityOf(*copy, documents)));
     });
@@ -155,18 +175,24 @@ QVariantMap AutomationService::Get(bool selected, int number)
 
 QString AutomationService::Select(int number)
 {
-    const auto result = m_automation.select(number);
+    if (refusedBeforeServing())
+        return {};
+    const auto result = m_automation->select(number);
     return failed(result) ? QString() : std::get<QString>(result);
 }
 
 void AutomationService::Delete(int number)
 {
-    failed(m_automation.deleteItem(number));
+    if (refusedBeforeServing())
+        return;
+    failed(m_automation->deleteItem(number));
 }
 
 void AutomationService::Clear(bool confirmed)
 {
-    const auto result = m_automation.clear(confirmed);
+    if (refusedBeforeServing())
+        return;
+    const auto result = m_automation->clear(confirmed);
     const auto *failure = std::get_if<Automation::Failure>(&result);
     if (!failure || failure->error != Automation::Error::declined || !m_confirmation) {
         failed(result);
@@ -176,7 +202,7 @@ void AutomationService::Clear(bool confirmed)
     // caller gets the reply then.
     setDelayedReply(true);
     m_confirmation([this, bus = connection(), request = message()](bool answer) {
-        const auto answered = m_automation.clear(answer);
+        const auto answered = m_automation->clear(answer);
         const auto *refused = std::get_if<Automation::Failure>(&answered);
         if (!refused) {
             bus.send(request.createReply());

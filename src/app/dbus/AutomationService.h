@@ -27,14 +27,23 @@ class History;
 // The program on the session bus: the automation actions, reopening (a second
 // launch toggles the popup) and quitting. The session bus admits only the
 // user's own processes, which are the callers this serves.
+//
+// It is on the bus from the moment the program owns the bus name, so that a
+// call made while the program starts waits for its answer instead of failing;
+// it answers once it serves the loaded history. Calls reach it through the
+// main thread's event loop, which runs only after start-up; one that arrives
+// earlier (in an event loop nested in start-up) fails, as if the program were
+// not there yet, rather than seeing a history still being loaded.
 class AutomationService final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutomationService)
     Q_CLASSINFO("D-Bus Interface", "com.norvell.Pastiva")
 
 public:
-    AutomationService(
-        Automation &automation, History &history, std::function<void()> reopen, QObject *parent = nullptr);
+    explicit AutomationService(QObject *parent = nullptr);
+
+    // From here on calls are answered; `history` is loaded by now.
+    void serve(Automation &automation, History &history, std::function<void()> reopen);
 
     // Asks the user whether to clear; the answer comes later, through the callback.
     using Confirmation = std::function<void(std::function<void(bool confirmed)>)>;
@@ -58,9 +67,11 @@ public slots:
 
 private:
     template <typename Result> bool failed(const Result &result);
+    // Fails the current call while nothing is served yet.
+    bool refusedBeforeServing();
 
-    Automation &m_automation;
-    History &m_history;
+    Automation *m_automation = nullptr;
+    History *m_history = nullptr;
     std::function<void()> m_reopen;
     Confirmation m_confirmation;
 };

@@ -20,15 +20,6 @@ StatusItem::StatusItem(AppState &appState, Defaults &defaults, Actions actions, 
     , m_appState(appState)
     , m_defaults(defaults)
     , m_actions(std::move(actions))
-    , m_menu(std::make_unique<StatusMenu>(StatusMenu::Actions{
-          [this] { m_appState.openPreferences(); },
-          [this] { m_appState.openAbout(); },
-          [this] {
-              if (m_actions.checkForUpdates)
-                  m_actions.checkForUpdates();
-          },
-          [this] { m_appState.quit(); },
-      }))
     , m_hosts(std::make_unique<TrayHostWatcher>())
 {
     // The icon reads every setting when it is made; until then only the
@@ -64,6 +55,23 @@ StatusItem::~StatusItem()
     qApp->removeEventFilter(this);
 }
 
+StatusMenu &StatusItem::menu()
+{
+    // Made with the icon it belongs to: without a tray there is none.
+    if (!m_menu) {
+        m_menu = std::make_unique<StatusMenu>(StatusMenu::Actions{
+            [this] { m_appState.openPreferences(); },
+            [this] { m_appState.openAbout(); },
+            [this] {
+                if (m_actions.checkForUpdates)
+                    m_actions.checkForUpdates();
+            },
+            [this] { m_appState.quit(); },
+        });
+    }
+    return *m_menu;
+}
+
 bool StatusItem::isDisabled() const
 {
     return m_defaults.value(Keys::ignoreEvents) || m_defaults.value(Keys::enabledPasteboardTypes).isEmpty();
@@ -72,7 +80,7 @@ bool StatusItem::isDisabled() const
 void StatusItem::createTrayIcon()
 {
     m_trayIcon = std::make_unique<QSystemTrayIcon>();
-    m_trayIcon->setContextMenu(m_menu.get());
+    m_trayIcon->setContextMenu(&menu());
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, &StatusItem::handleActivation);
     updateImage();
     setTitle(m_title);
@@ -94,7 +102,7 @@ void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
             m_actions.toggleUnderIcon(iconGeometry());
         break;
     case StatusItemClick::openMenu:
-        m_menu->popup(QCursor::pos());
+        menu().popup(QCursor::pos());
         break;
     case StatusItemClick::toggleCapture:
     case StatusItemClick::toggleCaptureForNextCopy: {

@@ -41,7 +41,8 @@ public:
 
     // None until a tray host is there.
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }
-    StatusMenu &menu() const { return *m_menu; }
+    // Made at its first use.
+    StatusMenu &menu();
     // While the `ignoreEvents` setting is on, or no kind of content is kept.
     bool isDisabled() const;
     // The text shown with the icon: the newest copy, when showRecentCopyInMenuBar asks for it.

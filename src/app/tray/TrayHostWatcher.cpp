@@ -26,10 +26,14 @@ struct FreeDeleter {
 };
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const QByteArray &name)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()), nullptr));
+    return xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData());
+}
+
+xcb_atom_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -69,8 +73,11 @@ void TrayHostWatcher::watchXEmbedTray()
         xcb_disconnect(m_connection);
         m_connection = nullptr;
     } else if (auto *root = screenNumber(m_connection, screen)) {
-        m_trayAtom = internAtom(m_connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
-        m_managerAtom = internAtom(m_connection, "MANAGER");
+        // Both asked before either answer is read: one round trip to the server.
+        const auto tray = askAtom(m_connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
+        const auto manager = askAtom(m_connection, "MANAGER");
+        m_trayAtom = atomOf(m_connection, tray);
+        m_managerAtom = atomOf(m_connection, manager);
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, root->root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_connection);

@@ -8,12 +8,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 namespace pastiva {
 
 namespace {
+
 const TextRecognizer *sharedRecognizer = nullptr;
+
+struct OpenedFile {
+    std::shared_ptr<SqliteDatabase> database;
+    QString error;
+};
+std::future<OpenedFile> sharedFile;
+
+OpenedFile openFile(const QString &url)
+{
+    OpenedFile opened;
+    opened.database = SqliteDatabase::open(url, &opened.error);
+    return opened;
 }
+
+} // namespace
 
 Storage::Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition)
     : m_url(std::move(url))
@@ -34,11 +50,22 @@ std::unique_ptr<Storage> Storage::open(
     auto database = SqliteDatabase::open(url, error);
     if (!database)
         return nullptr;
+    return open(url, std::move(database), defaults, recognizer, error);
+}
+
+std::unique_ptr<Storage> Storage::open(const QString &url, std::shared_ptr<SqliteDatabase> database,
+    const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
+{
     std::unique_ptr<Storage> storage(new Storage(url, std::make_unique<TextRecognitionQueue>(recognizer)));
     storage->m_context = std::make_unique<ModelContext>(std::move(database), defaults, storage->m_recognition.get());
     if (!storage->m_context->load(error))
         return nullptr;
     return storage;
+}
+
+void Storage::openSharedInBackground()
+{
+    sharedFile = std::async(std::launch::async, openFile, standardUrl());
 }
 
 void Storage::setSharedTextRecognizer(const TextRecognizer *recognizer)
@@ -49,8 +76,9 @@ void Storage::setSharedTextRecognizer(const TextRecognizer *recognizer)
 Storage &Storage::shared()
 {
     static Storage *const instance = [] {
-        QString error;
-        auto storage = open(standardUrl(), Defaults::shared(), sharedRecognizer, &error);
+        auto [database, error] = sharedFile.valid() ? sharedFile.get() : openFile(standardUrl());
+        auto storage = database ? open(standardUrl(), std::move(database), Defaults::shared(), sharedRecognizer, &error)
+                                : nullptr;
         if (!storage) {
             std::fprintf(stderr, "Cannot load database: %s.\n", error.toLocal8Bit().constData());
             std::exit(1);

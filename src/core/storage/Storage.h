@@ -9,6 +9,7 @@
 namespace pastiva {
 
 class Defaults;
+class SqliteDatabase;
 class TextRecognizer;
 class TextRecognitionQueue;
 
@@ -26,6 +27,10 @@ public:
     // The user's store, opened on first use. A database that cannot be opened
     // ends the program: nothing works without it.
     static Storage &shared();
+    // Begins opening the user's database file on a thread of its own, so
+    // that the program's other start-up work goes on meanwhile; shared()
+    // waits for it and reads the records on the calling thread as before.
+    static void openSharedInBackground();
     // The recognizer the shared store uses for images; set before first use.
     static void setSharedTextRecognizer(const TextRecognizer *recognizer);
     static QString standardUrl();
@@ -36,6 +41,8 @@ public:
 
 private:
     Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition);
+    static std::unique_ptr<Storage> open(const QString &url, std::shared_ptr<SqliteDatabase> database,
+        const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
 
     QString m_url;
     std::unique_ptr<TextRecognitionQueue> m_recognition;

@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QKeySequence>
 #include <QTimer>
 
@@ -62,13 +63,16 @@ PortalHotkeyService::PortalHotkeyService(
     m_bus.connect(service, path, interface, u"Activated"_s, this, SLOT(onActivated(QDBusMessage)));
 }
 
-bool PortalHotkeyService::isAvailable(QDBusConnection bus)
+void PortalHotkeyService::askIfAvailable(
+    QObject *context, std::function<void(bool available)> answer, QDBusConnection bus)
 {
     auto call = QDBusMessage::createMethodCall(service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
     call << interface << u"version"_s;
-    // Events go on meanwhile: the portal may be a D-Bus activation away.
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, 3000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, answer = std::move(answer)] {
+        watcher->deleteLater();
+        answer(!watcher->isError());
+    });
 }
 
 QString PortalHotkeyService::trigger(const HotkeyShortcut &shortcut, const KeyCodeMapper &mapper)

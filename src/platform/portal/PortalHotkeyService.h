@@ -40,8 +40,13 @@ public:
     PortalHotkeyService(TriggerOf triggerOf, DescriptionOf descriptionOf,
         QDBusConnection bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
 
-    // Whether the session's desktop portal offers global shortcuts.
-    static bool isAvailable(QDBusConnection bus = QDBusConnection::sessionBus());
+    // Asks whether the session's desktop portal offers global shortcuts, and
+    // waits for nothing: the portal may be a D-Bus activation away, up to
+    // seconds. `answer` runs on `context`'s thread when the portal has
+    // answered, or failed to within a few seconds; never once `context` is
+    // gone.
+    static void askIfAvailable(QObject *context, std::function<void(bool available)> answer,
+        QDBusConnection bus = QDBusConnection::sessionBus());
     // The portal's form of `shortcut` on the keymap `mapper` knows; empty
     // when the key has no name there.
     static QString trigger(const HotkeyShortcut &shortcut, const KeyCodeMapper &mapper);

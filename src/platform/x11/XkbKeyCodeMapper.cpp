@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -174,63 +175,158 @@ xkb_keymap *qwertyKeymap(xkb_context *context)
     return keymap;
 }
 
+// Changes of the keymap come as NewKeyboardNotify (setxkbmap) or MapNotify
+// (xmodmap, single keys); a layout switch as a change of the group.
+void selectEvents(xcb_connection_t *connection, int32_t deviceId)
+{
+    constexpr uint16_t events
+        = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_KEY_ACTIONS
+        | XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_VIRTUAL_MODS;
+    constexpr uint16_t groupParts = XCB_XKB_STATE_PART_GROUP_STATE | XCB_XKB_STATE_PART_GROUP_BASE
+        | XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
+    xcb_xkb_select_events_details_t details{};
+    details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
+    details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
+    details.affectState = groupParts;
+    details.stateDetails = groupParts;
+    xcb_xkb_select_events_aux(connection, xcb_xkb_device_spec_t(deviceId), events, 0, 0, mapParts, mapParts, &details);
+    xcb_flush(connection);
+}
+
+// The server's keymap of the device and its state; false when either cannot
+// be read.
+bool readKeymap(
+    xkb_context *context, xcb_connection_t *connection, int32_t deviceId, xkb_keymap **keymap, xkb_state **state)
+{
+    xkb_keymap *read = xkb_x11_keymap_new_from_device(context, connection, deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_state *readState = read ? xkb_x11_state_new_from_device(read, connection, deviceId) : nullptr;
+    if (!readState) {
+        xkb_keymap_unref(read);
+        return false;
+    }
+    *keymap = read;
+    *state = readState;
+    return true;
+}
+
 } // namespace
+
+XkbKeyCodeMapper::Keyboard::Keyboard(Keyboard &&other) noexcept
+{
+    swap(other);
+}
+
+XkbKeyCodeMapper::Keyboard &XkbKeyCodeMapper::Keyboard::operator=(Keyboard &&other) noexcept
+{
+    Keyboard(std::move(other)).swap(*this);
+    return *this;
+}
+
+XkbKeyCodeMapper::Keyboard::~Keyboard()
+{
+    xkb_state_unref(m_state);
+    xkb_keymap_unref(m_keymap);
+    xkb_context_unref(m_context);
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+void XkbKeyCodeMapper::Keyboard::swap(Keyboard &other) noexcept
+{
+    std::swap(m_error, other.m_error);
+    std::swap(m_connection, other.m_connection);
+    std::swap(m_deviceId, other.m_deviceId);
+    std::swap(m_xkbEventBase, other.m_xkbEventBase);
+    std::swap(m_context, other.m_context);
+    std::swap(m_keymap, other.m_keymap);
+    std::swap(m_state, other.m_state);
+}
+
+XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard()
+{
+    Keyboard keyboard;
+    keyboard.m_connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t *connection = keyboard.m_connection;
+    if (xcb_connection_has_error(connection) != 0) {
+        keyboard.m_error = u"cannot connect to the X display"_s;
+        return keyboard;
+    }
+    if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &keyboard.m_xkbEventBase, nullptr)
+        == 0) {
+        keyboard.m_error = u"the X display has no XKB extension"_s;
+        return keyboard;
+    }
+    keyboard.m_deviceId = xkb_x11_get_core_keyboard_device_id(connection);
+    keyboard.m_context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    if (keyboard.m_deviceId == -1 || !keyboard.m_context) {
+        keyboard.m_error = u"cannot read the keyboard layout of the X display"_s;
+        return keyboard;
+    }
+    // Asked for before the keymap is read: a change meanwhile is not missed.
+    selectEvents(connection, keyboard.m_deviceId);
+    if (!readKeymap(keyboard.m_context, connection, keyboard.m_deviceId, &keyboard.m_keymap, &keyboard.m_state))
+        keyboard.m_error = u"cannot read the keyboard layout of the X display"_s;
+    return keyboard;
+}
 
 std::unique_ptr<XkbKeyCodeMapper> XkbKeyCodeMapper::create(QString *error, QObject *parent)
 {
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        *error = u"cannot connect to the X display"_s;
+    return create(readKeyboard(), error, parent);
+}
+
+std::unique_ptr<XkbKeyCodeMapper> XkbKeyCodeMapper::create(Keyboard keyboard, QString *error, QObject *parent)
+{
+    if (!keyboard.m_error.isEmpty()) {
+        *error = keyboard.m_error;
         return nullptr;
     }
-    uint8_t eventBase = 0;
-    if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-            XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &eventBase, nullptr)
-        == 0) {
-        xcb_disconnect(connection);
-        *error = u"the X display has no XKB extension"_s;
-        return nullptr;
-    }
-    const int32_t deviceId = xkb_x11_get_core_keyboard_device_id(connection);
-    std::unique_ptr<XkbKeyCodeMapper> mapper(new XkbKeyCodeMapper(connection, deviceId, eventBase, parent));
-    if (deviceId == -1 || !mapper->loadKeymap()) {
-        *error = u"cannot read the keyboard layout of the X display"_s;
-        return nullptr;
-    }
+    std::unique_ptr<XkbKeyCodeMapper> mapper(new XkbKeyCodeMapper(std::move(keyboard), parent));
+    mapper->buildCurrentTable();
     mapper->readEvents(); // those the first replies brought in with them
     return mapper;
 }
 
 std::unique_ptr<XkbKeyCodeMapper> XkbKeyCodeMapper::fromKeymap(const QByteArray &keymap, QObject *parent)
 {
-    std::unique_ptr<XkbKeyCodeMapper> mapper(new XkbKeyCodeMapper(nullptr, -1, 0, parent));
-    if (!mapper->m_context)
+    Keyboard keyboard;
+    keyboard.m_context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    if (!keyboard.m_context)
         return nullptr;
-    mapper->m_keymap = xkb_keymap_new_from_buffer(mapper->m_context, keymap.constData(), size_t(keymap.size()),
+    keyboard.m_keymap = xkb_keymap_new_from_buffer(keyboard.m_context, keymap.constData(), size_t(keymap.size()),
         XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    mapper->m_state = mapper->m_keymap ? xkb_state_new(mapper->m_keymap) : nullptr;
-    if (!mapper->m_state)
+    keyboard.m_state = keyboard.m_keymap ? xkb_state_new(keyboard.m_keymap) : nullptr;
+    if (!keyboard.m_state)
         return nullptr;
+    std::unique_ptr<XkbKeyCodeMapper> mapper(new XkbKeyCodeMapper(std::move(keyboard), parent));
     mapper->buildCurrentTable();
     return mapper;
 }
 
-XkbKeyCodeMapper::XkbKeyCodeMapper(
-    xcb_connection_t *connection, int32_t deviceId, uint8_t xkbEventBase, QObject *parent)
+XkbKeyCodeMapper::XkbKeyCodeMapper(Keyboard keyboard, QObject *parent)
     : KeyCodeMapper(parent)
-    , m_connection(connection)
-    , m_deviceId(deviceId)
-    , m_xkbEventBase(xkbEventBase)
-    , m_context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES))
+    , m_connection(std::exchange(keyboard.m_connection, nullptr))
+    , m_deviceId(keyboard.m_deviceId)
+    , m_xkbEventBase(keyboard.m_xkbEventBase)
+    , m_context(std::exchange(keyboard.m_context, nullptr))
+    , m_keymap(std::exchange(keyboard.m_keymap, nullptr))
+    , m_state(std::exchange(keyboard.m_state, nullptr))
 {
-    xkb_keymap *qwerty = m_context ? qwertyKeymap(m_context) : nullptr;
-    m_qwerty = tableOf(qwerty, [](xkb_keycode_t) { return xkb_layout_index_t(0); });
-    xkb_keymap_unref(qwerty);
+    // Compiling the US layout from the XKB files is a few milliseconds of
+    // start-up otherwise; an XKB context is for one thread at a time, so the
+    // compiling thread has its own.
+    m_qwerty = std::async(std::launch::async, [] {
+        xkb_context *context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+        xkb_keymap *qwerty = context ? qwertyKeymap(context) : nullptr;
+        auto table = tableOf(qwerty, [](xkb_keycode_t) { return xkb_layout_index_t(0); });
+        xkb_keymap_unref(qwerty);
+        xkb_context_unref(context);
+        return table;
+    }).share();
 
     if (!m_connection)
         return;
-    selectEvents();
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &XkbKeyCodeMapper::readEvents);
 }
@@ -245,37 +341,14 @@ XkbKeyCodeMapper::~XkbKeyCodeMapper()
         xcb_disconnect(m_connection);
 }
 
-void XkbKeyCodeMapper::selectEvents()
-{
-    // A new keymap comes as NewKeyboardNotify (setxkbmap) or MapNotify
-    // (xmodmap, single keys); a layout switch as a change of the group.
-    constexpr uint16_t events
-        = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
-    constexpr uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS | XCB_XKB_MAP_PART_KEY_ACTIONS
-        | XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_VIRTUAL_MODS;
-    constexpr uint16_t groupParts = XCB_XKB_STATE_PART_GROUP_STATE | XCB_XKB_STATE_PART_GROUP_BASE
-        | XCB_XKB_STATE_PART_GROUP_LATCH | XCB_XKB_STATE_PART_GROUP_LOCK;
-    xcb_xkb_select_events_details_t details{};
-    details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
-    details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
-    details.affectState = groupParts;
-    details.stateDetails = groupParts;
-    xcb_xkb_select_events_aux(
-        m_connection, xcb_xkb_device_spec_t(m_deviceId), events, 0, 0, mapParts, mapParts, &details);
-    xcb_flush(m_connection);
-}
-
 bool XkbKeyCodeMapper::loadKeymap()
 {
     if (!m_context)
         return false;
-    xkb_keymap *keymap
-        = xkb_x11_keymap_new_from_device(m_context, m_connection, m_deviceId, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    xkb_state *state = keymap ? xkb_x11_state_new_from_device(keymap, m_connection, m_deviceId) : nullptr;
-    if (!state) {
-        xkb_keymap_unref(keymap);
+    xkb_keymap *keymap = nullptr;
+    xkb_state *state = nullptr;
+    if (!readKeymap(m_context, m_connection, m_deviceId, &keymap, &state))
         return false;
-    }
     xkb_state_unref(m_state);
     xkb_keymap_unref(m_keymap);
     m_keymap = keymap;
@@ -351,13 +424,13 @@ std::optional<unsigned int> XkbKeyCodeMapper::keyCode(Qt::Key key) const
 
 std::optional<Qt::Key> XkbKeyCodeMapper::qwertyKey(unsigned int keyCode) const
 {
-    const KeyMapping *mapping = mappingAt(m_qwerty, keyCode);
+    const KeyMapping *mapping = mappingAt(m_qwerty.get(), keyCode);
     return mapping ? mapping->key : std::nullopt;
 }
 
 std::optional<unsigned int> XkbKeyCodeMapper::qwertyKeyCode(Qt::Key key) const
 {
-    return keyCodeIn(m_qwerty, key);
+    return keyCodeIn(m_qwerty.get(), key);
 }
 
 } // namespace pastiva::x11

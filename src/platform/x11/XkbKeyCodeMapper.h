@@ -3,7 +3,9 @@
 #include "platform/KeyCodeMapper.h"
 
 #include <QByteArray>
+#include <QString>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -28,9 +30,19 @@ class XkbKeyCodeMapper final : public KeyCodeMapper {
     Q_DISABLE_COPY_MOVE(XkbKeyCodeMapper)
 
 public:
+    // What the mapper reads from the X server before it can answer: a
+    // connection of its own and the keymap on it. Read on any thread (it
+    // takes a few round trips to the server and the keymap's compiling),
+    // while the program does other work; the mapper is made from it on the
+    // main thread.
+    class Keyboard;
+    static Keyboard readKeyboard();
+
     // Connects to $DISPLAY; none, with the reason in `error`, when there is
     // no display or it lacks the XKB extension.
     static std::unique_ptr<XkbKeyCodeMapper> create(QString *error, QObject *parent = nullptr);
+    // The same from a keyboard read before.
+    static std::unique_ptr<XkbKeyCodeMapper> create(Keyboard keyboard, QString *error, QObject *parent = nullptr);
     // A mapper over a fixed keymap in XKB's text form, with no X server (a
     // Wayland seat's keymap); it follows no changes. None when it does not
     // compile.
@@ -48,8 +60,7 @@ public:
 private:
     using Table = std::vector<KeyMapping>; // indexed by keycode
 
-    XkbKeyCodeMapper(xcb_connection_t *connection, int32_t deviceId, uint8_t xkbEventBase, QObject *parent);
-    void selectEvents();
+    XkbKeyCodeMapper(Keyboard keyboard, QObject *parent);
     bool loadKeymap();
     void buildCurrentTable();
     void readEvents();
@@ -62,10 +73,31 @@ private:
     xkb_state *m_state = nullptr;
     QSocketNotifier *m_notifier = nullptr;
     Table m_current;
-    Table m_qwerty;
+    // Compiled on a thread of its own, ready long before the first question.
+    std::shared_future<Table> m_qwerty;
     QString m_layoutName;
     bool m_latin = true;
     unsigned int m_group = 0;
+};
+
+class XkbKeyCodeMapper::Keyboard final {
+public:
+    Keyboard() = default;
+    Keyboard(Keyboard &&other) noexcept;
+    Keyboard &operator=(Keyboard &&other) noexcept;
+    ~Keyboard();
+
+private:
+    friend class XkbKeyCodeMapper;
+    void swap(Keyboard &other) noexcept;
+
+    QString m_error; // empty when read
+    xcb_connection_t *m_connection = nullptr;
+    int32_t m_deviceId = -1;
+    uint8_t m_xkbEventBase = 0;
+    xkb_context *m_context = nullptr;
+    xkb_keymap *m_keymap = nullptr;
+    xkb_state *m_state = nullptr;
 };
 
 } // namespace pastiva::x11

@@ -121,6 +121,17 @@ class PortalHotkeyServiceTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(m_bus.address().isEmpty()); }
 
+    // The portal's answer whether it offers global shortcuts, waited for.
+    std::optional<bool> askIfAvailable(const QDBusConnection &bus)
+    {
+        std::optional<bool> answer;
+        QObject context;
+        PortalHotkeyService::askIfAvailable(
+            &context, [&](bool available) { answer = available; }, bus);
+        waitFor([&] { return answer.has_value(); });
+        return answer;
+    }
+
     test::PrivateBus m_bus;
 };
 
@@ -128,7 +139,7 @@ TEST_F(PortalHotkeyServiceTest, BindsTheShortcutsInASessionOfAFixedNameAndReport
 {
     FakePortal portal(m_bus.connect());
     const auto bus = m_bus.connect();
-    ASSERT_TRUE(PortalHotkeyService::isAvailable(bus));
+    ASSERT_EQ(askIfAvailable(bus), true);
     PortalHotkeyService hotkeys([](const HotkeyShortcut &) { return u"LOGO+SHIFT+c"_s; },
         [](const QString &name) { return u"Open the "_s + name; }, bus);
     QSignalSpy pressed(&hotkeys, &HotkeyService::keyDown);
@@ -157,13 +168,13 @@ TEST_F(PortalHotkeyServiceTest, BindsTheShortcutsInASessionOfAFixedNameAndReport
     EXPECT_EQ(portal.sessionTokens.size(), 1);
     portal.press(session, u"popup"_s);
     // The portal's answer comes after its signal: the press was handled by then.
-    ASSERT_TRUE(PortalHotkeyService::isAvailable(bus));
+    ASSERT_EQ(askIfAvailable(bus), true);
     EXPECT_EQ(pressed.size(), 1);
 }
 
 TEST_F(PortalHotkeyServiceTest, NoPortalMeansNoGlobalShortcuts)
 {
-    EXPECT_FALSE(PortalHotkeyService::isAvailable(m_bus.connect()));
+    EXPECT_EQ(askIfAvailable(m_bus.connect()), false);
 }
 
 TEST(PortalHotkeyServiceTrigger, NamesTheKeyAndModifiersAsTheDesktopWritesThem)

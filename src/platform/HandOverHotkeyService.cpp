@@ -1,0 +1,58 @@
+#include "platform/HandOverHotkeyService.h"
+
+namespace pastiva {
+
+HandOverHotkeyService::HandOverHotkeyService(HotkeyService &first, QObject *parent)
+    : HotkeyService(parent)
+    , m_first(first)
+{
+    connect(&m_first, &HotkeyService::keyDown, this, [this](const QString &name) {
+        if (!m_next)
+            emit keyDown(name);
+    });
+}
+
+HandOverHotkeyService::~HandOverHotkeyService() = default;
+
+void HandOverHotkeyService::handOverTo(std::unique_ptr<HotkeyService> next)
+{
+    Q_ASSERT(!m_next);
+    m_next = std::move(next);
+    connect(m_next.get(), &HotkeyService::keyDown, this, &HotkeyService::keyDown);
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it->shortcut)
+            m_first.setShortcut(it.key(), std::nullopt);
+        // Enabled first: a service registers a name as soon as it has both.
+        m_next->setEnabled(it.key(), it->enabled);
+        m_next->setShortcut(it.key(), it->shortcut);
+    }
+}
+
+HotkeyService &HandOverHotkeyService::current() const
+{
+    return m_next ? *m_next : m_first;
+}
+
+void HandOverHotkeyService::setShortcut(const QString &name, const std::optional<HotkeyShortcut> &shortcut)
+{
+    m_entries[name].shortcut = shortcut;
+    current().setShortcut(name, shortcut);
+}
+
+void HandOverHotkeyService::setEnabled(const QString &name, bool enabled)
+{
+    m_entries[name].enabled = enabled;
+    current().setEnabled(name, enabled);
+}
+
+bool HandOverHotkeyService::isEnabled(const QString &name) const
+{
+    return current().isEnabled(name);
+}
+
+bool HandOverHotkeyService::isRefused(const QString &name) const
+{
+    return current().isRefused(name);
+}
+
+} // namespace pastiva

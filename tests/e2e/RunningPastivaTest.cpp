@@ -247,6 +247,7 @@ TEST_F(RunningPastiva, AListAskedWhileItStartsGetsTheWholeHistory)
     for (const char *text : {"one", "two", "three"})
         copy(text);
     stop();
+    ASSERT_EQ(m_pastiva.state(), QProcess::NotRunning);
     launch();
     test::ProgramRun listed;
     ASSERT_TRUE(waitFor([&] {

@@ -117,18 +117,34 @@ bool DesktopEntries::isFresh(const Index &index)
     return stamped(paths) == index.directories;
 }
 
-const DesktopEntries::Index &DesktopEntries::currentIndex() const
+std::shared_ptr<const DesktopEntries::Index> DesktopEntries::knownIndex() const
 {
-    if (!m_index || !isFresh(*m_index))
-        m_index = scan();
-    return *m_index;
+    QMutexLocker locker(&m_mutex);
+    return m_index;
+}
+
+// The directories are checked and scanned without m_mutex, so a lookup on
+// one thread never waits for the file system on behalf of another.
+std::shared_ptr<const DesktopEntries::Index> DesktopEntries::currentIndex() const
+{
+    if (auto index = knownIndex(); index && isFresh(*index))
+        return index;
+    // One scan at a time; whoever waited for it uses its index if that one
+    // is fresh by now.
+    QMutexLocker scanning(&m_scanMutex);
+    if (auto index = knownIndex(); index && isFresh(*index))
+        return index;
+    auto scanned = std::make_shared<const Index>(scan());
+    QMutexLocker locker(&m_mutex);
+    m_index = scanned;
+    return scanned;
 }
 
 std::optional<DesktopEntry> DesktopEntries::entry(const QString &id) const
 {
     const QString wanted = withoutSuffix(id);
-    QMutexLocker locker(&m_mutex);
-    for (const auto &entry : currentIndex().entries) {
+    const auto index = currentIndex();
+    for (const auto &entry : index->entries) {
         if (entry.id == wanted)
             return entry;
     }
@@ -142,8 +158,8 @@ std::optional<DesktopEntry> DesktopEntries::entryForWindowClass(const QString &i
         if (!name.isEmpty())
             names << name;
     }
-    QMutexLocker locker(&m_mutex);
-    const auto &entries = currentIndex().entries;
+    const auto index = currentIndex();
+    const auto &entries = index->entries;
     const auto find = [&](auto key) -> std::optional<DesktopEntry> {
         for (const auto &name : names) {
             for (const auto &entry : entries) {
@@ -160,10 +176,10 @@ std::optional<DesktopEntry> DesktopEntries::entryForWindowClass(const QString &i
 
 QList<DesktopEntry> DesktopEntries::entries() const
 {
-    QMutexLocker locker(&m_mutex);
+    const auto index = currentIndex();
     QList<DesktopEntry> unique;
     QSet<QString> seen;
-    for (const auto &entry : currentIndex().entries) {
+    for (const auto &entry : index->entries) {
         if (!seen.contains(entry.id)) {
             seen.insert(entry.id);
             unique << entry;
@@ -175,18 +191,19 @@ QList<DesktopEntry> DesktopEntries::entries() const
 std::optional<DesktopEntry> DesktopEntries::entryAt(const QString &path) const
 {
     const QString canonical = QFileInfo(path).absoluteFilePath();
-    {
-        QMutexLocker locker(&m_mutex);
-        for (const auto &entry : currentIndex().entries) {
-            if (entry.path == canonical)
-                return entry;
-        }
+    const auto index = currentIndex();
+    for (const auto &entry : index->entries) {
+        if (entry.path == canonical)
+            return entry;
     }
     return DesktopEntry::read(canonical, withoutSuffix(QFileInfo(canonical).fileName()));
 }
 
 void DesktopEntries::invalidate()
 {
+    // A scan under way may have read the file before its edit: its index is
+    // dropped too, once it is in.
+    QMutexLocker scanning(&m_scanMutex);
     QMutexLocker locker(&m_mutex);
     m_index.reset();
 }

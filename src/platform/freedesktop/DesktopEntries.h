@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace pastiva::freedesktop {
@@ -18,7 +19,8 @@ namespace pastiva::freedesktop {
 // Entries are parsed once and kept; a lookup first checks (a few stat calls)
 // whether a scanned directory changed, so installing an application is seen at
 // once. Edits inside an existing file are not: call invalidate() for those.
-// Callable from any thread.
+// Callable from any thread: lookups share one index and wait for each other
+// only while a changed directory is scanned, never for another's lookup.
 class DesktopEntries final {
 public:
     DesktopEntries() = default;
@@ -62,10 +64,12 @@ private:
     static QList<Directory> stamped(const QStringList &paths);
     static Index scan();
     static bool isFresh(const Index &index);
-    const Index &currentIndex() const; // with m_mutex held
+    std::shared_ptr<const Index> currentIndex() const;
+    std::shared_ptr<const Index> knownIndex() const;
 
-    mutable QMutex m_mutex;
-    mutable std::optional<Index> m_index;
+    mutable QMutex m_scanMutex; // held while a scan replaces the index
+    mutable QMutex m_mutex; // held only to take or replace m_index
+    mutable std::shared_ptr<const Index> m_index;
 };
 
 } // namespace pastiva::freedesktop

@@ -90,7 +90,7 @@ for pace in "${paces[@]}"; do
     sleep 1
     kill "$copier"; wait "$copier" || true
   else
-    "${burst[@]}" "$copies" "$pace" "${burst_options[@]}" >"$times"
+    "${burst[@]}" "$copies" "$pace" "${burst_options[@]}" $($trace && echo --listed) >"$times"
     sleep 1
   fi
   stop_machine_load
@@ -102,11 +102,11 @@ for pace in "${paces[@]}"; do
   python3 - "$home/data/Dunmarra/Storage.sqlite" "$times" "$offset" "$copies" "$pace" "$home/log-$pace" <<'PY'
 import sqlite3, statistics, sys
 database, times, offset, copies, pace = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
-made, requested = {}, {}
+made, requested, listed = {}, {}, {}
 for line in open(times):
     parts = line.split()
-    if len(parts) == 3 and parts[0] in ("copy", "asked"):
-        (made if parts[0] == "copy" else requested)[parts[1]] = int(parts[2]) / 1e6
+    if len(parts) == 3 and parts[0] in ("copy", "asked", "listed"):
+        {"copy": made, "asked": requested, "listed": listed}[parts[0]][parts[1]] = int(parts[2]) / 1e6
 def median(values):
     return f"{statistics.median(values):.1f} ms" if values else "-"
 connection = sqlite3.connect(database)
@@ -153,5 +153,33 @@ if steps:
     for step in order[1:]:
         if step in after:
             print(f"    {step:<26} {median(after[step])}  ({len(after[step])} copies)")
+
+    # Where each lost copy's time went, until its owner was gone with the
+    # next copy. Every copy is one change, seen in order. "owner asked" is
+    # when the owner got our TARGETS request (X11 only).
+    kept = {title[6:] for title, _ in rows if title.startswith("burst ")}
+    # Each step, named by what its time was spent on (Wayland has no TARGETS).
+    segments = [("copied", None), ("change seen", "to us"), ("targets requested", "ours"),
+                ("owner asked", "to the owner"), ("targets answered", "back to us"), ("data requested", "ours")]
+    largest = {}
+    numbered = sorted(made, key=lambda copy: made[copy])
+    for copy, chain in zip(numbered, chains):
+        if copy in kept:
+            continue
+        times = dict(chain, copied=made[copy])
+        if copy in listed:
+            times["owner asked"] = listed[copy]
+        following = numbered.index(copy) + 1
+        gone = made[numbered[following]] - made[copy] if following < len(numbered) else None
+        present = [(step, name) for step, name in segments if step in times]
+        parts = [(name, times[step] - times[before]) for (before, _), (step, name) in zip(present, present[1:])]
+        if not parts:
+            continue
+        print(f"  lost copy {copy}: next copy after {gone:.1f} ms;" if gone is not None else f"  lost copy {copy}:",
+              ", ".join(f"{name} {value:.1f}" for name, value in parts))
+        name = max(parts, key=lambda part: part[1])[0]
+        largest[name] = largest.get(name, 0) + 1
+    if largest:
+        print("  lost copies by their longest step: " + ", ".join(f"{n} {c}" for n, c in sorted(largest.items())))
 PY
 done

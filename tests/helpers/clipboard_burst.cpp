@@ -7,11 +7,12 @@
 // once the next copy is made, as a program that quits when it loses the
 // clipboard (requests that were on their way to it get no answer). Prints
 // "copy <i> <monotonic ns>" as each copy is made and "asked <i> <monotonic
-// ns>" at the first request for its data (TARGETS aside), and quits once the
+// ns>" at the first request for its data (TARGETS aside; with --listed also
+// "listed <i> <monotonic ns>" at the first for TARGETS), and quits once the
 // last copy was read (or after five seconds). With --html each copy is also
 // offered as HTML, as a browser's copy is: two types to read instead of one.
 //
-//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--html] [--texts FILE]
+//   clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--html] [--listed] [--texts FILE]
 #include "XcbOwner.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(
-            stderr, "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--html] [--texts FILE]\n");
+        std::fprintf(stderr,
+            "usage: clipboard_burst COUNT PACE_MS [--after-read] [--until-next] [--html] [--listed] [--texts FILE]\n");
         return 2;
     }
     const int count = std::atoi(argv[1]);
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     const bool afterRead = hasOption("--after-read");
     const bool untilNext = hasOption("--until-next");
     const bool html = hasOption("--html");
+    const bool printListed = hasOption("--listed");
     std::vector<std::string> texts;
     if (const auto file = std::find(options.begin(), options.end(), "--texts"); file != options.end()) {
         std::ifstream lines(file + 1 != options.end() ? *(file + 1) : std::string());
@@ -49,6 +51,7 @@ int main(int argc, char *argv[])
     const xcb_atom_t htmlTarget = x.atom("text/html");
     std::map<xcb_window_t, int> copyOf;
     std::set<int> asked;
+    std::set<int> listed;
     std::vector<xcb_window_t> windows;
     for (int i = 0; i < count; ++i)
         windows.push_back(x.createWindow());
@@ -62,8 +65,10 @@ int main(int argc, char *argv[])
         const auto copy = copyOf.find(request.owner);
         if (copy == copyOf.end() && untilNext)
             return;
-        if (copy != copyOf.end() && request.target != x.targets && asked.insert(copy->second).second) {
-            std::printf("asked %d %lld\n", copy->second, helper::monotonicNanoseconds());
+        const bool targets = request.target == x.targets;
+        if (copy != copyOf.end() && (!targets || printListed)
+            && (targets ? listed : asked).insert(copy->second).second) {
+            std::printf("%s %d %lld\n", targets ? "listed" : "asked", copy->second, helper::monotonicNanoseconds());
             std::fflush(stdout);
         }
         bool converted = copy != copyOf.end();

@@ -1,7 +1,9 @@
 // A search runs on the main thread for every (throttled) keystroke, over the
 // whole history: each mode over 1,000, 10,000 and 100,000 items, with titles
 // as copies make them: mostly short lines, some paragraphs, a few texts of
-// 5,000 characters.
+// 5,000 characters (the text found in an image is not cut). Searches run as
+// the history runs them, leaving fuzzy matches' ranges for the rows drawn;
+// "WithRanges" finds every match's ranges too.
 #include "core/search/Search.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -55,7 +57,8 @@ const Decorators &history(qsizetype size)
     return list;
 }
 
-void run(benchmark::State &state, SearchMode mode, const QString &query)
+void run(
+    benchmark::State &state, SearchMode mode, const QString &query, Search::Ranges ranges = Search::Ranges::whenAsked)
 {
     QTemporaryDir directory;
     Defaults defaults(directory.path());
@@ -64,7 +67,7 @@ void run(benchmark::State &state, SearchMode mode, const QString &query)
     const auto &within = history(state.range(0));
     qsizetype found = 0;
     for (auto _ : state) {
-        const auto results = search.search(query, within);
+        const auto results = search.search(query, within, ranges);
         found = results.size();
         benchmark::DoNotOptimize(results.data());
     }
@@ -83,6 +86,10 @@ BENCHMARK_CAPTURE(run, exactNowhere, SearchMode::exact, u"zqxj"_s)->Apply(sizes)
 // A typo'd word and a whole phrase (32 characters, the longest fuzzy query).
 BENCHMARK_CAPTURE(run, fuzzy, SearchMode::fuzzy, u"confgi"_s)->Apply(sizes);
 BENCHMARK_CAPTURE(run, fuzzyLong, SearchMode::fuzzy, u"the server config error request x"_s.first(32))->Apply(sizes);
+BENCHMARK_CAPTURE(run, fuzzyWithRanges, SearchMode::fuzzy, u"confgi"_s, Search::Ranges::withResults)->Apply(sizes);
+BENCHMARK_CAPTURE(run, fuzzyLongWithRanges, SearchMode::fuzzy, u"the server config error request x"_s.first(32),
+    Search::Ranges::withResults)
+    ->Apply(sizes);
 BENCHMARK_CAPTURE(run, regexp, SearchMode::regexp, u"err(or)?\\s+\\d+"_s)->Apply(sizes);
 // Found by none of literal and pattern: all three modes run.
 BENCHMARK_CAPTURE(run, mixedFallingThrough, SearchMode::mixed, u"confgi"_s)->Apply(sizes);

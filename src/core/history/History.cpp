@@ -446,7 +446,7 @@ void History::setSearchQuery(const QString &query)
 
 void History::runSearch()
 {
-    updateItems(m_search.search(m_searchQuery, m_all));
+    updateItems(m_search.search(m_searchQuery, m_all, Search::Ranges::whenAsked));
     updateUnpinnedShortcuts();
     if (!m_searchQuery.isEmpty()) {
         m_appState.highlightFirst();
@@ -463,7 +463,10 @@ void History::updateItems(const QList<Search::SearchResult> &results)
     found.reserve(results.size());
     const auto style = m_defaults.value(Keys::highlightMatch);
     for (const auto &result : results) {
-        result.object->highlight(m_searchQuery, result.ranges, style);
+        if (result.deferredRanges)
+            result.object->highlight(m_searchQuery, result.deferredRanges, style);
+        else
+            result.object->highlight(m_searchQuery, result.ranges, style);
         found << result.object;
     }
     setItems(std::move(found));

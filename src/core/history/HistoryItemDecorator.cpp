@@ -7,6 +7,7 @@
 #include "core/text/Graphemes.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 
 namespace pastiva {
 
@@ -285,11 +286,20 @@ qsizetype HistoryItemDecorator::shownCharacters(const QString &title) const
     return Graphemes::count(Graphemes::shortened(title, highlightedCharacters));
 }
 
+const CharacterRanges &HistoryItemDecorator::Highlight::found() const
+{
+    if (deferred) {
+        ranges = deferred->in(title);
+        deferred.reset();
+    }
+    return ranges;
+}
+
 AttributedTitle HistoryItemDecorator::drawn(const Highlight &highlight) const
 {
     AttributedTitle attributed{Graphemes::shortened(highlight.title, highlightedCharacters), {}, highlight.style};
     const qsizetype shown = shownCharacters(highlight.title);
-    for (const auto &range : highlight.ranges) {
+    for (const auto &range : highlight.found()) {
         if (isShown(range, shown))
             attributed.marked.append(range);
     }
@@ -309,9 +319,16 @@ bool HistoryItemDecorator::drawnAlike(const std::optional<Highlight> &a, const s
         return !a && !b;
     if (a->style != b->style)
         return false;
+    // Ranges left for later are found here only for a row that is drawn,
+    // the one kind that follows the change: no other needs to know.
+    static const auto changedSignal = QMetaMethod::fromSignal(&HistoryItemDecorator::attributedTitleChanged);
+    if ((a->deferred || b->deferred) && !isSignalConnected(changedSignal))
+        return false;
     if (!a->title.isSharedWith(b->title) && a->title != b->title)
         return drawn(*a) == drawn(*b); // the title changed between two searches
-    if (a->ranges == b->ranges)
+    const auto &rangesA = a->found();
+    const auto &rangesB = b->found();
+    if (rangesA == rangesB)
         return true;
     // Marks that lie beyond the shown characters are not drawn: ranges that
     // differ only there draw the same title.
@@ -323,11 +340,11 @@ bool HistoryItemDecorator::drawnAlike(const std::optional<Highlight> &a, const s
     };
     qsizetype i = 0, j = 0;
     for (;; ++i, ++j) {
-        const bool moreA = next(a->ranges, i);
-        const bool moreB = next(b->ranges, j);
+        const bool moreA = next(rangesA, i);
+        const bool moreB = next(rangesB, j);
         if (!moreA || !moreB)
             return moreA == moreB;
-        if (a->ranges[i] != b->ranges[j])
+        if (rangesA[i] != rangesB[j])
             return false;
     }
 }
@@ -339,9 +356,23 @@ void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges
 
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges, HighlightMatch style)
 {
-    std::optional<Highlight> highlight;
     if (!query.isEmpty() && !m_title.isEmpty())
-        highlight = Highlight{m_title, ranges, style};
+        setHighlight(Highlight{m_title, ranges, nullptr, style});
+    else
+        setHighlight(std::nullopt);
+}
+
+void HistoryItemDecorator::highlight(
+    const QString &query, std::shared_ptr<const DeferredRanges> ranges, HighlightMatch style)
+{
+    if (!query.isEmpty() && !m_title.isEmpty())
+        setHighlight(Highlight{m_title, {}, std::move(ranges), style});
+    else
+        setHighlight(std::nullopt);
+}
+
+void HistoryItemDecorator::setHighlight(std::optional<Highlight> highlight)
+{
     const bool changed = !drawnAlike(m_highlight, highlight);
     m_highlight = std::move(highlight);
     if (changed)

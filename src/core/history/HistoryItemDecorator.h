@@ -3,6 +3,7 @@
 #include "core/history/ApplicationImage.h"
 #include "core/history/AttributedTitle.h"
 #include "core/history/CharacterRange.h"
+#include "core/history/DeferredRanges.h"
 #include "core/history/KeyShortcut.h"
 #include "core/history/ShownImages.h"
 #include "core/history/Throttler.h"
@@ -98,6 +99,8 @@ public:
     void highlight(const QString &query, const CharacterRanges &ranges);
     // As above, in `style`: a search reads the setting once for all its results.
     void highlight(const QString &query, const CharacterRanges &ranges, HighlightMatch style);
+    // As above, with ranges the search left to be found when first needed.
+    void highlight(const QString &query, std::shared_ptr<const DeferredRanges> ranges, HighlightMatch style);
 
 signals:
     void titleChanged();
@@ -125,9 +128,13 @@ private:
     // marks stay on it until the next search), the ranges and the style.
     struct Highlight {
         QString title;
-        CharacterRanges ranges;
+        mutable CharacterRanges ranges; // as given, or once found...
+        mutable std::shared_ptr<const DeferredRanges> deferred; // ...by this
         HighlightMatch style = HighlightMatch::bold;
+
+        const CharacterRanges &found() const;
     };
+    void setHighlight(std::optional<Highlight> highlight);
     AttributedTitle drawn(const Highlight &highlight) const;
     bool drawnAlike(const std::optional<Highlight> &a, const std::optional<Highlight> &b) const;
     qsizetype shownCharacters(const QString &title) const;

@@ -88,14 +88,9 @@ qsizetype FuzzyMatcher::thresholdCost(qsizetype patternLength) const
         std::floor(m_options.threshold * double(patternLength) * double(m_options.distance) + 1e-9));
 }
 
-std::optional<FuzzyMatcher::Match> FuzzyMatcher::search(
-    Pattern &pattern, QStringView text, qsizetype characterLimit) const
+std::optional<FuzzyMatcher::Candidate> FuzzyMatcher::find(
+    Pattern &pattern, QStringView text, qsizetype characterLimit, qsizetype &read) const
 {
-    if (pattern.m_length == 0)
-        return std::nullopt;
-    if (pattern.m_literal)
-        return searchLiteral(pattern, text, characterLimit);
-
     // No candidate can start farther from the location than a perfect one
     // may, nor cover more characters than the query plus its errors.
     const qsizetype length = pattern.m_length;
@@ -103,13 +98,40 @@ std::optional<FuzzyMatcher::Match> FuzzyMatcher::search(
     const qsizetype reach = cost / length;
     const qsizetype maxErrors = std::min(length, cost / m_options.distance);
     const qsizetype needed = m_options.location + reach + length + maxErrors;
-    const qsizetype textLength = readText(pattern, text, std::min(needed, characterLimit));
+    read = readText(pattern, text, std::min(needed, characterLimit));
+    return bestCandidate(pattern, read);
+}
 
-    const auto candidate = bestCandidate(pattern, textLength);
+double FuzzyMatcher::scoreOf(const Pattern &pattern, const Candidate &candidate) const
+{
+    return double(candidate.cost) / (double(pattern.m_length) * double(m_options.distance));
+}
+
+std::optional<FuzzyMatcher::Match> FuzzyMatcher::search(
+    Pattern &pattern, QStringView text, qsizetype characterLimit) const
+{
+    if (pattern.m_length == 0)
+        return std::nullopt;
+    if (pattern.m_literal)
+        return searchLiteral(pattern, text, characterLimit);
+    qsizetype read = 0;
+    const auto candidate = find(pattern, text, characterLimit, read);
     if (!candidate)
         return std::nullopt;
-    const double score = double(candidate->cost) / (double(length) * double(m_options.distance));
-    return Match{score, alignment(pattern, *candidate, textLength)};
+    return Match{scoreOf(pattern, *candidate), alignment(pattern, *candidate, read)};
+}
+
+std::optional<double> FuzzyMatcher::score(Pattern &pattern, QStringView text, qsizetype characterLimit) const
+{
+    if (pattern.m_length == 0)
+        return std::nullopt;
+    if (pattern.m_literal) {
+        const auto match = searchLiteral(pattern, text, characterLimit);
+        return match ? std::optional(match->score) : std::nullopt;
+    }
+    qsizetype read = 0;
+    const auto candidate = find(pattern, text, characterLimit, read);
+    return candidate ? std::optional(scoreOf(pattern, *candidate)) : std::nullopt;
 }
 
 qsizetype FuzzyMatcher::readText(Pattern &pattern, QStringView text, qsizetype characters) const

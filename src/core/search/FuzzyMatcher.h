@@ -96,6 +96,9 @@ public:
     // The best candidate among the first `characterLimit` characters of
     // `text`, or none when no candidate scores within the threshold.
     std::optional<Match> search(Pattern &pattern, QStringView text, qsizetype characterLimit) const;
+    // Its score alone: the matched characters take most of a match's time,
+    // and a caller that shows few of many matches finds them later.
+    std::optional<double> score(Pattern &pattern, QStringView text, qsizetype characterLimit) const;
 
 private:
     struct Candidate {
@@ -104,6 +107,9 @@ private:
         qsizetype cost = 0; // the score in units of 1 / (length * distance)
     };
 
+    // The best candidate, with the number of characters read into the pattern.
+    std::optional<Candidate> find(Pattern &pattern, QStringView text, qsizetype characterLimit, qsizetype &read) const;
+    double scoreOf(const Pattern &pattern, const Candidate &candidate) const;
     qsizetype readText(Pattern &pattern, QStringView text, qsizetype characters) const;
     std::optional<Candidate> bestCandidate(const Pattern &pattern, qsizetype textLength) const;
     QList<ClosedRange> alignment(Pattern &pattern, const Candidate &candidate, qsizetype textLength) const;

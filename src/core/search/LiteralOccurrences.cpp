@@ -23,7 +23,7 @@ std::optional<CharacterRange> LiteralOccurrences::next()
         return std::nullopt;
     const qsizetype length = m_pattern.size();
     while (m_searchFrom <= m_text.size() - length) {
-        const qsizetype at = m_pattern.indexIn(m_text, m_searchFrom, m_scan);
+        const qsizetype at = m_pattern.indexIn(m_text, m_searchFrom);
         if (at < 0)
             break;
         m_searchFrom = at + 1;

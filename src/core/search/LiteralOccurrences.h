@@ -31,7 +31,6 @@ private:
 
     QStringView m_text;
     const LiteralPattern &m_pattern;
-    LiteralPattern::Scan m_scan;
     Graphemes::Walk m_walk;
     qsizetype m_searchFrom = 0; // UTF-16
     qsizetype m_boundary = 0; // UTF-16 position of a character boundary...

@@ -3,6 +3,8 @@
 #include "core/search/CaseFolding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace pastiva {
@@ -28,22 +30,40 @@ const std::vector<std::pair<char16_t, char16_t>> &unfoldings()
     return table;
 }
 
+// How often a folded unit is met in text, roughly, as a rank: higher is
+// rarer. Letters by their frequency in English, then digits and punctuation;
+// any other unit counts as rare (in a text of another script all its letters
+// rank alike, and the first is taken).
+int rarity(char16_t folded)
+{
+    static constexpr QStringView byFrequency = u" etaoinsrhldcumfpgwybvkxjqz0123456789";
+    const qsizetype rank = byFrequency.indexOf(QChar(folded));
+    return rank >= 0 ? int(rank) : int(byFrequency.size());
+}
+
 } // namespace
 
 LiteralPattern::LiteralPattern(const QString &query)
     : m_query(query)
 {
     CaseFolding::fold(query, m_folded);
-    if (m_folded.isEmpty() || m_folded[0].isSurrogate())
-        return;
-    const char16_t first = m_folded[0].unicode();
-    m_firstUnits.push_back(first);
     const auto &table = unfoldings();
-    for (auto it = std::lower_bound(table.begin(), table.end(), std::pair<char16_t, char16_t>(first, 0));
-         it != table.end() && it->first == first; ++it)
-        m_firstUnits.push_back(it->second);
-    if (m_firstUnits.size() > maxFirstUnits)
-        m_firstUnits.clear();
+    int anchorRarity = -1;
+    std::vector<char16_t> forms;
+    for (qsizetype i = 0; i < m_folded.size(); ++i) {
+        const QChar unit = m_folded[i];
+        if (unit.isSurrogate() || rarity(unit.unicode()) <= anchorRarity)
+            continue;
+        forms.assign(1, unit.unicode());
+        for (auto it = std::lower_bound(table.begin(), table.end(), std::pair<char16_t, char16_t>(unit.unicode(), 0));
+             it != table.end() && it->first == unit.unicode(); ++it)
+            forms.push_back(it->second);
+        if (forms.size() > maxAnchorUnits)
+            continue;
+        m_anchorUnits = forms;
+        m_anchor = i;
+        anchorRarity = rarity(unit.unicode());
+    }
 }
 
 bool LiteralPattern::matchesAt(QStringView text, qsizetype at) const
@@ -66,47 +86,49 @@ bool LiteralPattern::matchesAt(QStringView text, qsizetype at) const
     return true;
 }
 
-qsizetype LiteralPattern::nextFirstUnit(QStringView text, qsizetype from, Scan &scan) const
+qsizetype LiteralPattern::nextAnchor(QStringView text, qsizetype from) const
 {
-    if (m_firstUnits.size() == 1)
-        return text.indexOf(QChar(m_firstUnits[0]), from);
-    // The units are looked for together, in a stretch ahead that doubles
-    // each time none is there: a form that occurs late or never (the capital
-    // of a word typed in small letters) is not looked for to the end of a
-    // long text while another occurs early.
-    qsizetype stretch = 64;
-    for (qsizetype end = from; end < text.size(); stretch = std::min<qsizetype>(stretch * 2, 4096)) {
-        end = std::min(text.size(), end + stretch);
-        qsizetype first = -1;
-        for (std::size_t i = 0; i < m_firstUnits.size(); ++i) {
-            qsizetype &found = scan.found[i];
-            qsizetype &scanned = scan.scanned[i];
-            if (found < from) {
-                found = -1;
-                if (const qsizetype start = std::max(from, scanned); start < end) {
-                    const qsizetype at = text.sliced(start, end - start).indexOf(QChar(m_firstUnits[i]));
-                    found = at < 0 ? -1 : start + at;
-                    scanned = at < 0 ? end : found + 1;
-                }
-            }
-            if (found >= 0 && found < end && (first < 0 || found < first))
-                first = found;
-        }
-        if (first >= 0)
-            return first;
+    if (m_anchorUnits.size() == 1)
+        return text.indexOf(QChar(m_anchorUnits[0]), from);
+    // Every form at once, eight units at a time (the compiler's vectors):
+    // one pass, however late or seldom each form occurs.
+    using Units = std::uint16_t __attribute__((vector_size(16)));
+    const char16_t *data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = std::max<qsizetype>(from, 0);
+    auto isForm = [this](char16_t unit) {
+        return std::find(m_anchorUnits.begin(), m_anchorUnits.end(), unit) != m_anchorUnits.end();
+    };
+    for (; at + 8 <= size; at += 8) {
+        Units units;
+        std::memcpy(&units, data + at, sizeof units);
+        Units hits{};
+        for (const char16_t form : m_anchorUnits)
+            hits |= Units(units == form);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if (halves[0] | halves[1])
+            break;
+    }
+    for (; at < size; ++at) {
+        if (isForm(data[at]))
+            return at;
     }
     return -1;
 }
 
-qsizetype LiteralPattern::indexIn(QStringView text, qsizetype from, Scan &scan) const
+qsizetype LiteralPattern::indexIn(QStringView text, qsizetype from) const
 {
-    if (m_firstUnits.empty())
+    if (m_anchorUnits.empty())
         return m_folded.isEmpty() ? -1 : text.indexOf(m_query, from, Qt::CaseInsensitive);
+    // An occurrence at `at` has one of the anchor's forms at at + m_anchor.
     while (true) {
-        const qsizetype candidate = nextFirstUnit(text, from, scan);
-        if (candidate < 0 || matchesAt(text, candidate))
-            return candidate;
-        from = candidate + 1;
+        const qsizetype anchor = nextAnchor(text, from + m_anchor);
+        if (anchor < 0)
+            return -1;
+        if (matchesAt(text, anchor - m_anchor))
+            return anchor - m_anchor;
+        from = anchor - m_anchor + 1;
     }
 }
 

@@ -37,6 +37,38 @@ qsizetype indexOfLiteral(QStringView text, QStringView literal)
     return -1;
 }
 
+// The matcher's closed ranges of characters as half-open ones.
+CharacterRanges halfOpen(const QList<FuzzyMatcher::ClosedRange> &closed)
+{
+    CharacterRanges ranges;
+    ranges.reserve(closed.size());
+    for (const auto &range : closed)
+        ranges.append({range.first, range.last + 1});
+    return ranges;
+}
+
+// A fuzzy match's ranges, found again from its query when asked.
+class FuzzyRanges final : public DeferredRanges {
+public:
+    FuzzyRanges(const FuzzyMatcher &matcher, FuzzyMatcher::Pattern pattern, qsizetype characterLimit)
+        : m_matcher(matcher)
+        , m_pattern(std::move(pattern))
+        , m_characterLimit(characterLimit)
+    {
+    }
+
+    CharacterRanges in(const QString &title) const override
+    {
+        const auto match = m_matcher.search(m_pattern, title, m_characterLimit);
+        return match ? halfOpen(match->ranges) : CharacterRanges();
+    }
+
+private:
+    const FuzzyMatcher m_matcher; // its own: the results may outlive the search
+    mutable FuzzyMatcher::Pattern m_pattern; // with the working memory of one match at a time
+    const qsizetype m_characterLimit;
+};
+
 } // namespace
 
 Search::Search(const Defaults &defaults)
@@ -44,7 +76,7 @@ Search::Search(const Defaults &defaults)
 {
 }
 
-QList<Search::SearchResult> Search::search(const QString &string, const Decorators &within) const
+QList<Search::SearchResult> Search::search(const QString &string, const Decorators &within, Ranges ranges) const
 {
     if (string.isEmpty()) {
         QList<SearchResult> results;
@@ -59,9 +91,9 @@ QList<Search::SearchResult> Search::search(const QString &string, const Decorato
     case Mode::regexp:
         return simpleSearch(string, within, Options::regularExpression);
     case Mode::fuzzy:
-        return fuzzySearch(string, within);
+        return fuzzySearch(string, within, ranges);
     case Mode::mixed:
-        return mixedSearch(string, within);
+        return mixedSearch(string, within, ranges);
     }
     return {};
 }
@@ -114,26 +146,30 @@ QList<Search::SearchResult> Search::simpleSearch(
     return results;
 }
 
-QList<Search::SearchResult> Search::fuzzySearch(const QString &string, const Decorators &within) const
+QList<Search::SearchResult> Search::fuzzySearch(const QString &string, const Decorators &within, Ranges ranges) const
 {
     QList<SearchResult> results;
     auto pattern = m_matcher.prepare(string);
-    for (const auto &decorator : within) {
-        const auto match = m_matcher.search(pattern, decorator->title(), fuzzySearchLimit + 1);
-        if (!match)
-            continue;
-        CharacterRanges ranges;
-        ranges.reserve(match->ranges.size());
-        for (const auto &range : match->ranges)
-            ranges.append({range.first, range.last + 1});
-        results.append({match->score, decorator, std::move(ranges)});
+    const qsizetype characters = fuzzySearchLimit + 1;
+    if (ranges == Ranges::whenAsked) {
+        // The score alone decides the order; the ranges wait for a row.
+        const auto deferred = std::make_shared<const FuzzyRanges>(m_matcher, pattern, characters);
+        for (const auto &decorator : within) {
+            if (const auto score = m_matcher.score(pattern, decorator->title(), characters))
+                results.append({*score, decorator, {}, deferred});
+        }
+    } else {
+        for (const auto &decorator : within) {
+            if (const auto match = m_matcher.search(pattern, decorator->title(), characters))
+                results.append({match->score, decorator, halfOpen(match->ranges)});
+        }
     }
     std::stable_sort(results.begin(), results.end(),
         [](const SearchResult &a, const SearchResult &b) { return a.score.value_or(0) < b.score.value_or(0); });
     return results;
 }
 
-QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Decorators &within) const
+QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Decorators &within, Ranges ranges) const
 {
     // The first mode that finds anything wins; modes are never merged.
     Decorators passedOver;
@@ -146,7 +182,7 @@ QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Dec
     const auto &maybeMatching = isLiteralPattern(string) ? passedOver : within;
     if (auto results = simpleSearch(string, maybeMatching, Options::regularExpression); !results.isEmpty())
         return results;
-    return fuzzySearch(string, within);
+    return fuzzySearch(string, within, ranges);
 }
 
 } // namespace pastiva

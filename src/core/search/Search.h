@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/CharacterRange.h"
+#include "core/history/DeferredRanges.h"
 #include "core/history/HistoryItemDecorator.h"
 #include "core/search/FuzzyMatcher.h"
 #include "core/settings/SearchMode.h"
@@ -28,6 +29,8 @@ public:
         std::optional<double> score; // fuzzy matches only; 0 is best
         DecoratorPtr object;
         CharacterRanges ranges;
+        // Set instead of `ranges` when the search was asked to leave them.
+        std::shared_ptr<const DeferredRanges> deferredRanges = nullptr;
 
         friend bool operator==(const SearchResult &a, const SearchResult &b)
         {
@@ -37,7 +40,12 @@ public:
 
     explicit Search(const Defaults &defaults);
 
-    QList<SearchResult> search(const QString &string, const Decorators &within) const;
+    // Whether each result carries its ranges, or may leave them to be found
+    // when asked (fuzzy matches do: their ranges take most of their time).
+    enum class Ranges { withResults, whenAsked };
+
+    QList<SearchResult> search(
+        const QString &string, const Decorators &within, Ranges ranges = Ranges::withResults) const;
 
 private:
     enum class Options { caseInsensitive, regularExpression };
@@ -46,8 +54,8 @@ private:
     // passed over an occurrence that begins or ends inside a character.
     QList<SearchResult> simpleSearch(
         const QString &string, const Decorators &within, Options options, Decorators *passedOver = nullptr) const;
-    QList<SearchResult> fuzzySearch(const QString &string, const Decorators &within) const;
-    QList<SearchResult> mixedSearch(const QString &string, const Decorators &within) const;
+    QList<SearchResult> fuzzySearch(const QString &string, const Decorators &within, Ranges ranges) const;
+    QList<SearchResult> mixedSearch(const QString &string, const Decorators &within, Ranges ranges) const;
 
     const Defaults &m_defaults;
     // Titles are cut to one character more than this before fuzzy matching,

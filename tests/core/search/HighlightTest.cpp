@@ -100,4 +100,45 @@ TEST_F(HighlightTest, TheMarksStayOnTheTitleTheSearchSawUntilTheNext)
     EXPECT_EQ(decorator->attributedTitle(), (AttributedTitle{u"xyz and more"_s, {{1, 2}}, HighlightMatch::bold}));
 }
 
+// Ranges a search left for later, counting how often they are found.
+class CountedRanges final : public DeferredRanges {
+public:
+    explicit CountedRanges(CharacterRanges ranges)
+        : m_ranges(std::move(ranges))
+    {
+    }
+    CharacterRanges in(const QString &) const override
+    {
+        ++found;
+        return m_ranges;
+    }
+    mutable int found = 0;
+
+private:
+    CharacterRanges m_ranges;
+};
+
+TEST_F(HighlightTest, RangesLeftForLaterAreFoundOnlyForATitleThatIsDrawn)
+{
+    const auto ranges = std::make_shared<CountedRanges>(CharacterRanges{{1, 2}});
+    const auto notDrawn = test::decorator(u"abc"_s);
+    notDrawn->highlight(u"b"_s, ranges, HighlightMatch::bold);
+    notDrawn->highlight(u"bc"_s, ranges, HighlightMatch::bold);
+    EXPECT_EQ(ranges->found, 0);
+    EXPECT_EQ(notDrawn->attributedTitle(), (AttributedTitle{u"abc"_s, {{1, 2}}, HighlightMatch::bold}));
+    EXPECT_EQ(notDrawn->attributedTitle(), (AttributedTitle{u"abc"_s, {{1, 2}}, HighlightMatch::bold}));
+    EXPECT_EQ(ranges->found, 1);
+
+    // A drawn row follows the changes: they are told exactly, as with ranges given at once.
+    const auto drawn = test::decorator(u"abc"_s);
+    int changes = 0;
+    QObject::connect(drawn.get(), &HistoryItemDecorator::attributedTitleChanged, [&] { ++changes; });
+    drawn->highlight(u"b"_s, CharacterRanges{{1, 2}}, HighlightMatch::bold);
+    drawn->highlight(u"b"_s, ranges, HighlightMatch::bold);
+    EXPECT_EQ(changes, 1);
+    drawn->highlight(u"bc"_s, std::make_shared<CountedRanges>(CharacterRanges{{1, 3}}), HighlightMatch::bold);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(drawn->attributedTitle(), (AttributedTitle{u"abc"_s, {{1, 3}}, HighlightMatch::bold}));
+}
+
 } // namespace

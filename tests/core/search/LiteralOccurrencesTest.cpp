@@ -41,7 +41,8 @@ TEST(LiteralOccurrences, FindsWhatACharacterByCharacterComparisonFinds)
     };
     for (int round = 0; round < 3000; ++round) {
         const QString query = randomText(std::uniform_int_distribution<int>(1, 3)(random));
-        const QString text = randomText(std::uniform_int_distribution<int>(0, 40)(random));
+        // Now and then a long text, beyond the stretch first looked at.
+        const QString text = randomText(std::uniform_int_distribution<int>(0, round % 10 == 0 ? 400 : 40)(random));
         SCOPED_TRACE(query.toStdString() + " in " + text.toStdString());
         const LiteralPattern pattern(query);
         LiteralOccurrences occurrences(text, pattern);

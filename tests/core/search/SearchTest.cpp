@@ -185,8 +185,8 @@ TEST_F(SearchTest, ACatastrophicPatternReturnsWhatItFoundInTime)
 // The short cuts of the search against the plain rules, on random titles
 // and queries of pieces that tell them apart (letters that fold alike,
 // accents alone and after a letter, pattern operators): mixed is the first
-// of the three modes that finds anything, and a pattern finds what the
-// engine finds in each title.
+// of the three modes that finds anything, a pattern finds what the engine
+// finds in each title, and ranges left for later are those found at once.
 TEST_F(SearchTest, TheShortCutsAgreeWithThePlainRules)
 {
     const QString titlePieces[] = {u"a"_s, u"A"_s, u"b"_s, u"e"_s, u"E"_s, u"\u0301"_s, u"e\u0301"_s, u" "_s, u"."_s,
@@ -203,6 +203,17 @@ TEST_F(SearchTest, TheShortCutsAgreeWithThePlainRules)
     }
     auto search = [&](Mode mode, const QString &query, const Decorators &within) {
         return searches[mode]->search(query, within);
+    };
+    // Asked to leave the ranges, a search gives the same results, and the
+    // same ranges when asked for them.
+    auto expectLeftRangesAlike = [&](Mode mode, const QString &query, const Decorators &within) {
+        const auto withRanges = search(mode, query, within);
+        auto left = searches[mode]->search(query, within, Search::Ranges::whenAsked);
+        for (auto &result : left) {
+            if (result.deferredRanges)
+                result.ranges = std::exchange(result.deferredRanges, nullptr)->in(result.object->title());
+        }
+        EXPECT_EQ(left, withRanges) << "query " << query.toStdString();
     };
     std::mt19937 random(5);
     auto make = [&](const auto &pieces, int most) {
@@ -223,6 +234,8 @@ TEST_F(SearchTest, TheShortCutsAgreeWithThePlainRules)
         const auto mixed = search(Mode::mixed, query, items);
         const auto &expected = !exact.isEmpty() ? exact : !pattern.isEmpty() ? pattern : fuzzy;
         ASSERT_EQ(mixed, expected) << "query " << query.toStdString();
+        expectLeftRangesAlike(Mode::fuzzy, query, items);
+        expectLeftRangesAlike(Mode::mixed, query, items);
         mixedFromPattern += exact.isEmpty() && !pattern.isEmpty();
 
         QList<Search::SearchResult> byEngine;

@@ -71,6 +71,45 @@ private:
 
 } // namespace
 
+// One fuzzy search, a title at a time, so that another search reading the
+// same titles can match each while it is at hand.
+class Search::FuzzyPass final {
+public:
+    FuzzyPass(const Search &search, const QString &query, Ranges ranges)
+        : m_search(search)
+        , m_pattern(search.m_matcher.prepare(query))
+    {
+        // The score alone decides the order; the ranges can wait for a row.
+        if (ranges == Ranges::whenAsked)
+            m_deferred = std::make_shared<const FuzzyRanges>(search.m_matcher, m_pattern, characters);
+    }
+
+    void add(const DecoratorPtr &decorator)
+    {
+        const auto &matcher = m_search.m_matcher;
+        if (m_deferred) {
+            if (const auto score = matcher.score(m_pattern, decorator->title(), characters))
+                m_results.append({*score, decorator, {}, m_deferred});
+        } else if (const auto match = matcher.search(m_pattern, decorator->title(), characters)) {
+            m_results.append({match->score, decorator, halfOpen(match->ranges)});
+        }
+    }
+
+    QList<SearchResult> results()
+    {
+        std::stable_sort(m_results.begin(), m_results.end(),
+            [](const SearchResult &a, const SearchResult &b) { return a.score.value_or(0) < b.score.value_or(0); });
+        return std::move(m_results);
+    }
+
+private:
+    static constexpr qsizetype characters = fuzzySearchLimit + 1;
+    const Search &m_search;
+    FuzzyMatcher::Pattern m_pattern;
+    std::shared_ptr<const FuzzyRanges> m_deferred;
+    QList<SearchResult> m_results;
+};
+
 Search::Search(const Defaults &defaults)
     : m_defaults(defaults)
 {
@@ -98,8 +137,13 @@ QList<Search::SearchResult> Search::search(const QString &string, const Decorato
     return {};
 }
 
+QList<Search::SearchResult> Search::simpleSearch(const QString &string, const Decorators &within, Options options) const
+{
+    return simpleSearch(string, within, options, LiteralSearchAlongside{});
+}
+
 QList<Search::SearchResult> Search::simpleSearch(
-    const QString &string, const Decorators &within, Options options, Decorators *passedOver) const
+    const QString &string, const Decorators &within, Options options, const LiteralSearchAlongside &alongside) const
 {
     QList<SearchResult> results;
     auto add = [&](const DecoratorPtr &decorator, const std::optional<CharacterRange> &range) {
@@ -111,8 +155,10 @@ QList<Search::SearchResult> Search::simpleSearch(
         for (const auto &decorator : within) {
             LiteralOccurrences occurrences(decorator->title(), pattern);
             add(decorator, occurrences.next());
-            if (passedOver && occurrences.passedOverOne())
-                passedOver->append(decorator);
+            if (alongside.passedOver && occurrences.passedOverOne())
+                alongside.passedOver->append(decorator);
+            if (alongside.untilFound && results.isEmpty())
+                alongside.untilFound(decorator);
         }
         return results;
     }
@@ -148,32 +194,21 @@ QList<Search::SearchResult> Search::simpleSearch(
 
 QList<Search::SearchResult> Search::fuzzySearch(const QString &string, const Decorators &within, Ranges ranges) const
 {
-    QList<SearchResult> results;
-    auto pattern = m_matcher.prepare(string);
-    const qsizetype characters = fuzzySearchLimit + 1;
-    if (ranges == Ranges::whenAsked) {
-        // The score alone decides the order; the ranges wait for a row.
-        const auto deferred = std::make_shared<const FuzzyRanges>(m_matcher, pattern, characters);
-        for (const auto &decorator : within) {
-            if (const auto score = m_matcher.score(pattern, decorator->title(), characters))
-                results.append({*score, decorator, {}, deferred});
-        }
-    } else {
-        for (const auto &decorator : within) {
-            if (const auto match = m_matcher.search(pattern, decorator->title(), characters))
-                results.append({match->score, decorator, halfOpen(match->ranges)});
-        }
-    }
-    std::stable_sort(results.begin(), results.end(),
-        [](const SearchResult &a, const SearchResult &b) { return a.score.value_or(0) < b.score.value_or(0); });
-    return results;
+    FuzzyPass fuzzy(*this, string, ranges);
+    for (const auto &decorator : within)
+        fuzzy.add(decorator);
+    return fuzzy.results();
 }
 
 QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Decorators &within, Ranges ranges) const
 {
-    // The first mode that finds anything wins; modes are never merged.
+    // The first mode that finds anything wins; modes are never merged. Until
+    // the literal search finds something, each title is matched fuzzily too
+    // while it is at hand, rather than read again in a pass of its own.
     Decorators passedOver;
-    if (auto results = simpleSearch(string, within, Options::caseInsensitive, &passedOver); !results.isEmpty())
+    FuzzyPass fuzzy(*this, string, ranges);
+    const LiteralSearchAlongside alongside{&passedOver, [&](const DecoratorPtr &decorator) { fuzzy.add(decorator); }};
+    if (auto results = simpleSearch(string, within, Options::caseInsensitive, alongside); !results.isEmpty())
         return results;
     // A pattern of plain characters matches where the text occurs, case and
     // all, which is an occurrence the literal search met too: with none
@@ -182,7 +217,7 @@ QList<Search::SearchResult> Search::mixedSearch(const QString &string, const Dec
     const auto &maybeMatching = isLiteralPattern(string) ? passedOver : within;
     if (auto results = simpleSearch(string, maybeMatching, Options::regularExpression); !results.isEmpty())
         return results;
-    return fuzzySearch(string, within, ranges);
+    return fuzzy.results();
 }
 
 } // namespace pastiva

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,10 +51,18 @@ public:
 private:
     enum class Options { caseInsensitive, regularExpression };
 
-    // `passedOver`, when given, gets the titles in which the literal search
-    // passed over an occurrence that begins or ends inside a character.
-    QList<SearchResult> simpleSearch(
-        const QString &string, const Decorators &within, Options options, Decorators *passedOver = nullptr) const;
+    class FuzzyPass;
+    // What a literal search gives beside its results: the titles in which it
+    // passed over an occurrence that begins or ends inside a character, and
+    // each title to `untilFound` until one is found.
+    struct LiteralSearchAlongside {
+        Decorators *passedOver = nullptr;
+        std::function<void(const DecoratorPtr &)> untilFound;
+    };
+
+    QList<SearchResult> simpleSearch(const QString &string, const Decorators &within, Options options) const;
+    QList<SearchResult> simpleSearch(const QString &string, const Decorators &within, Options options,
+        const LiteralSearchAlongside &alongside) const;
     QList<SearchResult> fuzzySearch(const QString &string, const Decorators &within, Ranges ranges) const;
     QList<SearchResult> mixedSearch(const QString &string, const Decorators &within, Ranges ranges) const;
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Start-up, black-box: on a private Xvfb and session bus with an empty
-# history, the time from starting `pastiva` to the first successful answer of
+# Start-up, black-box: on a private Xvfb with openbox, a private session bus
+# and an empty history, the time from starting `pastiva` to the first successful answer of
 # `pastiva list` from another process polling it; the time one `pastiva list`
 # takes against a running Pastiva; and the resident memory of the idle run.
 # Prints medians over RUNS starts.
@@ -38,10 +38,14 @@ home=$(mktemp -d)
 busy=()
 . bench/private-display.sh
 start_private_display
+# A window manager, as on a desktop: Qt and the backends read its state at start.
+HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
+window_manager=$!
+until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
 eval "$(dbus-launch --sh-syntax)"
 cleanup() {
   [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null || true
-  kill "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  kill "$window_manager" "$xvfb" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -72,13 +76,17 @@ def answers():
     client_cpu.append((usage.ru_utime + usage.ru_stime) * 1000)
     return client.returncode == 0
 
-# On-CPU time of every thread of a running process, in milliseconds: less
-# sensitive than the wall clock to what else the machine is doing.
+# On-CPU time of the threads of a running process, in milliseconds: less
+# sensitive than the wall clock to what else the machine is doing. Threads
+# that did their part of start-up and ended are not counted.
 def cpu_ms(pid):
     total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
-            total += int(schedstat.read().split()[0])
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        except FileNotFoundError:
+            pass  # ended meanwhile
     return total / 1e6
 
 def rss_kib(pid):
@@ -144,7 +152,7 @@ if refused:
 machine = f"{os.cpu_count()} cores, {'loaded: one busy process per core' if loaded == 'yes' else 'quiet'}"
 print(f"start to first answer of `pastiva list`, empty history ({runs} runs, {machine}):")
 print(f"  median {statistics.median(starts):.1f} ms (min {min(starts):.1f}, max {max(starts):.1f})")
-print(f"  CPU time of the program until then: median {statistics.median(start_cpu):.1f} ms")
+print(f"  CPU time of the program's threads still running then: median {statistics.median(start_cpu):.1f} ms")
 print(f"one `pastiva list` against a running Pastiva: median {statistics.median(clients):.1f} ms,"
       f" CPU time {statistics.median(list_cpu):.1f} ms")
 if trace:

@@ -7,29 +7,32 @@
 namespace pastiva::x11 {
 
 WindowConnection::WindowConnection()
+    : m_opened(std::async(std::launch::async, &WindowConnection::open).share())
+{
+}
+
+WindowConnection::Opened WindowConnection::open()
 {
     int screenNumber = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
-        return;
+        return {};
     }
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     if (screens.rem == 0) {
         xcb_disconnect(connection);
-        return;
+        return {};
     }
-    m_connection = connection;
-    m_root = screens.data->root;
-    m_screenNumber = screenNumber;
+    return {connection, screens.data->root, screenNumber};
 }
 
 WindowConnection::~WindowConnection()
 {
-    if (m_connection != nullptr)
-        xcb_disconnect(m_connection);
+    if (xcb_connection_t *connection = get())
+        xcb_disconnect(connection);
 }
 
 xcb_atom_t WindowConnection::atom(const char *name) const
@@ -38,8 +41,8 @@ xcb_atom_t WindowConnection::atom(const char *name) const
     const QByteArray key(name);
     if (const auto it = m_atoms.constFind(key); it != m_atoms.cend())
         return *it;
-    const auto cookie = xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name);
-    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    const auto cookie = xcb_intern_atom(get(), 0, uint16_t(key.size()), name);
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(get(), cookie, nullptr));
     if (!reply)
         return XCB_ATOM_NONE;
     m_atoms.insert(key, reply->atom);
@@ -63,14 +66,14 @@ std::optional<xcb_get_property_cookie_t> WindowConnection::askProperty(xcb_windo
     if (window == XCB_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
     // Window properties we read are small; 64 KiB covers a long class name.
-    return xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384);
+    return xcb_get_property(get(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384);
 }
 
 XcbReply<xcb_get_property_reply_t> WindowConnection::answer(std::optional<xcb_get_property_cookie_t> cookie) const
 {
     if (!cookie)
         return nullptr;
-    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(m_connection, *cookie, nullptr));
+    return XcbReply<xcb_get_property_reply_t>(xcb_get_property_reply(get(), *cookie, nullptr));
 }
 
 XcbReply<xcb_get_property_reply_t> WindowConnection::getProperty(xcb_window_t window, xcb_atom_t property) const
@@ -120,15 +123,15 @@ bool WindowConnection::windowExists(xcb_window_t window) const
 {
     if (window == XCB_NONE)
         return false;
-    const auto cookie = xcb_get_window_attributes(m_connection, window);
-    return XcbReply<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes_reply(m_connection, cookie, nullptr))
+    const auto cookie = xcb_get_window_attributes(get(), window);
+    return XcbReply<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes_reply(get(), cookie, nullptr))
         != nullptr;
 }
 
 void WindowConnection::sync() const
 {
-    const auto cookie = xcb_get_input_focus(m_connection);
-    XcbReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(m_connection, cookie, nullptr));
+    const auto cookie = xcb_get_input_focus(get());
+    XcbReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(get(), cookie, nullptr));
 }
 
 } // namespace pastiva::x11

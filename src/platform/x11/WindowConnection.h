@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,10 @@ template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // A connection of our own to the X display named by $DISPLAY, for reading
 // window properties and the window manager's state. libxcb is thread-safe, and
 // so is this: it may be shared between threads.
+//
+// It connects on a thread of its own: the constructor returns at once and the
+// first use waits for the server's answer, so that the backends made one
+// after another at start-up connect side by side.
 class WindowConnection final {
 public:
     WindowConnection();
@@ -29,11 +34,11 @@ public:
     WindowConnection(const WindowConnection &) = delete;
     WindowConnection &operator=(const WindowConnection &) = delete;
 
-    bool isValid() const { return m_connection != nullptr; }
-    xcb_connection_t *get() const { return m_connection; }
-    xcb_window_t root() const { return m_root; }
+    bool isValid() const { return opened().connection != nullptr; }
+    xcb_connection_t *get() const { return opened().connection; }
+    xcb_window_t root() const { return opened().root; }
     // The number of $DISPLAY's screen (the 0 in ":1.0").
-    int screenNumber() const { return m_screenNumber; }
+    int screenNumber() const { return opened().screenNumber; }
 
     // The atom of `name`, interned once.
     xcb_atom_t atom(const char *name) const;
@@ -60,9 +65,15 @@ private:
     XcbReply<xcb_get_property_reply_t> answer(std::optional<xcb_get_property_cookie_t> cookie) const;
     XcbReply<xcb_get_property_reply_t> getProperty(xcb_window_t window, xcb_atom_t property) const;
 
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
-    int m_screenNumber = 0;
+    struct Opened {
+        xcb_connection_t *connection = nullptr; // none when the display cannot be used
+        xcb_window_t root = XCB_NONE;
+        int screenNumber = 0;
+    };
+    static Opened open();
+    const Opened &opened() const { return m_opened.get(); }
+
+    std::shared_future<Opened> m_opened;
     mutable QMutex m_atomsMutex;
     mutable QHash<QByteArray, xcb_atom_t> m_atoms;
 };

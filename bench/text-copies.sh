@@ -2,7 +2,7 @@
 # The whole program with large texts and with a long history of texts: starts
 # Pastiva on a private Xvfb and session bus.
 #
-#   bench/text-copies.sh [large] [many]    (default: both)
+#   bench/text-copies.sh [large] [many] [filled]    (default: all three)
 #
 #   large  one LARGE_MB text copy (default 50) made by xclip, RUNS times
 #          (default 5), each into a fresh history: the time from the copy
@@ -15,6 +15,9 @@
 #   many   COUNT texts (default 10000, lengths like everyday copies) in the
 #          history at start: resident memory (VmRSS) once the program has
 #          settled, beside that of an empty history
+#   filled COUNT texts copied through the clipboard, each as soon as the one
+#          before was read (tests/helpers/clipboard_burst): resident memory
+#          just after, and after a restart over them
 #
 # Prints medians of the runs. Builds what it needs in build-bench (release, no
 # sanitizers).
@@ -22,14 +25,14 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 scenarios=("$@")
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(large many)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(large many filled)
 large_mb=${LARGE_MB:-50}
 runs=${RUNS:-5}
 count=${COUNT:-10000}
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=ON >/dev/null
-cmake --build "$build" --target pastiva >/dev/null
+cmake --build "$build" --target pastiva clipboard_burst >/dev/null
 
 home=$(mktemp -d)
 . bench/private-display.sh
@@ -40,6 +43,7 @@ running=
 poller=
 trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier $running $poller 2>/dev/null; rm -rf "$home"' EXIT
 pastiva="$build/src/app/pastiva"
+burst="$build/tests/helpers/clipboard_burst"
 use_private_home "$pastiva" "$home"
 database="$home/data/Dunmarra/Storage.sqlite"
 
@@ -189,10 +193,48 @@ many() {
     "$(median "${full[@]}") MB with $count texts"
 }
 
+filled() {
+  local texts="$home/texts" empty=() full=() restarted=()
+  python3 - "$texts" "$count" <<'PY'
+import random, sys
+words = ("copy paste the a of to and in is it for on with as at by from this that note meeting draft "
+         "invoice address street https://example.org/item?id= password token return value function "
+         "error build release Tuesday 2026-12-20 +44 20 7946 0000 name@example.org").split()
+random.seed(42)
+with open(sys.argv[1], "w") as out:
+    for n in range(int(sys.argv[2])):
+        length = random.choice([1, 1, 2, 3, 4, 6, 9, 14, 25, 60, 150, 400])
+        out.write(" ".join(random.choice(words) for _ in range(length)) + f" #{n}\n")
+PY
+  "$pastiva" defaults write historySize "$count" >/dev/null
+  for _ in $(seq "$runs"); do
+    rm -rf "$home/data"
+    start_pastiva
+    empty+=("$(settled_rss_mb)")
+    "$burst" "$count" 0 --after-read --texts "$texts" >/dev/null
+    # Until the list stays the same for a second: every copy taken in.
+    local last=-1 listed
+    for _ in $(seq 30); do
+      listed=$("$pastiva" list --json | grep -c '"number"' || true)
+      [ "$listed" = "$last" ] && break
+      last=$listed
+      sleep 1
+    done
+    full+=("$(settled_rss_mb)")
+    stop_pastiva
+    start_pastiva
+    restarted+=("$(settled_rss_mb)")
+    stop_pastiva
+  done
+  echo "texts through the clipboard, median of $runs: resident $(median "${empty[@]}") MB empty," \
+    "$(median "${full[@]}") MB with $count just copied, $(median "${restarted[@]}") MB after a restart"
+}
+
 for scenario in "${scenarios[@]}"; do
   case "$scenario" in
   large) large ;;
   many) many ;;
+  filled) filled ;;
   *) echo "unknown scenario: $scenario" >&2 && exit 2 ;;
   esac
 done

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/cli/AutomationCommands.h"
 #include "app/cli/DefaultsCommand.h"
+#include "core/extensions/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,8 +12,10 @@
 extern "C" __attribute__((visibility("default"))) int pastiva_desktop_main(int argc, char *argv[])
 {
     using namespace pastiva;
-    if (argc < 2)
+    if (argc < 2) {
+        FreedMemory::mapLargeBlocksApart();
         return Application::run(argc, argv);
+    }
     QCoreApplication application(argc, argv);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

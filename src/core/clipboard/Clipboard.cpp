@@ -18,6 +18,8 @@
 #include "platform/TargetTranslation.h"
 #include "platform/WindowFocus.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,14 +117,40 @@ void Clipboard::checkForChangesInPasteboard()
     if (count == m_changeCount)
         return;
     const qint64 previous = m_changeCount;
+    // Copies that arrived together are saved together, with one sync of the
+    // file: a burst is then taken in as fast as it is read, rather than
+    // waiting in the queue (with its bytes) behind a sync for each copy. A
+    // copy still waits at most a moment for its save.
+    constexpr qint64 longestUnsaved = 20; // milliseconds
+    std::vector<qint64> taken;
+    QElapsedTimer sinceSave;
+    sinceSave.start();
     while (auto snapshot = m_pasteboard.takeSnapshot()) {
         traceCapture("taken", snapshot->changeCount);
         if (snapshot->changeCount <= previous)
             continue; // already there when we started, or already seen
         m_changeCount = snapshot->changeCount; // consumed before any rule decides
-        process(*snapshot);
+        if (process(*snapshot))
+            taken.push_back(snapshot->changeCount);
+        if (!taken.empty() && sinceSave.elapsed() >= longestUnsaved) {
+            save(taken);
+            sinceSave.restart();
+        }
     }
+    save(taken);
     m_changeCount = count;
+}
+
+void Clipboard::save(std::vector<qint64> &taken)
+{
+    if (taken.empty())
+        return;
+    QString error;
+    if (!m_context.save(&error))
+        qCWarning(pastivaLog).noquote() << "Cannot save a new copy:" << error;
+    for (const auto changeCount : taken)
+        traceCapture("stored", changeCount);
+    taken.clear();
 }
 
 bool Clipboard::ignoresNextEvent()
@@ -139,15 +167,15 @@ bool Clipboard::ignoresNextEvent()
     return true;
 }
 
-void Clipboard::process(const PasteboardSnapshot &snapshot)
+bool Clipboard::process(const PasteboardSnapshot &snapshot)
 {
     if (ignoresNextEvent())
-        return;
+        return false;
     if (shouldIgnore(snapshot.types()))
-        return;
+        return false;
     const auto application = snapshot.frontApplication ? snapshot.frontApplication->identifier : QString();
     if (!application.isEmpty() && shouldIgnore(application))
-        return;
+        return false;
 
     HistoryItem::Contents contents;
     for (const auto &item : snapshot.items) {
@@ -157,7 +185,7 @@ void Clipboard::process(const PasteboardSnapshot &snapshot)
             contents.emplace_back(type, item.entry(type)->data);
     }
     if (contents.empty())
-        return;
+        return false;
 
     auto item = HistoryItem::create(std::move(contents));
     m_context.insert(item);
@@ -166,15 +194,12 @@ void Clipboard::process(const PasteboardSnapshot &snapshot)
     // large ones to the file, and a title would read them all back.
     item->setApplication(application.isEmpty() ? std::nullopt : std::optional(application));
     item->setTitle(item->generateTitle());
-    // The history takes the copy in first (it may merge it, or trim the
-    // oldest one to make room), so that the copy and what it changed are
-    // written in one transaction, with one sync of the file.
+    // The history takes the copy in before it is saved (it may merge it, or
+    // trim the oldest one to make room), so that the copy and what it changed
+    // are written in one transaction.
     for (const auto &hook : m_onNewCopyHooks)
         hook(item);
-    QString error;
-    if (!m_context.save(&error))
-        qCWarning(pastivaLog).noquote() << "Cannot save a new copy:" << error;
-    traceCapture("stored", snapshot.changeCount);
+    return true;
 }
 
 bool Clipboard::shouldIgnore(const QStringList &types) const

@@ -72,7 +72,11 @@ public:
     QSet<QString> disabledTypes() const;
 
 private:
-    void process(const PasteboardSnapshot &snapshot);
+    // Takes a copy into the store and the history, unsaved; answers whether
+    // it was taken.
+    bool process(const PasteboardSnapshot &snapshot);
+    // Saves the copies taken (their change counts, for the trace).
+    void save(std::vector<qint64> &taken);
     bool ignoresNextEvent();
     bool shouldIgnore(const QStringList &types) const;
     bool shouldIgnore(const QString &bundleIdentifier) const;

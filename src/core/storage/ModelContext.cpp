@@ -24,26 +24,6 @@ QDateTime timeFromSeconds(double seconds)
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);
 }
 
-// One shared string for each distinct value: a long history names the same few
-// types and applications thousands of times.
-class Strings final {
-public:
-    QString shared(const QString &text)
-    {
-        auto it = m_strings.constFind(text);
-        if (it == m_strings.cend())
-            it = m_strings.insert(text);
-        return *it;
-    }
-    std::optional<QString> shared(const std::optional<QString> &text)
-    {
-        return text ? std::optional(shared(*text)) : std::nullopt;
-    }
-
-private:
-    QSet<QString> m_strings;
-};
-
 } // namespace
 
 ModelContext::ModelContext(std::shared_ptr<SqliteDatabase> database, const Defaults &defaults,
@@ -66,14 +46,13 @@ bool ModelContext::load(QString *error)
 {
     QHash<qint64, HistoryItemPtr> byId;
     Records items;
-    Strings strings;
     SqliteStatement rows(m_database->handle(),
         "SELECT id, application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title "
         "FROM HistoryItem ORDER BY id");
     while (rows.next()) {
         auto item = std::make_shared<HistoryItem>(HistoryItem::Token{});
         item->m_id = rows.integer(0);
-        item->m_application = strings.shared(rows.optionalText(1));
+        item->m_application = shared(rows.optionalText(1));
         item->m_firstCopiedAt = timeFromSeconds(rows.real(2));
         item->m_lastCopiedAt = timeFromSeconds(rows.real(3));
         item->m_numberOfCopies = static_cast<int>(rows.integer(4));
@@ -107,8 +86,8 @@ bool ModelContext::load(QString *error)
             resident = contents.blob(6);
         else if (byteCount <= hashedValueLimit)
             hash = qHash(contents.blobView(6));
-        owner->m_contents.push_back(HistoryItemContent::stored(contents.integer(0), strings.shared(contents.text(2)),
-            hasValue, byteCount, std::move(resident), hash, m_database));
+        owner->m_contents.push_back(HistoryItemContent::stored(
+            contents.integer(0), shared(contents.text(2)), hasValue, byteCount, std::move(resident), hash, m_database));
     }
     if (!contents.error().isEmpty()) {
         *error = contents.error();
@@ -353,12 +332,30 @@ bool ModelContext::saveAndWait(QString *error)
     return written.error.isEmpty();
 }
 
+QString ModelContext::shared(const QString &name)
+{
+    auto it = m_names.constFind(name);
+    if (it == m_names.cend())
+        it = m_names.insert(name);
+    return *it;
+}
+
+std::optional<QString> ModelContext::shared(const std::optional<QString> &name)
+{
+    return name ? std::optional(shared(*name)) : std::nullopt;
+}
+
 ModelContext::Pending ModelContext::takePending()
 {
     Pending pending;
     pending.batch.deletedIds = std::move(m_deletedIds);
     m_deletedIds.clear();
     for (const auto &item : changedInStoreOrder()) {
+        // What a record keeps for good shares its names (read elsewhere, on
+        // the capture's thread, each copy brings its own).
+        item->m_application = shared(item->m_application);
+        for (auto &content : item->m_contents)
+            content.m_type = shared(content.m_type);
         SaveBatch::Row row{item->m_id, item->m_application, secondsSinceEpoch(item->m_firstCopiedAt),
             secondsSinceEpoch(item->m_lastCopiedAt), item->m_numberOfCopies, item->m_pin, item->m_title,
             item->m_id == 0 || item->m_contentsChanged, {}};

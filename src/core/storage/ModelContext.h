@@ -116,6 +116,11 @@ private:
     void unindexContents(HistoryItem &item);
     void unindexEverywhere(const HistoryItem &item);
 
+    // One string for each distinct application and type name: a long
+    // history names the same few thousands of times.
+    QString shared(const QString &name);
+    std::optional<QString> shared(const std::optional<QString> &name);
+
     // In store order. A full history drops its oldest record for each new
     // one: a deque lets go of its front without moving the rest.
     using Records = std::deque<HistoryItemPtr>;
@@ -133,6 +138,7 @@ private:
     std::vector<qint64> m_deletedIds;
     QSet<HistoryItem *> m_changed;
     QMultiHash<ContentKey, HistoryItem *> m_contentIndex;
+    QSet<QString> m_names;
     qsizetype m_contentCount = 0;
     quint64 m_nextStoreOrder = 0;
     bool m_autosaveScheduled = false;

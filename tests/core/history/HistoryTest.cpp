@@ -305,6 +305,24 @@ TEST_F(HistoryTest, ACopyIsStoredWithWhatItChanges)
     }
 }
 
+// Copies read while the history was busy are taken in by one check and saved
+// together: all of them in the file afterwards, in the order they were made,
+// with their merges and trims.
+TEST_F(HistoryTest, CopiesThatWaitedTogetherAreStoredTogetherInOrder)
+{
+    ASSERT_TRUE(defaults().setValue(Keys::size, 4).ok());
+    for (const char *text : {"a", "b", "c", "b", "d", "e"})
+        m_pasteboard.simulateCopy({item({{PasteboardType::string(), text}})});
+    m_clipboard->checkForChangesInPasteboard();
+    EXPECT_EQ(titles(history().all()), (QStringList{u"e"_s, u"d"_s, u"b"_s, u"c"_s}));
+    EXPECT_FALSE(m_storage->mainContext().hasChanges());
+    const auto database = m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s;
+    EXPECT_EQ(test::queryNumber(database, "SELECT count(*) FROM HistoryItem"), 4);
+    EXPECT_EQ(test::queryNumber(database, "SELECT numberOfCopies FROM HistoryItem WHERE title = 'b'"), 2);
+    const char *inOrder = "SELECT group_concat(title, '') = 'cbde' FROM (SELECT title FROM HistoryItem ORDER BY id)";
+    EXPECT_EQ(test::queryNumber(database, inOrder), 1);
+}
+
 // A long run of random operations, as a user makes them over weeks, against
 // the rules stated plainly: one record per content holding every copy of it
 // since it was last removed, the unpinned items newest first (by the chosen

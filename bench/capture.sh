@@ -86,7 +86,7 @@ for pace in "${paces[@]}"; do
     # The copier serves its last copy until it is ended.
     "${burst[@]}" "$copies" "$pace" >"$times" &
     copier=$!
-    until grep -q offered "$times"; do sleep 0.1; done
+    until grep -qs offered "$times"; do sleep 0.1; done
     sleep 1
     kill "$copier"; wait "$copier" || true
   else

@@ -1,5 +1,6 @@
 #include "platform/x11/FrontApplicationFollower.h"
 
+#include "platform/CaptureTrace.h"
 #include "platform/x11/X11Atoms.h"
 #include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/XcbReply.h"
@@ -64,6 +65,7 @@ void FrontApplicationFollower::refresh()
             known.hints = m_front.hints(*known.window);
     }
     m_known = known;
+    traceCapture("front application asked");
 }
 
 std::optional<ApplicationInfo> FrontApplicationFollower::current()

@@ -47,17 +47,22 @@ constexpr auto pollInterval = 5; // ms: well under a key press, far over a round
 X11KeyboardSimulator::X11KeyboardSimulator()
     : m_connection(std::make_unique<WindowConnection>())
 {
-    if (!m_connection->isValid())
-        return;
-    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection->get(), &xcb_test_id);
-    m_usable = extension != nullptr && extension->present != 0;
 }
 
 X11KeyboardSimulator::~X11KeyboardSimulator() = default;
 
+bool X11KeyboardSimulator::isUsable() const
+{
+    if (!m_connection->isValid())
+        return false;
+    // xcb keeps the answer for the connection's life.
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection->get(), &xcb_test_id);
+    return extension != nullptr && extension->present != 0;
+}
+
 void X11KeyboardSimulator::post(unsigned int keyCode, EventModifierFlags modifiers)
 {
-    if (!m_usable)
+    if (!isUsable())
         return;
     xcb_connection_t *connection = m_connection->get();
     const KeyboardMapping mapping(connection); // the layout may have changed since the last paste

@@ -17,8 +17,9 @@ public:
     X11KeyboardSimulator(const X11KeyboardSimulator &) = delete;
     X11KeyboardSimulator &operator=(const X11KeyboardSimulator &) = delete;
 
-    // Whether there is a display with the XTEST extension.
-    bool isUsable() const { return m_usable; }
+    // Whether there is a display with the XTEST extension. Asked at the first
+    // use rather than at start: the answer is a round trip away.
+    bool isUsable() const;
 
     void post(unsigned int keyCode, EventModifierFlags modifiers) override;
     EventModifierFlags heldModifiers() const override;
@@ -26,7 +27,6 @@ public:
 
 private:
     std::unique_ptr<WindowConnection> m_connection;
-    bool m_usable = false;
 };
 
 } // namespace pastiva::x11

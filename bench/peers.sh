@@ -279,24 +279,8 @@ start() {
   done
 }
 
-# 10,000 distinct one-line texts of everyday lengths: mostly a few words or a
-# line, some paragraphs, a few of a page.
-write_texts() {
-  python3 - "$work/texts" <<'PY'
-import random, sys
-words = ("copy paste the a of to and in is it for on with as at by from this that note meeting draft "
-         "invoice address street https://example.org/item?id= password token return value function "
-         "error build release Tuesday 2026-12-20 +44 20 7946 0000 name@example.org").split()
-random.seed(42)
-with open(sys.argv[1], "w") as out:
-    for n in range(10000):
-        length = random.choice([1, 1, 2, 3, 4, 6, 9, 14, 25, 60, 150, 400])
-        out.write(" ".join(random.choice(words) for _ in range(length)) + f" #{n}\n")
-PY
-}
-
 memory() {
-  [ -f "$work/texts" ] || write_texts
+  [ -f "$work/texts" ] || write_everyday_texts "$work/texts" 10000
   fresh_start
   record_memory rss.empty VmRSS
   local started

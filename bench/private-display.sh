@@ -9,6 +9,23 @@ use_private_home() { # PASTIVA FOLDER
   "$1" defaults write notificationSounds false >/dev/null
 }
 
+# COUNT distinct one-line texts of everyday lengths into FILE, the same for
+# every run and peer: mostly a few words or a line, some paragraphs, a few of
+# a page.
+write_everyday_texts() { # FILE COUNT
+  python3 - "$1" "$2" <<'PY'
+import random, sys
+words = ("copy paste the a of to and in is it for on with as at by from this that note meeting draft "
+         "invoice address street https://example.org/item?id= password token return value function "
+         "error build release Tuesday 2026-12-20 +44 20 7946 0000 name@example.org").split()
+random.seed(42)
+with open(sys.argv[1], "w") as out:
+    for n in range(int(sys.argv[2])):
+        length = random.choice([1, 1, 2, 3, 4, 6, 9, 14, 25, 60, 150, 400])
+        out.write(" ".join(random.choice(words) for _ in range(length)) + f" #{n}\n")
+PY
+}
+
 # Starts $pastiva and waits until it answers `list`; sets $running.
 start_pastiva() {
   "$pastiva" 2>/dev/null &

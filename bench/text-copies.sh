@@ -195,17 +195,7 @@ many() {
 
 filled() {
   local texts="$home/texts" empty=() full=() restarted=()
-  python3 - "$texts" "$count" <<'PY'
-import random, sys
-words = ("copy paste the a of to and in is it for on with as at by from this that note meeting draft "
-         "invoice address street https://example.org/item?id= password token return value function "
-         "error build release Tuesday 2026-12-20 +44 20 7946 0000 name@example.org").split()
-random.seed(42)
-with open(sys.argv[1], "w") as out:
-    for n in range(int(sys.argv[2])):
-        length = random.choice([1, 1, 2, 3, 4, 6, 9, 14, 25, 60, 150, 400])
-        out.write(" ".join(random.choice(words) for _ in range(length)) + f" #{n}\n")
-PY
+  write_everyday_texts "$texts" "$count"
   "$pastiva" defaults write historySize "$count" >/dev/null
   for _ in $(seq "$runs"); do
     rm -rf "$home/data"

@@ -7,13 +7,20 @@
 # with the popup open (long enough for the preview) and closed again, and the
 # same after a restart on that history.
 #
-#   bench/image-memory.sh [COPIES]    (default: 20)
+#   bench/image-memory.sh [--mappings] [COPIES]    (default: 20)
+#
+#   --mappings  also, under each figure, the mappings whose resident memory
+#               changed most since the empty run (Rss by file, [heap] for the
+#               main thread's heap, [anon] for other threads' heaps and
+#               anonymous memory), to see where it goes
 #
 # Builds what it needs in build-bench (release, no sanitizers); PASTIVA=path
 # measures another build instead.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+mappings=false
+[ "${1:-}" = --mappings ] && mappings=true && shift
 copies=${1:-20}
 
 pastiva=${PASTIVA:-}
@@ -48,6 +55,20 @@ for n in range(copies):
 PY
 
 rss_kb() { awk '/^Rss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+# Resident kB per mapping name of process $1, one "kB name" a line.
+mapping_kb() {
+  awk '$1 ~ /^[0-9a-f]+-[0-9a-f]+$/ { name = NF >= 6 ? $6 : "[anon]" } $1 == "Rss:" { kb[name] += $2 }
+       END { for (name in kb) print kb[name], name }' "/proc/$1/smaps"
+}
+# The mappings that changed most since the empty run (by 0.1 MB or more).
+mapping_changes() {
+  $mappings || return 0
+  mapping_kb "$running" | awk 'NR == FNR { before[$2] = $1; next } { change[$2] = $1 - before[$2]; delete before[$2] }
+    END { for (name in before) change[name] = -before[name]
+          for (name in change) { size = change[name] < 0 ? -change[name] : change[name]
+                                 if (size >= 100) printf "%d   %+6.1f MB  %s\n", size, change[name] / 1024, name } }' \
+    "$home/empty-mappings" - | sort -k1,1nr | head -n 8 | cut -d' ' -f2-
+}
 stored() { "$pastiva" list 2>/dev/null | grep -c . || true; }
 # Waits until the resident memory has stayed the same for a second.
 settled_rss() {
@@ -67,6 +88,7 @@ report() {
   printf '%-30s %7.1f MB  %+6.1f MB' "$1" "$(echo "$2 / 1024" | bc -l)" "$(echo "($2 - $empty) / 1024" | bc -l)"
   [ -n "${3:-}" ] && printf '  %+6.1f MB over the empty run with the popup opened once' "$(echo "($2 - $3) / 1024" | bc -l)"
   printf '\n'
+  mapping_changes
 }
 open_and_close() {
   "$pastiva" # opens the popup; the preview follows the first row after its delay
@@ -78,6 +100,7 @@ open_and_close() {
 
 start_pastiva
 empty=$(settled_rss)
+mapping_kb "$running" >"$home/empty-mappings"
 report "empty" "$empty"
 "$pastiva"
 sleep 3

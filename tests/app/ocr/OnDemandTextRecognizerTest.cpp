@@ -3,6 +3,7 @@
 #include "support/QtPrinting.h"
 #include "support/TestData.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
@@ -32,6 +33,15 @@ QImage textImage(const QStringList &lines)
     return image;
 }
 
+QByteArray jpegBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
 bool runs(pid_t process)
 {
     return process > 0 && ::kill(process, 0) == 0;
@@ -52,6 +62,9 @@ TEST(OnDemandTextRecognizer, ReadsImagesInAHelperThatEndsWhenIdle)
         TextRecognition expected;
     } cases[] = {
         {"text", test::pngBytes(textImage(twoLines)), {twoLines, {}}},
+        // A format of one of Qt's image plugins, which the helper finds as
+        // the program does.
+        {"text in a JPEG", jpegBytes(textImage(twoLines)), {twoLines, {}}},
         {"no text", test::pngBytes(transparent), {}},
         {"not an image", "not an image", {}},
         {"a cut image", test::pngBytes(textImage(twoLines)).left(100), {}},

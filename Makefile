@@ -32,11 +32,8 @@ build-test: deps
 	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPASTIVA_WERROR=ON -DPASTIVA_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
-# A test that fails is run again, up to twice: a few end-to-end tests against
-# real X and Wayland servers still fail now and then when every core is busy
-# (listed in DEVELOPERS.md). A failure that comes back every time fails the run.
 test: build-test check-format
-	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:3
+	cd $(TEST_BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build-release: deps
 	cmake -S . -B $(RELEASE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPASTIVA_TESTS=OFF -DPASTIVA_BENCHMARKS=OFF \

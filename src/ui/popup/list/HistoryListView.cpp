@@ -289,7 +289,11 @@ void HistoryListView::showPreview(const DecoratorPtr &decorator)
         return;
     }
     qCDebug(popupTraceLog) << "preview opened beside row at" << row;
-    m_preview->open(decorator, row, window()->frameGeometry());
+    // Beside the panel as it is itself: the panel has no frame, and Qt's
+    // frame margins, measured while the window manager was still framing a
+    // new window, can be wrong for as long as it stays framed (a frame of
+    // one pixel put the preview over the list).
+    m_preview->open(decorator, row, window()->geometry());
 }
 
 QRect HistoryListView::globalRowRect(const QUuid &id) const

@@ -1,5 +1,6 @@
 #include "ui/popup/preview/PreviewPopover.h"
 
+#include "ui/popup/PopupTrace.h"
 #include "ui/popup/preview/PreviewItemView.h"
 
 #include <QGuiApplication>
@@ -57,6 +58,7 @@ void PreviewPopover::open(const DecoratorPtr &decorator, const QRect &row, const
     layout()->activate();
     adjustSize();
     move(position(size(), row, panel, frame.isEmpty() ? panel.united(row) : frame));
+    qCDebug(popupTraceLog) << "preview at" << geometry() << "beside the panel at" << panel;
     show();
 }
 

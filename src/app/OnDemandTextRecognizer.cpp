@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 extern char **environ;
 
@@ -49,6 +50,26 @@ struct SpawnSettings {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
 };
+
+// The program's environment for the helper, with Tesseract on one thread
+// unless the user chose otherwise. Tesseract spreads its work over a thread
+// per core (OpenMP) whose steps wait for each other: on a busy machine every
+// step waits for the slowest thread's turn, and one small image took half a
+// minute to a minute and a half instead of one to three seconds.
+std::vector<char *> helperEnvironment()
+{
+    static char oneThread[] = "OMP_THREAD_LIMIT=1";
+    std::vector<char *> environment;
+    bool chosen = false;
+    for (char **entry = environ; *entry; ++entry) {
+        chosen = chosen || std::strncmp(*entry, "OMP_THREAD_LIMIT=", 17) == 0;
+        environment.push_back(*entry);
+    }
+    if (!chosen)
+        environment.push_back(oneThread);
+    environment.push_back(nullptr);
+    return environment;
+}
 
 } // namespace
 
@@ -114,8 +135,9 @@ bool OnDemandTextRecognizer::start(QString *error) const
     int failure = 0;
     {
         const SpawnSettings settings(sockets[1]);
-        failure
-            = ::posix_spawn(&helper, program.constData(), &settings.actions, &settings.attributes, arguments, environ);
+        auto environment = helperEnvironment();
+        failure = ::posix_spawn(
+            &helper, program.constData(), &settings.actions, &settings.attributes, arguments, environment.data());
     }
     ::close(sockets[1]);
     if (failure != 0) {

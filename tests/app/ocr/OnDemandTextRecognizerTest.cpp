@@ -84,6 +84,10 @@ TEST(OnDemandTextRecognizer, ReadsImagesInAHelperThatEndsWhenIdle)
     QFile commandLine(u"/proc/%1/cmdline"_s.arg(first));
     ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
     EXPECT_EQ(commandLine.readAll(), QFile::encodeName(helperProgram) + '\0');
+    // Tesseract on one thread: a thread per core waits for every core's turn.
+    QFile environment(u"/proc/%1/environ"_s.arg(first));
+    ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(environment.readAll().split('\0').contains("OMP_THREAD_LIMIT=1"));
 
     recognizer.releaseIdle();
     EXPECT_EQ(recognizer.helper(), 0);

@@ -1,5 +1,7 @@
 #include "app/tray/TrayHostWatcher.h"
 
+#include "platform/x11/X11Display.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -68,7 +70,7 @@ void TrayHostWatcher::watchXEmbedTray()
     // A connection of our own: a tray announces itself with a MANAGER message
     // to the root window's structure listeners, which Qt's connection is not.
     int screen = 0;
-    m_connection = xcb_connect(nullptr, &screen);
+    m_connection = x11::connectToDisplay(nullptr, &screen);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/FrontApplicationFollower.h"
 #include "platform/x11/X11Atoms.h"
+#include "platform/x11/X11Display.h"
 #include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/XcbEventStream.h"
 
@@ -74,7 +75,7 @@ ClipboardWatcher::ClipboardWatcher(const FrontApplication *frontApplication, xcb
     : QThread(parent)
     , m_frontApplication(frontApplication)
     , m_ownWindow(ownWindow)
-    , m_connection(xcb_connect(nullptr, nullptr))
+    , m_connection(connectToDisplay(nullptr, nullptr))
     , m_wakeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (xcb_connection_has_error(m_connection) != 0 || m_wakeDescriptor < 0)

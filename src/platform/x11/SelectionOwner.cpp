@@ -2,6 +2,7 @@
 
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/X11Atoms.h"
+#include "platform/x11/X11Display.h"
 #include "platform/x11/XcbEventStream.h"
 
 #include <QSocketNotifier>
@@ -35,7 +36,7 @@ xcb_window_t rootOf(xcb_connection_t *connection)
 } // namespace
 
 SelectionOwner::SelectionOwner()
-    : m_connection(xcb_connect(nullptr, nullptr))
+    : m_connection(connectToDisplay(nullptr, nullptr))
 {
     if (xcb_connection_has_error(m_connection) != 0)
         return;

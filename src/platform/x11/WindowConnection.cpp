@@ -1,5 +1,7 @@
 #include "platform/x11/WindowConnection.h"
 
+#include "platform/x11/X11Display.h"
+
 #include <QList>
 
 #include <cstring>
@@ -14,7 +16,7 @@ WindowConnection::WindowConnection()
 WindowConnection::Opened WindowConnection::open()
 {
     int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t *connection = connectToDisplay(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
         return {};

@@ -1,8 +1,15 @@
 #include "platform/x11/X11Display.h"
 
-#include <xcb/xcb.h>
+#include <mutex>
 
 namespace pastiva::x11 {
+
+xcb_connection_t *connectToDisplay(const char *display, int *screen)
+{
+    static std::mutex connecting;
+    const std::lock_guard lock(connecting);
+    return xcb_connect(display, screen);
+}
 
 bool canConnectToDisplay(QString *error)
 {
@@ -11,7 +18,7 @@ bool canConnectToDisplay(QString *error)
         *error = QStringLiteral("no X display: DISPLAY is not set");
         return false;
     }
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    xcb_connection_t *connection = connectToDisplay(display.constData(), nullptr);
     const int failure = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     if (failure != 0) {

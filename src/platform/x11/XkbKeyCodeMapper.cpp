@@ -1,5 +1,7 @@
 #include "platform/x11/XkbKeyCodeMapper.h"
 
+#include "platform/x11/X11Display.h"
+
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -246,7 +248,7 @@ void XkbKeyCodeMapper::Keyboard::swap(Keyboard &other) noexcept
 XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard()
 {
     Keyboard keyboard;
-    keyboard.m_connection = xcb_connect(nullptr, nullptr);
+    keyboard.m_connection = connectToDisplay(nullptr, nullptr);
     xcb_connection_t *connection = keyboard.m_connection;
     if (xcb_connection_has_error(connection) != 0) {
         keyboard.m_error = u"cannot connect to the X display"_s;

@@ -10,6 +10,7 @@
 #include "platform/x11/XkbKeyCodeMapper.h"
 
 #include <future>
+#include <utility>
 
 namespace pastiva {
 
@@ -22,9 +23,14 @@ std::future<x11::XkbKeyCodeMapper::Keyboard> x11Keyboard;
 void LinuxPlatform::readDisplayInBackground(Session session)
 {
     // Under Wayland the keymap is the seat's, read with the compositor's
-    // other globals.
-    if (session == Session::x11)
-        x11Keyboard = std::async(std::launch::async, &x11::XkbKeyCodeMapper::readKeyboard);
+    // other globals. Under X11 the connection is made here, before Qt makes
+    // its own: connecting looks up the X authority file in a buffer libXau
+    // shares among threads without a lock, and Qt's connect does not take ours.
+    if (session == Session::x11) {
+        x11Keyboard = std::async(std::launch::async, [opened = x11::XkbKeyCodeMapper::openKeyboard()]() mutable {
+            return x11::XkbKeyCodeMapper::readKeyboard(std::move(opened));
+        });
+    }
 }
 
 LinuxPlatform::Session LinuxPlatform::chooseSession()

@@ -6,6 +6,7 @@
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "support/TestData.h"
+#include "support/TextImage.h"
 #include "support/Wait.h"
 
 #include <QBuffer>
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -124,15 +124,7 @@ TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
 TEST_F(RunningPastiva, TitlesACopiedImageByTheTextInIt)
 {
     start();
-    QImage picture(640, 120, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        QFont font(u"DejaVu Sans"_s);
-        font.setPixelSize(32);
-        painter.setFont(font);
-        painter.drawText(32, 70, u"Quarterly report"_s);
-    }
+    const QImage picture = test::textImage({640, 120}, {u"Quarterly report"_s});
     copy(test::pngBytes(picture), u"image/png"_s, u"Quarterly report"_s);
 }
 

@@ -245,15 +245,20 @@ void XkbKeyCodeMapper::Keyboard::swap(Keyboard &other) noexcept
     std::swap(m_state, other.m_state);
 }
 
-XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard()
+XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::openKeyboard()
 {
     Keyboard keyboard;
     keyboard.m_connection = connectToDisplay(nullptr, nullptr);
-    xcb_connection_t *connection = keyboard.m_connection;
-    if (xcb_connection_has_error(connection) != 0) {
+    if (xcb_connection_has_error(keyboard.m_connection) != 0)
         keyboard.m_error = u"cannot connect to the X display"_s;
+    return keyboard;
+}
+
+XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard(Keyboard keyboard)
+{
+    if (!keyboard.m_error.isEmpty())
         return keyboard;
-    }
+    xcb_connection_t *connection = keyboard.m_connection;
     if (xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &keyboard.m_xkbEventBase, nullptr)
         == 0) {
@@ -271,6 +276,11 @@ XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard()
     if (!readKeymap(keyboard.m_context, connection, keyboard.m_deviceId, &keyboard.m_keymap, &keyboard.m_state))
         keyboard.m_error = u"cannot read the keyboard layout of the X display"_s;
     return keyboard;
+}
+
+XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard()
+{
+    return readKeyboard(openKeyboard());
 }
 
 std::unique_ptr<XkbKeyCodeMapper> XkbKeyCodeMapper::create(QString *error, QObject *parent)

@@ -34,8 +34,12 @@ public:
     // connection of its own and the keymap on it. Read on any thread (it
     // takes a few round trips to the server and the keymap's compiling),
     // while the program does other work; the mapper is made from it on the
-    // main thread.
+    // main thread. `openKeyboard` is the first step alone (the connection),
+    // for a caller that connects on its own thread and reads the rest on
+    // another.
     class Keyboard;
+    static Keyboard openKeyboard();
+    static Keyboard readKeyboard(Keyboard opened);
     static Keyboard readKeyboard();
 
     // Connects to $DISPLAY; none, with the reason in `error`, when there is

@@ -2,11 +2,10 @@
 
 #include "support/QtPrinting.h"
 #include "support/TestData.h"
+#include "support/TextImage.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFont>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,15 +21,7 @@ const auto helperProgram = QStringLiteral(PASTIVA_OCR_HELPER);
 
 QImage textImage(const QStringList &lines)
 {
-    QImage image(640, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(32);
-    painter.setFont(font);
-    for (int n = 0; n < lines.size(); ++n)
-        painter.drawText(32, 64 * (n + 1), lines[n]);
-    return image;
+    return test::textImage({640, 200}, lines);
 }
 
 QByteArray jpegBytes(const QImage &image)

@@ -1,8 +1,8 @@
 #include "platform/tesseract/TesseractTextRecognizer.h"
 
 #include "support/QtPrinting.h"
+#include "support/TextImage.h"
 
-#include <QPainter>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
@@ -15,27 +15,11 @@
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 
+using test::textImage;
+
 namespace {
 
 const QStringList twoLines = {u"Hello Pastiva"_s, u"Copied text lives here"_s};
-
-QImage textImage(QSize size, const QStringList &lines, int pixelSize = 32, QColor background = Qt::white,
-    QColor ink = Qt::black, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(size, format);
-    image.fill(background);
-    QPainter painter(&image);
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(ink);
-    int y = pixelSize * 2;
-    for (const QString &line : lines) {
-        painter.drawText(pixelSize, y, line);
-        y += pixelSize * 2;
-    }
-    return image;
-}
 
 // Everything the engine writes to standard error while `work` runs.
 template <typename Work> QByteArray standardErrorOf(Work work)

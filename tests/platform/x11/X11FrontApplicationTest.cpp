@@ -25,13 +25,7 @@ namespace {
 // window manager that publishes the active window.
 class X11FrontApplicationTest : public testing::Test {
 protected:
-    X11FrontApplicationTest()
-        : m_savedDataDirs(qgetenv("XDG_DATA_DIRS"))
-    {
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_home.path() + "/none"_L1));
-        QDir().mkpath(applications());
-    }
-    ~X11FrontApplicationTest() override { qputenv("XDG_DATA_DIRS", m_savedDataDirs); }
+    X11FrontApplicationTest() { QDir().mkpath(applications()); }
 
     void SetUp() override
     {
@@ -58,9 +52,23 @@ protected:
         return window;
     }
 
+    // Set after the window manager started (it needs the desktop's data) and
+    // before the backends below start connecting on threads of their own,
+    // which read the environment: changing it meanwhile is a race.
+    struct DataDirs {
+        explicit DataDirs(const QString &path)
+            : saved(qgetenv("XDG_DATA_DIRS"))
+        {
+            qputenv("XDG_DATA_DIRS", QFile::encodeName(path));
+        }
+        ~DataDirs() { qputenv("XDG_DATA_DIRS", saved); }
+        Q_DISABLE_COPY_MOVE(DataDirs)
+        QByteArray saved;
+    };
+
     test::TemporaryHome m_home;
-    QByteArray m_savedDataDirs;
-    test::XvfbServer m_server{test::XvfbServer::WindowManager::openbox};
+    test::XvfbServer m_server{test::XvfbServer::WindowManager::openbox}; // with the desktop's data
+    DataDirs m_dataDirs{m_home.path() + "/none"_L1};
     freedesktop::DesktopEntries m_entries;
     x11::X11WindowFocus m_focus{m_entries};
     x11::X11FrontApplication m_front{m_focus, m_entries};

@@ -5,6 +5,7 @@
 #include "platform/x11/WindowConnection.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/X11WindowFocus.h"
+#include "support/ScopedVariable.h"
 #include "support/TemporaryHome.h"
 #include "support/XvfbServer.h"
 
@@ -52,23 +53,12 @@ protected:
         return window;
     }
 
+    test::TemporaryHome m_home;
+    test::XvfbServer m_server{test::XvfbServer::WindowManager::openbox}; // with the desktop's data
     // Set after the window manager started (it needs the desktop's data) and
     // before the backends below start connecting on threads of their own,
     // which read the environment: changing it meanwhile is a race.
-    struct DataDirs {
-        explicit DataDirs(const QString &path)
-            : saved(qgetenv("XDG_DATA_DIRS"))
-        {
-            qputenv("XDG_DATA_DIRS", QFile::encodeName(path));
-        }
-        ~DataDirs() { qputenv("XDG_DATA_DIRS", saved); }
-        Q_DISABLE_COPY_MOVE(DataDirs)
-        QByteArray saved;
-    };
-
-    test::TemporaryHome m_home;
-    test::XvfbServer m_server{test::XvfbServer::WindowManager::openbox}; // with the desktop's data
-    DataDirs m_dataDirs{m_home.path() + "/none"_L1};
+    test::ScopedVariable m_dataDirs{"XDG_DATA_DIRS", QFile::encodeName(m_home.path() + "/none"_L1)};
     freedesktop::DesktopEntries m_entries;
     x11::X11WindowFocus m_focus{m_entries};
     x11::X11FrontApplication m_front{m_focus, m_entries};

@@ -2,6 +2,7 @@
 
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/x11/HelperWindow.h"
+#include "support/ScopedVariable.h"
 #include "support/TemporaryHome.h"
 #include "support/XvfbServer.h"
 
@@ -62,8 +63,7 @@ TEST(X11WindowFocus, SetsTheInputFocusWithoutAWindowManager)
 TEST(X11WindowFocus, TellsTerminalsAndXtermFromOtherWindows)
 {
     test::TemporaryHome home;
-    const QByteArray savedDataDirs = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(home.path() + "/none"_L1));
+    const test::ScopedVariable dataDirs("XDG_DATA_DIRS", QFile::encodeName(home.path() + "/none"_L1));
     const QString applications = home.dataHome() + "/applications/"_L1;
     QDir().mkpath(applications);
     for (const auto &[id, categories] : {std::pair{u"myterm"_s, u"System;TerminalEmulator;"_s},
@@ -94,7 +94,6 @@ TEST(X11WindowFocus, TellsTerminalsAndXtermFromOtherWindows)
         EXPECT_EQ(focus.pasteTarget(window->id()), c.expected) << c.arguments.join(u' ').toStdString();
     }
     EXPECT_EQ(focus.pasteTarget(0x7fffffff), PasteTarget::ordinary) << "no such window";
-    qputenv("XDG_DATA_DIRS", savedDataDirs);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/x11/XkbKeyCodeMapper.h"
 
 #include "support/QtPrinting.h"
+#include "support/ScopedVariable.h"
 #include "support/XvfbServer.h"
 
 #include <QProcess>
@@ -173,12 +174,10 @@ TEST_F(XkbKeyCodeMapperTest, FollowsTheActiveGroupOfATwoLayoutKeymap)
 
 TEST(XkbKeyCodeMapper, SaysWhyWithoutADisplay)
 {
-    const QByteArray saved = qgetenv("DISPLAY");
-    qputenv("DISPLAY", ":999");
+    const test::ScopedVariable display("DISPLAY", ":999");
     QString error;
     EXPECT_EQ(x11::XkbKeyCodeMapper::create(&error), nullptr);
     EXPECT_EQ(error, u"cannot connect to the X display");
-    qputenv("DISPLAY", saved);
 }
 
 } // namespace

@@ -41,6 +41,9 @@ CREATE INDEX IF NOT EXISTS HistoryItemContentByItem ON HistoryItemContent(item);
 COMMIT;
 )";
 
+// How long a statement waits for another connection's lock before it fails.
+constexpr int busyTimeoutMs = 5000;
+
 bool createPrivately(const QString &path, QString *error)
 {
     if (!PrivateFiles::makeDirectory(QFileInfo(path).absolutePath(), error))
@@ -69,6 +72,9 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::open(const QString &path, QStrin
         sqlite3_close(handle);
         return nullptr;
     }
+    // Before the first statement: a connection that opens while another one
+    // closes finds the file locked for a moment, and would fail at once.
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
     std::shared_ptr<SqliteDatabase> database(new SqliteDatabase(handle, path));
     if (!database->prepareSchema(error))
         return nullptr;
@@ -95,7 +101,6 @@ bool SqliteDatabase::prepareSchema(QString *error)
         && holdsOurSchemaOrNone(error)
         // WAL with a full sync: a copy reported saved survives a crash at any moment.
         && execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error)
-        && execute("PRAGMA busy_timeout = 5000;", error)
         // Rows are read once at start and large values in one piece: a small
         // page cache serves that as well as the default 2 MB.
         && execute("PRAGMA cache_size = -512;", error) && execute(schema, error);

@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <thread>
@@ -375,6 +376,7 @@ public:
     explicit WriteLock(const QString &path)
     {
         sqlite3_open(QFile::encodeName(path).constData(), &m_database);
+        sqlite3_busy_timeout(m_database, 5000);
         m_locked = sqlite3_exec(m_database, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~WriteLock()
@@ -462,6 +464,32 @@ TEST_F(StorageTest, ALargeSaveIsWrittenBesideTheMainThreadAndWhatFollowsKeepsThe
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->title(), u"renamed"_s);
     EXPECT_EQ(items[1]->contentData({PasteboardType::string()}), QByteArray("later"));
+}
+
+// The connection a large save opens for itself (or any other) may start
+// while another one closes, which holds the file's lock for a moment: it
+// waits for it instead of failing the save.
+TEST_F(StorageTest, AConnectionOpenedWhileAnotherClosesWaitsForTheLock)
+{
+    auto storage = open();
+    std::atomic<bool> done = false;
+    std::thread reader([&, path = QFile::encodeName(url())] {
+        while (!done) {
+            sqlite3 *database = nullptr;
+            sqlite3_open(path.constData(), &database);
+            sqlite3_exec(database, "SELECT count(*) FROM HistoryItem", nullptr, nullptr, nullptr);
+            sqlite3_close(database); // may check whether it is the last one, with the file locked
+        }
+    });
+    int failed = 0;
+    QString error;
+    for (int i = 0; i < 300; ++i) {
+        if (!SqliteDatabase::open(url(), &error))
+            ++failed;
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(failed, 0) << error.toStdString();
 }
 
 // Bytes left in the file are compared a piece at a time; the answer is that

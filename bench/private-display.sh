@@ -26,11 +26,34 @@ with open(sys.argv[1], "w") as out:
 PY
 }
 
+# Runs CONDITION every tenth of a second until it succeeds. After SECONDS, or
+# at once when the process PID (0: none) is gone, it says on the terminal
+# that WHAT did not happen and fails: a program that hangs or dies at start
+# ends the benchmark with a reason instead of holding it for good.
+wait_until() { # SECONDS PID WHAT CONDITION...
+  local limit=$1 pid=$2 what=$3
+  shift 3
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    if [ "$pid" != 0 ] && ! kill -0 "$pid" 2>/dev/null; then
+      echo "$(basename "$0"): $what: it ended" >&2
+      return 1
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "$(basename "$0"): $what: not within $limit s" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+answers_list() { "$pastiva" list >/dev/null 2>&1; }
+
 # Starts $pastiva and waits until it answers `list`; sets $running.
 start_pastiva() {
   "$pastiva" 2>/dev/null &
   running=$!
-  until "$pastiva" list >/dev/null 2>&1; do sleep 0.05; done
+  wait_until 60 "$running" "Pastiva did not answer \`list\`" answers_list
 }
 
 stop_pastiva() {
@@ -47,10 +70,7 @@ start_private_display() {
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
   xvfb=$!
-  for _ in $(seq 50); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
+  wait_until 30 "$xvfb" "Xvfb did not tell its display" test -s "$display_file" || { rm -f "$display_file"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$display_file")"
   rm -f "$display_file"
 }
@@ -62,18 +82,26 @@ start_private_display() {
 start_private_desktop() { # BUILD FOLDER
   local build=$1 folder=$2
   HOME="$folder" openbox --sm-disable >/dev/null 2>&1 &
-  desktop+=" $!"
-  until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
+  local openbox=$!
+  desktop+=" $openbox"
+  wait_until 30 "$openbox" "openbox did not manage the display" manages_display
   # Its input stays open, and the window with it, until the caller ends.
   mkfifo "$folder/window-input"
   "$build/tests/helpers/test_window" --class editor Editor <"$folder/window-input" >"$folder/window" &
-  desktop+=" $!"
+  local window=$!
+  desktop+=" $window"
   exec {desktop_input}>"$folder/window-input"
-  until [ -s "$folder/window" ]; do sleep 0.1; done
-  until [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"# 0x"[1-9a-f]* ]]; do
-    xdotool windowactivate "$(head -n 1 "$folder/window")" 2>/dev/null || true
-    sleep 0.1
-  done
+  wait_until 30 "$window" "the test window did not show" test -s "$folder/window"
+  wait_until 30 "$window" "the test window did not become active" activates "$(head -n 1 "$folder/window")"
+}
+
+manages_display() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
+
+# Whether WINDOW is active, asking for it when not.
+activates() { # WINDOW
+  [[ "$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)" == *"# 0x"[1-9a-f]* ]] && return
+  xdotool windowactivate "$1" 2>/dev/null || true
+  return 1
 }
 
 # Starts a headless sway in a runtime folder of its own ($sway_runtime) and
@@ -81,7 +109,7 @@ start_private_desktop() { # BUILD FOLDER
 # as the user nobody (it refuses root). Sets $sway to its process id; the
 # caller ends it and removes the folder.
 start_private_sway() {
-  local socket="" as_user=()
+  local socket as_user=()
   sway_runtime=$(mktemp -d /tmp/pastiva-sway-XXXXXX)
   printf 'output HEADLESS-1 resolution 1280x800\nxwayland disable\n' >"$sway_runtime/config"
   if [ "$(id -u)" -eq 0 ]; then
@@ -91,12 +119,15 @@ start_private_sway() {
   env -i PATH=/usr/bin:/bin HOME="$sway_runtime" XDG_RUNTIME_DIR="$sway_runtime" WLR_BACKENDS=headless \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$sway_runtime/config" >/dev/null 2>&1 &
   sway=$!
-  for _ in $(seq 100); do
-    socket=$(find "$sway_runtime" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
-    [ -n "$socket" ] && break
-    sleep 0.1
-  done
-  [ -n "$socket" ] || { echo "sway did not start" >&2; return 1; }
+  wait_until 30 "$sway" "sway did not open its socket" has_wayland_socket "$sway_runtime"
+  socket=$(has_wayland_socket "$sway_runtime")
   export WAYLAND_DISPLAY="$socket"
   unset DISPLAY
+}
+
+# Prints the Wayland socket in FOLDER, failing when there is none yet.
+has_wayland_socket() { # FOLDER
+  local socket
+  socket=$(find "$1" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
+  [ -n "$socket" ] && echo "$socket"
 }

@@ -73,7 +73,7 @@ bool LinuxPlatform::createX11(QString *error)
 {
     keyCodeMapper = x11Keyboard.valid() ? x11::XkbKeyCodeMapper::create(x11Keyboard.get(), error)
                                         : x11::XkbKeyCodeMapper::create(error);
-    auto x11Pasteboard = std::make_unique<x11::X11Pasteboard>(&frontApplication);
+    auto x11Pasteboard = std::make_unique<x11::X11Pasteboard>(frontApplication);
     const bool connected = x11Pasteboard->isConnected();
     pasteboard = std::move(x11Pasteboard);
     if (!keyCodeMapper || !connected) {

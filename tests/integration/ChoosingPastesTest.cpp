@@ -39,7 +39,7 @@ TEST(ChoosingPastes, TheItemReachesTheWindowInFront)
     freedesktop::DesktopEntries entries;
     x11::X11WindowFocus focus(entries);
     x11::X11FrontApplication front(focus, entries);
-    x11::X11Pasteboard pasteboard(&front);
+    x11::X11Pasteboard pasteboard(front);
     x11::X11KeyboardSimulator keyboard;
     const auto mapper = x11::XkbKeyCodeMapper::create(&error);
     ASSERT_TRUE(mapper) << error.toStdString();
@@ -81,7 +81,7 @@ TEST(ChoosingPastes, XtermGetsTheItemThroughThePrimarySelection)
     freedesktop::DesktopEntries entries;
     x11::X11WindowFocus focus(entries);
     x11::X11FrontApplication front(focus, entries);
-    x11::X11Pasteboard pasteboard(&front);
+    x11::X11Pasteboard pasteboard(front);
     x11::X11KeyboardSimulator keyboard;
     const auto mapper = x11::XkbKeyCodeMapper::create(&error);
     ASSERT_TRUE(mapper) << error.toStdString();

@@ -6,7 +6,6 @@
 #include "platform/x11/FrontApplicationFollower.h"
 #include "platform/x11/X11Atoms.h"
 #include "platform/x11/X11Display.h"
-#include "platform/x11/X11FrontApplication.h"
 #include "platform/x11/XcbEventStream.h"
 
 #include <sys/eventfd.h>
@@ -70,10 +69,12 @@ void logLeftOut(const SelectionReader::Result &result)
 
 } // namespace
 
-ClipboardWatcher::ClipboardWatcher(const FrontApplication *frontApplication, xcb_window_t ownWindow,
-    SelectionReader::Timeouts timeouts, QObject *parent)
+ClipboardWatcher::ClipboardWatcher(
+    Front frontApplication, xcb_window_t ownWindow, SelectionReader::Timeouts timeouts, QObject *parent)
     : QThread(parent)
-    , m_frontApplication(frontApplication)
+    , m_frontApplication(std::holds_alternative<const FrontApplication *>(frontApplication)
+              ? std::get<const FrontApplication *>(frontApplication)
+              : nullptr)
     , m_ownWindow(ownWindow)
     , m_connection(connectToDisplay(nullptr, nullptr))
     , m_wakeDescriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -95,11 +96,8 @@ ClipboardWatcher::ClipboardWatcher(const FrontApplication *frontApplication, xcb
     m_events = std::make_unique<XcbEventStream>(m_connection, isChange, m_wakeDescriptor);
     m_owner = selectionOwner(m_connection, m_atoms->clipboard);
     m_reader = std::make_unique<SelectionReader>(m_connection, *m_atoms, *m_events, m_atoms->clipboard, timeouts);
-    // The X server's own front application is followed by the events of this
-    // connection, so most copies need no round trip for it; any other is
-    // asked at each change.
-    if (const auto *front = dynamic_cast<const X11FrontApplication *>(frontApplication)) {
-        m_follower = std::make_unique<FrontApplicationFollower>(m_connection, *m_atoms, *front);
+    if (const auto *followed = std::get_if<std::reference_wrapper<const X11FrontApplication>>(&frontApplication)) {
+        m_follower = std::make_unique<FrontApplicationFollower>(m_connection, *m_atoms, followed->get());
         m_events->setObserver(
             [follower = m_follower.get()](const xcb_generic_event_t &event) { follower->notice(event); });
     }

@@ -9,13 +9,16 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace pastiva::x11 {
 
 class FrontApplicationFollower;
 class X11Atoms;
+class X11FrontApplication;
 class XcbEventStream;
 
 // The thread that watches the CLIPBOARD selection on a connection of its own
@@ -27,9 +30,14 @@ class ClipboardWatcher final : public QThread {
     Q_DISABLE_COPY_MOVE(ClipboardWatcher)
 
 public:
+    // Where each copy's front application comes from: the X server's own is
+    // followed by the events of the watcher's connection, so most copies need
+    // no round trip for it; any other (or none) is asked at each change.
+    using Front = std::variant<const FrontApplication *, std::reference_wrapper<const X11FrontApplication>>;
+
     // Changes made by `ownWindow` are our own writes and are not read.
-    ClipboardWatcher(const FrontApplication *frontApplication, xcb_window_t ownWindow,
-        SelectionReader::Timeouts timeouts, QObject *parent = nullptr);
+    ClipboardWatcher(
+        Front frontApplication, xcb_window_t ownWindow, SelectionReader::Timeouts timeouts, QObject *parent = nullptr);
     ~ClipboardWatcher() override;
 
     bool isConnected() const { return m_reader != nullptr; }

@@ -5,6 +5,7 @@
 #include "platform/x11/ClipboardLog.h"
 #include "platform/x11/ClipboardWatcher.h"
 #include "platform/x11/SelectionOwner.h"
+#include "platform/x11/X11FrontApplication.h"
 
 #include <QTimer>
 
@@ -27,6 +28,17 @@ template <typename Call> void X11Pasteboard::toOwner(Call call, Qt::ConnectionTy
 }
 
 X11Pasteboard::X11Pasteboard(const FrontApplication *frontApplication, QObject *parent)
+    : X11Pasteboard(frontApplication, nullptr, parent)
+{
+}
+
+X11Pasteboard::X11Pasteboard(const X11FrontApplication &frontApplication, QObject *parent)
+    : X11Pasteboard(&frontApplication, &frontApplication, parent)
+{
+}
+
+X11Pasteboard::X11Pasteboard(
+    const FrontApplication *frontApplication, const X11FrontApplication *followed, QObject *parent)
     : Pasteboard(parent)
     , m_frontApplication(frontApplication)
     , m_keeper(ClipboardKeeper::Actions{
@@ -47,7 +59,9 @@ X11Pasteboard::X11Pasteboard(const FrontApplication *frontApplication, QObject *
         qCWarning(x11ClipboardLog) << "Cannot connect to the X server; the clipboard is not watched";
         return;
     }
-    m_watcher = std::make_unique<ClipboardWatcher>(frontApplication, m_owner->window(), SelectionReader::Timeouts{});
+    const auto front
+        = followed ? ClipboardWatcher::Front(std::cref(*followed)) : ClipboardWatcher::Front(frontApplication);
+    m_watcher = std::make_unique<ClipboardWatcher>(front, m_owner->window(), SelectionReader::Timeouts{});
     connect(m_watcher.get(), &ClipboardWatcher::copied, this, &X11Pasteboard::onCopied);
     connect(m_watcher.get(), &ClipboardWatcher::unreadable, this, [this](uint owner) { m_keeper.unreadable(owner); });
     connect(m_watcher.get(), &ClipboardWatcher::ownerGone, this,

@@ -12,6 +12,7 @@ namespace pastiva::x11 {
 
 class ClipboardWatcher;
 class SelectionOwner;
+class X11FrontApplication;
 
 // The CLIPBOARD selection of the X server in $DISPLAY.
 //
@@ -31,8 +32,11 @@ class X11Pasteboard final : public Pasteboard {
 
 public:
     // `frontApplication` (may be null) stamps each snapshot; it is called from
-    // the reading thread.
+    // the reading thread at each change.
     explicit X11Pasteboard(const FrontApplication *frontApplication, QObject *parent = nullptr);
+    // The X server's own front application is followed by the reading
+    // thread's events instead, so most copies need no round trip for it.
+    explicit X11Pasteboard(const X11FrontApplication &frontApplication, QObject *parent = nullptr);
     ~X11Pasteboard() override;
 
     // False when the X server could not be reached; the clipboard then stays
@@ -52,6 +56,8 @@ signals:
     void copyKept();
 
 private:
+    X11Pasteboard(const FrontApplication *frontApplication, const X11FrontApplication *followed, QObject *parent);
+
     void onCopied(uint owner, const QList<PasteboardItem> &items, const std::optional<ApplicationInfo> &front);
     void onCleared();
     void onSaveRequested(quint64 request, uint owner);

@@ -136,7 +136,7 @@ TEST_F(X11FrontApplicationTest, EachCopyNamesTheApplicationInFrontWhenItWasMade)
 {
     // The clipboard's reader keeps what it learnt of the window in front
     // between copies; each step below changes what it must tell.
-    x11::X11Pasteboard pasteboard(&m_front);
+    x11::X11Pasteboard pasteboard(m_front);
     ASSERT_TRUE(pasteboard.isConnected());
     QList<PasteboardSnapshot> snapshots;
     QObject::connect(&pasteboard, &Pasteboard::changed, &pasteboard, [&] {

@@ -221,7 +221,9 @@ void AppDelegate::applicationWillTerminate()
     if (Defaults::shared().value(Keys::clearOnQuit))
         m_appState->history().clear();
     auto &storage = Storage::shared();
-    // Recognition still running must not outlive its recognizer.
+    // Quitting waits for no image's text (a hung helper would hold it for
+    // good), and recognition still running must not outlive its recognizer.
+    m_platform->textRecognizer.stop();
     storage.textRecognition().stop();
     QString error;
     if (!storage.mainContext().saveAndWait(&error))

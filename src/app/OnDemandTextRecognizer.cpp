@@ -7,8 +7,10 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,8 +75,10 @@ std::vector<char *> helperEnvironment()
 
 } // namespace
 
-OnDemandTextRecognizer::OnDemandTextRecognizer(QString program)
+OnDemandTextRecognizer::OnDemandTextRecognizer(QString program, std::chrono::milliseconds limit)
     : m_program(program.isEmpty() ? SiblingModule::path("pastiva-ocr") : std::move(program))
+    , m_limit(limit)
+    , m_stop(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
@@ -82,6 +86,8 @@ OnDemandTextRecognizer::~OnDemandTextRecognizer()
 {
     const std::lock_guard lock(m_mutex);
     end();
+    if (m_stop >= 0)
+        ::close(m_stop);
 }
 
 TextRecognition OnDemandTextRecognizer::recognize(const QImage &image) const
@@ -97,15 +103,20 @@ TextRecognition OnDemandTextRecognizer::recognize(const QImage &image) const
 TextRecognition OnDemandTextRecognizer::recognizeEncoded(const QByteArray &encoded, qint64 maximumPixels) const
 {
     const std::lock_guard lock(m_mutex);
+    if (isStopped())
+        return {{}, QStringLiteral("text recognition stopped on the image")};
     QString error;
     if (m_helper == 0 && !start(&error))
         return {{}, error};
-    if (TextRecognitionChannel::writeRequest(m_socket, encoded, maximumPixels)) {
-        if (auto result = TextRecognitionChannel::readResult(m_socket))
+    const TextRecognitionChannel::Limit limit{std::chrono::steady_clock::now() + m_limit, m_stop};
+    if (TextRecognitionChannel::writeRequest(m_socket, encoded, maximumPixels, limit)) {
+        if (auto result = TextRecognitionChannel::readResult(m_socket, limit))
             return *result;
     }
-    // Gone, or confused: the next image gets a new helper.
+    // Gone, confused or too slow: the next image gets a new helper.
     end();
+    if (!isStopped() && std::chrono::steady_clock::now() >= limit.deadline)
+        return {{}, QStringLiteral("text recognition did not answer in time")};
     return {{}, QStringLiteral("text recognition stopped on the image")};
 }
 
@@ -115,10 +126,16 @@ void OnDemandTextRecognizer::releaseIdle() const
     end();
 }
 
-pid_t OnDemandTextRecognizer::helper() const
+void OnDemandTextRecognizer::stop() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_helper;
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_stop, &one, sizeof one);
+}
+
+bool OnDemandTextRecognizer::isStopped() const
+{
+    pollfd stop{m_stop, POLLIN, 0};
+    return ::poll(&stop, 1, 0) > 0;
 }
 
 bool OnDemandTextRecognizer::start(QString *error) const
@@ -153,12 +170,14 @@ bool OnDemandTextRecognizer::start(QString *error) const
 
 void OnDemandTextRecognizer::end() const
 {
-    if (m_helper == 0)
+    const pid_t helper = m_helper;
+    if (helper == 0)
         return;
     ::close(std::exchange(m_socket, -1));
     // It holds nothing worth finishing: no waiting for Tesseract's clean-up.
-    ::kill(m_helper, SIGKILL);
-    while (::waitpid(m_helper, nullptr, 0) < 0 && errno == EINTR) { }
+    // A stopped helper ends too.
+    ::kill(helper, SIGKILL);
+    while (::waitpid(helper, nullptr, 0) < 0 && errno == EINTR) { }
     m_helper = 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace pastiva {
@@ -18,12 +20,20 @@ namespace pastiva {
 // pixels never take the program's memory either. A helper that dies on an
 // image costs that image its title, not the program.
 //
+// A helper that gives no answer within `answerLimit` (one that hangs, or was
+// stopped) is ended the same way: an image must never hold up every later
+// one, nor the program's quitting.
+//
 // Calls from several threads take turns at the one helper.
 class OnDemandTextRecognizer final : public TextRecognizer {
 public:
+    // One large screenshot dense with text takes Tesseract 3 to 5 seconds on
+    // one thread of a quiet machine, 10 to 12 on a busy one: far below this.
+    static constexpr std::chrono::milliseconds answerLimit{60'000};
+
     // The helper is `program`; by default pastiva-ocr beside the program's
     // desktop module.
-    explicit OnDemandTextRecognizer(QString program = {});
+    explicit OnDemandTextRecognizer(QString program = {}, std::chrono::milliseconds limit = answerLimit);
     ~OnDemandTextRecognizer() override;
     OnDemandTextRecognizer(const OnDemandTextRecognizer &) = delete;
     OnDemandTextRecognizer &operator=(const OnDemandTextRecognizer &) = delete;
@@ -32,17 +42,24 @@ public:
     TextRecognition recognizeEncoded(const QByteArray &encoded, qint64 maximumPixels) const override;
     // Ends the helper.
     void releaseIdle() const override;
+    // Gives up at once on the image being read and on every later one, for
+    // quitting: what is being read then keeps its title as it is. Any thread.
+    void stop() const;
 
-    // The helper's process id while it runs, else 0 (for tests).
-    pid_t helper() const;
+    // The helper's process id while it runs, else 0 (for tests; any thread).
+    pid_t helper() const { return m_helper; }
 
 private:
     bool start(QString *error) const;
     void end() const;
+    bool isStopped() const;
 
     const QString m_program;
+    const std::chrono::milliseconds m_limit;
+    // Readable once stopped.
+    const int m_stop;
     mutable std::mutex m_mutex;
-    mutable pid_t m_helper = 0;
+    mutable std::atomic<pid_t> m_helper = 0;
     mutable int m_socket = -1;
 };
 

@@ -93,12 +93,17 @@ protected:
     void copy(const QByteArray &data, const QString &target = u"UTF8_STRING"_s,
         const std::optional<QString> &shownAs = std::nullopt)
     {
-        // xclip stays behind to serve the copy; it ends with the X server.
-        QProcess::startDetached(
-            u"sh"_s, {u"-c"_s, u"exec xclip -selection clipboard -t \"$0\" -i \"$1\""_s, target, writeTemporary(data)});
+        offer(data, target);
         const auto expected = shownAs.value_or(QString::fromUtf8(data));
         ASSERT_TRUE(waitFor([&] { return firstUnpinnedTitle() == expected; }))
             << "not recorded: " << expected.toStdString();
+    }
+    // Another program copies, not waited for.
+    void offer(const QByteArray &data, const QString &target)
+    {
+        // xclip stays behind to serve the copy; it ends with the X server.
+        QProcess::startDetached(
+            u"sh"_s, {u"-c"_s, u"exec xclip -selection clipboard -t \"$0\" -i \"$1\""_s, target, writeTemporary(data)});
     }
     QString writeTemporary(const QByteArray &data)
     {

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sqlite3.h>
 
 using namespace pastiva;
@@ -126,6 +128,48 @@ TEST_F(RunningPastiva, TitlesACopiedImageByTheTextInIt)
     start();
     const QImage picture = test::textImage({640, 120}, {u"Quarterly report"_s});
     copy(test::pngBytes(picture), u"image/png"_s, u"Quarterly report"_s);
+}
+
+// A process Pastiva started, by the name of its program; 0 when none runs.
+pid_t childNamed(qint64 parent, const QString &name)
+{
+    const QDir tasks(u"/proc/%1/task"_s.arg(parent));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + u"/children"_s));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            QFile command(u"/proc/%1/comm"_s.arg(QString::fromLatin1(child)));
+            if (!child.isEmpty() && command.open(QIODevice::ReadOnly) && command.readAll().trimmed() == name.toUtf8())
+                return child.toInt();
+        }
+    }
+    return 0;
+}
+
+// Text recognition that hangs (its helper stopped in the middle of an image)
+// holds up neither the copies that follow nor quitting.
+TEST_F(RunningPastiva, KeepsRecordingAndQuitsWhileTextRecognitionHangs)
+{
+    start();
+    QStringList page;
+    for (int line = 1; line <= 40; ++line)
+        page << u"Line %1 of a page of release notes, long enough to take a while to read"_s.arg(line);
+    offer(test::pngBytes(test::textImage({2560, 1560}, page, 18)), u"image/png"_s);
+    pid_t helper = 0;
+    ASSERT_TRUE(waitFor([&] { return (helper = childNamed(m_pastiva.processId(), u"pastiva-ocr"_s)) != 0; }));
+    ASSERT_EQ(::kill(helper, SIGSTOP), 0);
+
+    copy("copied while the image is read");
+    EXPECT_EQ(titles().size(), 2);
+    m_pastiva.terminate();
+    const bool ended = m_pastiva.waitForFinished(15000);
+    if (!ended)
+        ::kill(helper, SIGKILL); // not left behind stopped when the test fails
+    ASSERT_TRUE(ended) << "quitting waits for the stopped helper";
+    EXPECT_EQ(m_pastiva.exitCode(), 0);
+    EXPECT_NE(::kill(helper, 0), 0) << "the stopped helper is left behind";
+    EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 2);
 }
 
 TEST_F(RunningPastiva, GetGivesEachValueWholeInItsOwnEncoding)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <optional>
 
 namespace pastiva::TextRecognitionChannel {
@@ -17,11 +18,20 @@ struct Request {
     qint64 maximumPixels = -1;
 };
 
+// How long the program waits for the helper: until `deadline`, or until
+// `stop` (a descriptor; -1 for none) becomes readable.
+struct Limit {
+    std::chrono::steady_clock::time_point deadline;
+    int stop = -1;
+};
+
 // Each returns false, or none, once the other side is gone or broke the
-// protocol; the socket is then no use any more.
-bool writeRequest(int socket, const QByteArray &encoded, qint64 maximumPixels);
+// protocol, or the limit passed; the socket is then no use any more. The
+// helper waits for the program without a limit: it ends when the program
+// closes the socket.
+bool writeRequest(int socket, const QByteArray &encoded, qint64 maximumPixels, const Limit &limit);
 std::optional<Request> readRequest(int socket);
 bool writeResult(int socket, const TextRecognition &result);
-std::optional<TextRecognition> readResult(int socket);
+std::optional<TextRecognition> readResult(int socket, const Limit &limit);
 
 } // namespace pastiva::TextRecognitionChannel

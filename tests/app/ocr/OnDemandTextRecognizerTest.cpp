@@ -3,6 +3,7 @@
 #include "support/QtPrinting.h"
 #include "support/TestData.h"
 #include "support/TextImage.h"
+#include "support/Wait.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include <chrono>
+#include <future>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -36,6 +40,18 @@ QByteArray jpegBytes(const QImage &image)
 bool runs(pid_t process)
 {
     return process > 0 && ::kill(process, 0) == 0;
+}
+
+// An executable shell script in `folder`.
+QString script(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return {};
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    return path;
 }
 
 } // namespace
@@ -96,12 +112,8 @@ TEST(OnDemandTextRecognizer, SaysWhyWhenTheHelperCannotRead)
     const auto png = test::pngBytes(textImage({u"Quarterly report"_s}));
     // Sends back what it is sent: the image's size is no answer.
     QTemporaryDir folder;
-    const QString echo = folder.filePath(u"echo"_s);
-    QFile script(echo);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec cat >&0\n");
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const QString echo = script(folder, u"echo"_s, "#!/bin/sh\nexec cat >&0\n");
+    ASSERT_FALSE(echo.isEmpty());
     const struct {
         const char *name;
         QString program;
@@ -122,4 +134,56 @@ TEST(OnDemandTextRecognizer, SaysWhyWhenTheHelperCannotRead)
             EXPECT_EQ(recognizer.helper(), 0);
         }
     }
+}
+
+// A helper that never answers (one that hangs, or was stopped) must not hold
+// up every later image: past the time limit it is ended and the image has no
+// title, as when a helper dies; the next image gets a new helper.
+TEST(OnDemandTextRecognizer, EndsAHelperThatGivesNoAnswerInTime)
+{
+    QTemporaryDir folder;
+    // It tells its process id, kept by exec.
+    const QString silent = script(folder, u"silent"_s, "#!/bin/sh\necho $$ >>\"$0.started\"\nexec sleep 1000\n");
+    ASSERT_FALSE(silent.isEmpty());
+    const OnDemandTextRecognizer recognizer(silent, std::chrono::seconds(1));
+    const auto png = test::pngBytes(textImage({u"Quarterly report"_s}));
+    for (int attempt = 0; attempt < 2; ++attempt) { // and again, not stuck on the silent one
+        const TextRecognition result = recognizer.recognizeEncoded(png, -1);
+        EXPECT_EQ(result.lines, QStringList());
+        EXPECT_EQ(result.error, u"text recognition did not answer in time"_s);
+        EXPECT_EQ(recognizer.helper(), 0);
+    }
+    QFile started(silent + u".started"_s);
+    if (started.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : started.readAll().split('\n')) {
+            if (!line.isEmpty()) {
+                EXPECT_FALSE(runs(line.toInt())) << "helper " << line.toStdString() << " left behind";
+            }
+        }
+    }
+}
+
+// Quitting waits for no answer, however long the time limit: the image being
+// read is given up at once, and so is every later one, without a helper.
+TEST(OnDemandTextRecognizer, GivesUpAtOnceWhenStopped)
+{
+    QTemporaryDir folder;
+    const QString silent = script(folder, u"silent"_s, "#!/bin/sh\nexec sleep 1000\n");
+    ASSERT_FALSE(silent.isEmpty());
+    const OnDemandTextRecognizer recognizer(silent, std::chrono::hours(1));
+    const auto png = test::pngBytes(textImage({u"Quarterly report"_s}));
+    auto answer = std::async(std::launch::async, [&] { return recognizer.recognizeEncoded(png, -1); });
+    pid_t helper = 0;
+    ASSERT_TRUE(test::waitFor([&] { return (helper = recognizer.helper()) != 0; }));
+    recognizer.stop();
+    const bool answered
+        = test::waitFor([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    if (!answered)
+        ::kill(helper, SIGKILL); // so that the test fails rather than hangs
+    ASSERT_TRUE(answered) << "still waiting for the helper";
+    EXPECT_EQ(answer.get().error, u"text recognition stopped on the image"_s);
+    EXPECT_FALSE(runs(helper));
+
+    EXPECT_EQ(recognizer.recognizeEncoded(png, -1).error, u"text recognition stopped on the image"_s);
+    EXPECT_EQ(recognizer.helper(), 0);
 }

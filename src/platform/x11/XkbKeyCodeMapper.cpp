@@ -251,6 +251,10 @@ XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::openKeyboard()
     keyboard.m_connection = connectToDisplay(nullptr, nullptr);
     if (xcb_connection_has_error(keyboard.m_connection) != 0)
         keyboard.m_error = u"cannot connect to the X display"_s;
+    // The context reads the environment (XKB's log level and data folders),
+    // so it is made here too: the reading thread then reads nothing from it
+    // while Qt starts and changes it.
+    keyboard.m_context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     return keyboard;
 }
 
@@ -266,7 +270,6 @@ XkbKeyCodeMapper::Keyboard XkbKeyCodeMapper::readKeyboard(Keyboard keyboard)
         return keyboard;
     }
     keyboard.m_deviceId = xkb_x11_get_core_keyboard_device_id(connection);
-    keyboard.m_context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     if (keyboard.m_deviceId == -1 || !keyboard.m_context) {
         keyboard.m_error = u"cannot read the keyboard layout of the X display"_s;
         return keyboard;

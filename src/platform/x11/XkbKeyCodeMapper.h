@@ -34,9 +34,9 @@ public:
     // connection of its own and the keymap on it. Read on any thread (it
     // takes a few round trips to the server and the keymap's compiling),
     // while the program does other work; the mapper is made from it on the
-    // main thread. `openKeyboard` is the first step alone (the connection),
-    // for a caller that connects on its own thread and reads the rest on
-    // another.
+    // main thread. `openKeyboard` is the first step alone (the connection,
+    // and everything read from the environment), for a caller that connects
+    // on its own thread and reads the rest on another.
     class Keyboard;
     static Keyboard openKeyboard();
     static Keyboard readKeyboard(Keyboard opened);

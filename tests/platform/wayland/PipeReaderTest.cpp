@@ -46,12 +46,17 @@ public:
                     }
                     std::this_thread::sleep_for(owner.pause);
                 }
-                ++m_written;
-                if (!owner.closes) {
-                    // Holds the pipe open until the test is done with it.
-                    while (!m_done)
-                        std::this_thread::sleep_for(5ms);
+                if (owner.closes) {
+                    // Written means closed too: an answer is whole only at
+                    // its end of file.
+                    ::close(fd);
+                    ++m_written;
+                    return;
                 }
+                ++m_written;
+                // Holds the pipe open until the test is done with it.
+                while (!m_done)
+                    std::this_thread::sleep_for(5ms);
                 ::close(fd);
             });
         }
@@ -66,7 +71,8 @@ public:
     Pipes &operator=(const Pipes &) = delete;
 
     const QList<int> &readEnds() const { return m_readEnds; }
-    // Until every owner has written all it writes.
+    // Until every owner has written all it writes (and closed its pipe if it
+    // closes it).
     void waitUntilWritten() const
     {
         while (m_written < qsizetype(m_writers.size()))

@@ -1,7 +1,6 @@
 #include "core/search/Search.h"
 
 #include "core/search/LiteralOccurrences.h"
-#include "core/search/RegexScan.h"
 #include "core/search/RequiredText.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -110,8 +109,9 @@ private:
     QList<SearchResult> m_results;
 };
 
-Search::Search(const Defaults &defaults)
+Search::Search(const Defaults &defaults, RegexScan::Budget regexBudget)
     : m_defaults(defaults)
+    , m_regexBudget(regexBudget)
 {
 }
 
@@ -183,7 +183,7 @@ QList<Search::SearchResult> Search::simpleSearch(
     // Every match holds this text: a title without it has none, so the
     // engine is not run there (nor would it have found one with more time).
     const QString required = RequiredText::of(string);
-    RegexScan scan(*regex, RegexScan::searchBudget);
+    RegexScan scan(*regex, m_regexBudget);
     for (const auto &decorator : within) {
         const auto &title = decorator->title();
         if (required.isEmpty() || indexOfLiteral(title, required) >= 0)

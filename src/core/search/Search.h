@@ -4,6 +4,7 @@
 #include "core/history/DeferredRanges.h"
 #include "core/history/HistoryItemDecorator.h"
 #include "core/search/FuzzyMatcher.h"
+#include "core/search/RegexScan.h"
 #include "core/settings/SearchMode.h"
 
 #include <QList>
@@ -39,7 +40,9 @@ public:
         }
     };
 
-    explicit Search(const Defaults &defaults);
+    // `regexBudget` bounds what a pattern may cost over the titles of one
+    // search; the default keeps a search within a few frames.
+    explicit Search(const Defaults &defaults, RegexScan::Budget regexBudget = RegexScan::searchBudget);
 
     // Whether each result carries its ranges, or may leave them to be found
     // when asked (fuzzy matches do: their ranges take most of their time).
@@ -67,6 +70,7 @@ private:
     QList<SearchResult> mixedSearch(const QString &string, const Decorators &within, Ranges ranges) const;
 
     const Defaults &m_defaults;
+    const RegexScan::Budget m_regexBudget;
     // Titles are cut to one character more than this before fuzzy matching,
     // which grows with the text.
     static constexpr qsizetype fuzzySearchLimit = 5000;

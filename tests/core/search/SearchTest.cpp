@@ -193,13 +193,18 @@ TEST_F(SearchTest, TheShortCutsAgreeWithThePlainRules)
         u"-"_s, u"😀"_s, u"k"_s, u"\u212A"_s, u"1"_s};
     const QString queryPieces[] = {u"a"_s, u"A"_s, u"b"_s, u"e"_s, u"E"_s, u"\u0301"_s, u" "_s, u"k"_s, u"-"_s, u"."_s,
         u"+"_s, u"?"_s, u"*"_s, u"("_s, u")"_s, u"|"_s, u"[ab]"_s, u"\\d"_s, u"\\."_s, u"^"_s};
+    // The rules are compared, not the time: each title keeps its limit in
+    // the engine's steps, but there is no deadline of wall time, which a
+    // loaded machine spends elsewhere now and then, so that one of two
+    // searches compared would give up on titles the other matched.
+    const RegexScan::Budget withoutDeadline{RegexScan::searchBudget.titleTimeLimit, std::chrono::milliseconds::max()};
     // One store per mode: switching one store's mode writes its file.
     std::map<Mode, std::unique_ptr<Defaults>> stores;
     std::map<Mode, std::unique_ptr<Search>> searches;
     for (const auto mode : {Mode::exact, Mode::regexp, Mode::fuzzy, Mode::mixed}) {
         stores[mode] = std::make_unique<Defaults>(m_directory.path() + u'/' + QString::number(int(mode)));
         stores[mode]->setValue(Keys::searchMode, mode);
-        searches[mode] = std::make_unique<Search>(*stores[mode]);
+        searches[mode] = std::make_unique<Search>(*stores[mode], withoutDeadline);
     }
     auto search = [&](Mode mode, const QString &query, const Decorators &within) {
         return searches[mode]->search(query, within);
@@ -240,7 +245,7 @@ TEST_F(SearchTest, TheShortCutsAgreeWithThePlainRules)
 
         QList<Search::SearchResult> byEngine;
         if (const auto regex = IcuRegex::compile(query)) {
-            RegexScan scan(*regex, RegexScan::searchBudget);
+            RegexScan scan(*regex, withoutDeadline);
             for (const auto &item : items) {
                 if (const auto range = scan.firstMatch(item->title()))
                     byEngine.append({std::nullopt, item, {*range}});

@@ -27,9 +27,11 @@ namespace pastiva {
 // Calls from several threads take turns at the one helper.
 class OnDemandTextRecognizer final : public TextRecognizer {
 public:
-    // One large screenshot dense with text takes Tesseract 3 to 5 seconds on
-    // one thread of a quiet machine, 10 to 12 on a busy one: far below this.
-    static constexpr std::chrono::milliseconds answerLimit{60'000};
+    // A screenshot of the largest size read (4 megapixels) dense with text
+    // took Tesseract 3.6 to 4.7 seconds on one thread of a quiet machine, 10
+    // to 12 with every core busy, 18.5 with three busy processes per core:
+    // this leaves room for a machine several times slower than that one.
+    static constexpr std::chrono::milliseconds answerLimit{120'000};
 
     // The helper is `program`; by default pastiva-ocr beside the program's
     // desktop module.

@@ -76,7 +76,7 @@ for pace in "${paces[@]}"; do
   rm -rf "$home/data"
   "$pastiva" 2>"$home/log-$pace" &
   running=$!
-  until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
+  wait_until 60 "$running" "Pastiva did not answer \`list\`" answers_list
   ! $loaded || start_machine_load
   times="$home/copies-$pace"
   # The wall clock minus the monotonic one, to compare the copier's times
@@ -86,7 +86,7 @@ for pace in "${paces[@]}"; do
     # The copier serves its last copy until it is ended.
     "${burst[@]}" "$copies" "$pace" >"$times" &
     copier=$!
-    until grep -qs offered "$times"; do sleep 0.1; done
+    wait_until 120 "$copier" "the copier did not make its copies" grep -qs offered "$times"
     sleep 1
     kill "$copier"; wait "$copier" || true
   else

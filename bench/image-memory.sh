@@ -70,6 +70,7 @@ mapping_changes() {
     "$home/empty-mappings" - | sort -k1,1nr | head -n 8 | cut -d' ' -f2-
 }
 stored() { "$pastiva" list 2>/dev/null | grep -c . || true; }
+is_stored() { [ "$(stored)" -ge "$1" ]; } # COUNT
 # Waits until the resident memory has stayed the same for a second.
 settled_rss() {
   local last=-1 now
@@ -109,7 +110,7 @@ opened=$(settled_rss)
 report "empty, popup opened once" "$opened"
 for n in $(seq 0 $((copies - 1))); do
   xclip -selection clipboard -t image/png -i "$home/copy-$n.png"
-  until [ "$(stored)" -ge $((n + 1)) ]; do sleep 0.05; done
+  wait_until 60 "$running" "copy $((n + 1)) was not stored" is_stored $((n + 1))
 done
 report "after $copies PNG copies" "$(settled_rss)" "$opened"
 sleep 11 # text recognition lets go of its engine 10 s after the last image

@@ -41,7 +41,7 @@ start_private_display
 # A window manager, as on a desktop: Qt and the backends read its state at start.
 HOME="$home" openbox --sm-disable >/dev/null 2>&1 &
 window_manager=$!
-until [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; do sleep 0.1; done
+wait_until 30 "$window_manager" "openbox did not manage the display" manages_display
 eval "$(dbus-launch --sh-syntax)"
 cleanup() {
   [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2>/dev/null || true

@@ -36,7 +36,7 @@ trayer --edge bottom --align right --widthtype request --height 24 &
 pids+=($!)
 "$pastiva" 2>/dev/null &
 pids+=($!)
-until "$pastiva" list >/dev/null 2>&1; do sleep 0.1; done
+wait_until 60 "${pids[-1]}" "Pastiva did not answer \`list\`" answers_list
 icon=""
 for _ in $(seq 100); do
   icon=$(xwininfo -root -tree | grep '("pastiva" "Pastiva")' | grep -o '+[0-9]*+[0-9]*$' || true)

@@ -142,7 +142,7 @@ void ClipboardWatcher::run()
         const XcbEvent event = m_events->next(XcbEventStream::Clock::time_point::max());
         if (!event) {
             if (m_events->broken())
-                qCWarning(x11ClipboardLog) << "Lost the connection to the X server; clipboard changes go unseen";
+                emit connectionLost();
             return;
         }
         handle(*event);

@@ -55,6 +55,8 @@ signals:
     void ownerGone(uint owner, uint since);
     // Another program emptied the clipboard.
     void cleared();
+    // The X server is gone; the thread has ended.
+    void connectionLost();
 
 protected:
     void run() override;

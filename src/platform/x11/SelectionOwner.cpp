@@ -176,8 +176,8 @@ void SelectionOwner::processEvents()
     while (const XcbEvent event = m_events->next(Clock::now()))
         dispatch(*event);
     if (m_events->broken() && m_notifier->isEnabled()) {
-        qCWarning(x11ClipboardLog) << "Lost the connection to the X server; our copies are no longer served";
         m_notifier->setEnabled(false);
+        emit connectionLost();
     }
 }
 

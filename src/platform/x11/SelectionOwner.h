@@ -64,6 +64,8 @@ signals:
     // `owner`, the window that holds the clipboard, asks to have its copy
     // saved; answerSave() gives the answer.
     void saveRequested(quint64 request, uint owner);
+    // The X server is gone: our copies are no longer served.
+    void connectionLost();
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -68,6 +68,13 @@ X11Pasteboard::X11Pasteboard(
         [this](uint owner, uint since) { m_keeper.ownerGone(owner, since); });
     connect(m_watcher.get(), &ClipboardWatcher::cleared, this, &X11Pasteboard::onCleared);
     connect(m_owner, &SelectionOwner::saveRequested, this, &X11Pasteboard::onSaveRequested);
+    // Said from here, on the main thread: a server that went away usually
+    // ends the program too, through Qt's exit(), and the threads noticing it
+    // first must not use the logging that exit is tearing down meanwhile.
+    connect(m_watcher.get(), &ClipboardWatcher::connectionLost, this,
+        [] { qCWarning(x11ClipboardLog) << "Lost the connection to the X server; clipboard changes go unseen"; });
+    connect(m_owner, &SelectionOwner::connectionLost, this,
+        [] { qCWarning(x11ClipboardLog) << "Lost the connection to the X server; our copies are no longer served"; });
 
     m_owner->moveToThread(&m_ownerThread);
     connect(&m_ownerThread, &QThread::finished, m_owner, &QObject::deleteLater);

@@ -200,10 +200,13 @@ TEST_F(WaylandPasteboardTest, ABurstOfCopiesEachReplacedOnceAskedForArrivesWhole
 TEST_F(WaylandPasteboardTest, CopiesReplacedWhileTheMainThreadIsBusyAreReadAllTheSame)
 {
     // Each copy is gone once the next is made; the main thread handles none
-    // of their events until the last one is made.
+    // of their events until the last one is made. The next is made once the
+    // one before was asked for (50 ms later at the earliest): a clipboard
+    // reader that a busy machine held up longer than that loses a copy, which
+    // is the pace's doing, not the main thread's.
     constexpr int count = 10;
     Program burst(
-        QStringLiteral(PASTIVA_TEST_HELPERS "/wayland_offer"), {u"--burst"_s, QString::number(count), u"50"_s});
+        QStringLiteral(PASTIVA_TEST_HELPERS "/wayland_offer"), {u"--burst-read"_s, QString::number(count), u"50"_s});
     ASSERT_TRUE(burst.blockUntilLine("offered"));
     const auto arrived = waitForSnapshots(count);
     ASSERT_EQ(arrived.size(), count);

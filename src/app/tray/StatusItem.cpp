@@ -15,6 +15,21 @@
 
 namespace pastiva::tray {
 
+namespace {
+
+// The keys held at the click. An XEmbed tray hands us the button press
+// itself, and Qt keeps the press's modifiers while it delivers it: asking the
+// keyboard instead could come after the keys were let go when the press waited
+// for its turn on a busy machine. A StatusNotifierItem activation comes over
+// the bus with no press and no modifiers: then the keyboard is asked.
+Qt::KeyboardModifiers modifiersOfTheClick()
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton ? QGuiApplication::keyboardModifiers()
+                                                           : QGuiApplication::queryKeyboardModifiers();
+}
+
+} // namespace
+
 StatusItem::StatusItem(AppState &appState, Defaults &defaults, Actions actions, QObject *parent)
     : QObject(parent)
     , m_appState(appState)
@@ -94,8 +109,7 @@ void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
     // the right button's menu Qt shows itself, and a middle click does nothing.
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
         return;
-    // A StatusNotifierItem activation carries no modifiers: ask the keyboard.
-    const auto click = statusItemClick(eventModifierFlags(QGuiApplication::queryKeyboardModifiers()));
+    const auto click = statusItemClick(eventModifierFlags(modifiersOfTheClick()));
     switch (click) {
     case StatusItemClick::togglePopup:
         if (m_actions.toggleUnderIcon)

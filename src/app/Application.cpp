@@ -22,8 +22,6 @@
 #include <QDBusMessage>
 #include <QTimer>
 
-#include <sqlite3.h>
-
 #include <csignal>
 #include <cstdlib>
 
@@ -106,9 +104,7 @@ int run(int argc, char *argv[])
         qCWarning(pastivaLog).noquote() << lock.error();
     // The threads started now read nothing from the environment, which Qt's
     // start changes (it takes its start-up notification's variable out):
-    // SQLite reads its temporary folder from it when first used, here then,
-    // and the keyboard's reader is handed what it needs.
-    sqlite3_initialize();
+    // each is handed what it needs before it starts.
     Storage::openSharedInBackground();
     LinuxPlatform::readDisplayInBackground(session);
     // On the bus from now on: a call made meanwhile waits for the event loop,

@@ -6,6 +6,8 @@
 
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -65,6 +67,10 @@ std::unique_ptr<Storage> Storage::open(const QString &url, std::shared_ptr<Sqlit
 
 void Storage::openSharedInBackground()
 {
+    // SQLite reads its temporary folder from the environment when first
+    // used: here, on the caller's thread, not on the opening one while the
+    // caller may change the environment.
+    sqlite3_initialize();
     sharedFile = std::async(std::launch::async, openFile, standardUrl());
 }
 

@@ -138,7 +138,10 @@ TEST_F(Popup, LaunchingAgainOpensAndClosesIt)
     ASSERT_TRUE(waitFor([&] { return popupShown(); })) << "the second launch did not open it";
     const int firstHeight = height(shownWindow(popupTitle));
     ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << "the popup did not take the keyboard";
-    EXPECT_TRUE(selectedText().contains(u"third copy"_s));
+    // The server says the popup is active before the program has taken in
+    // its activation, which selects the newest (keys come after it; our
+    // question over the bus may not).
+    EXPECT_TRUE(waitFor([&] { return selectedText().contains(u"third copy"_s); }));
     ASSERT_EQ(pastiva({}).status, 0);
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
     EXPECT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); }));

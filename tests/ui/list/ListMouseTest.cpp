@@ -56,7 +56,9 @@ TEST_F(ListMouse, HoverSelectsThePreviewLeavesTheKeyboardAndAClickCopies)
     ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; })) << "the popup did not open";
     const auto popup = geometry(shownWindow(popupTitle));
     ASSERT_FALSE(popup.isEmpty());
-    ASSERT_TRUE(selectedText().contains(u"third copy"_s));
+    // Selected once the program has taken in the activation the server
+    // already reports.
+    ASSERT_TRUE(waitFor([&] { return selectedText().contains(u"third copy"_s); }));
 
     // Down the popup until the pointer is over the second row.
     std::optional<QPoint> second;

@@ -14,7 +14,7 @@
 #include "core/logging/Logging.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
-#include "platform/x11/X11Display.h"
+#include "platform/x11/X11DisplayCheck.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 namespace pastiva::Application {
 
@@ -67,6 +68,8 @@ int run(int argc, char *argv[])
 {
     StartupTrace::mark("main");
     QString error;
+    // Open until the program's own connections are (see X11DisplayCheck).
+    std::optional<x11::X11DisplayCheck> displayCheck;
     const auto session = LinuxPlatform::chooseSession();
     if (session == LinuxPlatform::Session::wayland) {
         // Our windows are ordinary Wayland windows then.
@@ -77,11 +80,12 @@ int run(int argc, char *argv[])
         // data control it runs through XWayland, and so do our windows.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "xcb");
-        if (!x11::canConnectToDisplay(&error)) {
+        displayCheck.emplace();
+        if (!displayCheck->succeeded()) {
             Terminal::error(QStringLiteral("pastiva: %1.\nPastiva needs an X11 desktop session or a Wayland "
                                            "compositor with data control: start it from one, or set DISPLAY to a "
                                            "running X server.\n")
-                                .arg(error));
+                                .arg(displayCheck->error()));
             return CommandLine::noDisplay;
         }
     }
@@ -123,6 +127,7 @@ int run(int argc, char *argv[])
     StartupTrace::mark("Qt application");
 
     auto platform = LinuxPlatform::create(session, &error);
+    displayCheck.reset();
     StartupTrace::mark("platform");
     if (!platform) {
         Terminal::error(QStringLiteral("pastiva: %1.\n").arg(error));

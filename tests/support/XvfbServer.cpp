@@ -64,7 +64,7 @@ bool waitForWindowManager(const QByteArray &display)
 
 } // namespace
 
-XvfbServer::XvfbServer(WindowManager windowManager)
+XvfbServer::XvfbServer(WindowManager windowManager, Reset reset)
     : m_savedDisplay(qgetenv("DISPLAY"))
 {
     int fds[2];
@@ -81,10 +81,11 @@ XvfbServer::XvfbServer(WindowManager windowManager)
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     });
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-            QStringLiteral("-noreset")});
+    QStringList arguments{QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+        QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")};
+    if (reset == Reset::never)
+        arguments << QStringLiteral("-noreset");
+    m_server.start(QStringLiteral("Xvfb"), arguments);
     ::close(fds[1]);
     if (!m_server.waitForStarted(5000)) {
         ::close(fds[0]);

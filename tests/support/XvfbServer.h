@@ -11,8 +11,11 @@ namespace pastiva::test {
 class XvfbServer final {
 public:
     enum class WindowManager { none, openbox };
+    // Whether the server starts afresh each time its last client leaves, as
+    // X servers do unless told not to (-noreset).
+    enum class Reset { never, whenLastClientLeaves };
 
-    explicit XvfbServer(WindowManager windowManager = WindowManager::none);
+    explicit XvfbServer(WindowManager windowManager = WindowManager::none, Reset reset = Reset::never);
     ~XvfbServer();
     XvfbServer(const XvfbServer &) = delete;
     XvfbServer &operator=(const XvfbServer &) = delete;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <xcb/xcb.h>
 
 namespace pastiva::x11 {
@@ -11,9 +9,5 @@ namespace pastiva::x11 {
 // shared buffer without a lock (two connects at once leaked it, or freed it
 // twice). Every connection of ours is made through here.
 xcb_connection_t *connectToDisplay(const char *display, int *screen);
-
-// Whether the X display named by $DISPLAY accepts a connection; when it does
-// not, `error` says why in words for the user.
-bool canConnectToDisplay(QString *error);
 
 } // namespace pastiva::x11

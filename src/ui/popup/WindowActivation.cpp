@@ -30,9 +30,18 @@ void WindowActivation::request()
 
 bool WindowActivation::eventFilter(QObject *watched, QEvent *event)
 {
+    // Decided after the events that came with the exposure: when the window
+    // manager focused the new window itself and the user clicked elsewhere
+    // since, Qt takes in that activation only after this one.
     if (event->type() == QEvent::Expose && m_pending && m_window.windowHandle()->isExposed())
-        activateNow();
+        QMetaObject::invokeMethod(this, &WindowActivation::activateIfPending, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
+}
+
+void WindowActivation::activateIfPending()
+{
+    if (m_pending && m_window.windowHandle()->isExposed())
+        activateNow();
 }
 
 void WindowActivation::activateNow()

@@ -45,9 +45,9 @@ protected:
         ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
         ASSERT_FALSE(m_bus.address().isEmpty());
         launch(m_windowManager, u"openbox"_s, {u"--sm-disable"_s});
-        ASSERT_TRUE(waitFor([&] {
-            return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).out.contains(u"window id"_s);
-        }));
+        // A window mapped while openbox still starts (trayer's panel) may be
+        // left where it was made.
+        ASSERT_TRUE(m_x.waitForWindowManager()) << "openbox did not take over the screen";
         launch(m_tray, u"trayer"_s,
             {u"--edge"_s, u"bottom"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"request"_s, u"--height"_s,
                 u"24"_s});

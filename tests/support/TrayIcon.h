@@ -8,6 +8,30 @@
 
 namespace pastiva::test {
 
+// The root geometry of the window a line of `xwininfo -root -tree` names.
+inline std::optional<QRect> windowTreeGeometry(const QString &line)
+{
+    using namespace Qt::StringLiterals;
+    static const QRegularExpression geometry(uR"((\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))"_s);
+    const auto match = geometry.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QRect(
+        match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+// trayer's panel, in root coordinates, from the text `xwininfo -root -tree`
+// prints; none before trayer made it.
+inline std::optional<QRect> trayerPanel(const QString &windowTree)
+{
+    using namespace Qt::StringLiterals;
+    for (const auto &line : windowTree.split(u'\n')) {
+        if (line.contains(uR"(("panel" "trayer"))"_s))
+            return windowTreeGeometry(line);
+    }
+    return std::nullopt;
+}
+
 // Pastiva's icon inside trayer's window, in root coordinates, from the text
 // `xwininfo -root -tree` prints; none while trayer shows no such icon, or has
 // not yet grown its panel around it: until then the icon stands partly off
@@ -16,26 +40,20 @@ namespace pastiva::test {
 inline std::optional<QRect> trayerIcon(const QString &windowTree)
 {
     using namespace Qt::StringLiterals;
-    static const QRegularExpression geometry(uR"((\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+))"_s);
-    const auto rootRect = [](const QRegularExpressionMatch &match) {
-        return QRect(
-            match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(), match.captured(2).toInt());
-    };
     qsizetype panelIndent = -1;
-    QRect panel;
+    std::optional<QRect> panel;
     for (const auto &line : windowTree.split(u'\n')) {
         const auto indent = line.size() - line.trimmed().size();
-        const auto match = geometry.match(line);
-        if (line.contains(uR"(("panel" "trayer"))"_s) && match.hasMatch()) {
+        if (line.contains(uR"(("panel" "trayer"))"_s)) {
             panelIndent = indent;
-            panel = rootRect(match);
+            panel = windowTreeGeometry(line);
             continue;
         }
         if (indent <= panelIndent)
             panelIndent = -1;
-        if (panelIndent >= 0 && line.contains(uR"(("pastiva" "Pastiva"))"_s) && match.hasMatch()) {
-            const QRect icon = rootRect(match);
-            return panel.contains(icon) ? std::optional(icon) : std::nullopt;
+        if (panelIndent >= 0 && line.contains(uR"(("pastiva" "Pastiva"))"_s)) {
+            const auto icon = windowTreeGeometry(line);
+            return icon && panel && panel->contains(*icon) ? icon : std::nullopt;
         }
     }
     return std::nullopt;

@@ -41,7 +41,7 @@ bool listsClient(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t cli
 
 // The window manager is ready once it manages a window mapped now: one mapped
 // while it is still starting may be left unmanaged or without the focus.
-bool waitForWindowManager(const QByteArray &display)
+bool waitUntilManaging(const QByteArray &display)
 {
     auto *connection = xcb_connect(display.constData(), nullptr);
     bool ready = false;
@@ -108,11 +108,16 @@ XvfbServer::XvfbServer(WindowManager windowManager, Reset reset)
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_windowManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!m_windowManager.waitForStarted(5000) || !waitForWindowManager(m_display.toLatin1())) {
+        if (!m_windowManager.waitForStarted(5000) || !waitUntilManaging(m_display.toLatin1())) {
             m_error = QStringLiteral("openbox did not take over the screen");
             m_display.clear();
         }
     }
+}
+
+bool XvfbServer::waitForWindowManager() const
+{
+    return waitUntilManaging(m_display.toLatin1());
 }
 
 XvfbServer::~XvfbServer()

@@ -24,6 +24,10 @@ public:
     QString display() const { return m_display; }
     QString error() const { return m_error; }
 
+    // Once a window manager the test started itself on this server manages
+    // windows; false when it did not in time.
+    bool waitForWindowManager() const;
+
     // Ends the server now, as at the end of a session.
     void kill();
 

@@ -66,9 +66,9 @@ protected:
         rc.write(openboxConfiguration);
         rc.close();
         launch(m_windowManager, u"openbox"_s, {u"--sm-disable"_s, u"--config-file"_s, rc.fileName()});
-        ASSERT_TRUE(waitFor([&] {
-            return run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).out.contains(u"window id"_s);
-        }));
+        // A window mapped while openbox still starts (trayer's panel) may be
+        // left where it was made.
+        ASSERT_TRUE(m_x.waitForWindowManager()) << "openbox did not take over the screen";
     }
 
     QProcessEnvironment environment() const
@@ -95,12 +95,22 @@ protected:
         ASSERT_EQ(cli({u"defaults"_s, u"write"_s, name, value}).status, 0);
     }
 
+    // Once trayer has placed its panel at the bottom edge: it takes the tray's
+    // selection first, and an icon that docked in between was seen left in an
+    // unplaced panel of one pixel.
     void startTray()
     {
         m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         launch(m_tray, u"trayer"_s,
             {u"--edge"_s, u"bottom"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"request"_s, u"--height"_s,
                 u"24"_s});
+        static const QRegularExpression heightLine(uR"(Height: (\d+))"_s);
+        const int screenHeight = heightLine.match(run(u"xwininfo"_s, {u"-root"_s}).out).captured(1).toInt();
+        ASSERT_GT(screenHeight, 0);
+        ASSERT_TRUE(waitFor([&] {
+            const auto panel = test::trayerPanel(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out);
+            return panel && panel->y() + panel->height() == screenHeight;
+        })) << "trayer did not place its panel";
     }
     void startWatcher()
     {

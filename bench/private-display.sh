@@ -49,11 +49,14 @@ wait_until() { # SECONDS PID WHAT CONDITION...
 
 answers_list() { "$pastiva" list >/dev/null 2>&1; }
 
-# Starts $pastiva and waits until it answers `list`; sets $running.
+# Starts $pastiva and waits until it answers `list`; sets $running. What it
+# says on stderr goes to the private home, and its last lines to the terminal
+# when it did not come up.
 start_pastiva() {
-  "$pastiva" 2>/dev/null &
+  local log="$HOME/pastiva-stderr.log"
+  "$pastiva" 2>>"$log" &
   running=$!
-  wait_until 60 "$running" "Pastiva did not answer \`list\`" answers_list
+  wait_until 60 "$running" "Pastiva did not answer \`list\`" answers_list || { tail -n 5 "$log" >&2; return 1; }
 }
 
 stop_pastiva() {

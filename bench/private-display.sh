@@ -122,7 +122,7 @@ start_private_sway() {
   env -i PATH=/usr/bin:/bin HOME="$sway_runtime" XDG_RUNTIME_DIR="$sway_runtime" WLR_BACKENDS=headless \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$sway_runtime/config" >/dev/null 2>&1 &
   sway=$!
-  wait_until 30 "$sway" "sway did not open its socket" has_wayland_socket "$sway_runtime"
+  wait_until 30 "$sway" "sway did not open its socket" has_wayland_socket "$sway_runtime" >/dev/null || return 1
   socket=$(has_wayland_socket "$sway_runtime")
   export WAYLAND_DISPLAY="$socket"
   unset DISPLAY

@@ -1,9 +1,9 @@
 // Drawing the application icons of a popup of 2,000 rows from 20 applications:
 // the first draw (every application looked up in desktop entries and an icon
 // theme in a temporary data directory) and a redraw from the cache.
-#include "core/history/ApplicationImageCache.h"
 #include "core/models/HistoryItem.h"
 #include "core/models/PasteboardType.h"
+#include "core/presentation/ApplicationImageCache.h"
 #include "core/time/Scheduler.h"
 #include "platform/icontheme/ThemedApplications.h"
 

@@ -2,7 +2,7 @@
 // merge into an earlier copy), and loading a long history.
 #include "core/clipboard/Clipboard.h"
 #include "core/models/PasteboardType.h"
-#include "core/navigation/AppState.h"
+#include "core/popup/AppState.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"

@@ -3,10 +3,10 @@
 // keystroke's search and repaint in each search mode, and a scroll through
 // the whole list, which paints only the rows in view and decodes no image.
 #include "core/clipboard/Clipboard.h"
-#include "core/history/ShownImages.h"
 #include "core/models/PasteboardType.h"
-#include "core/navigation/AppState.h"
-#include "core/navigation/ModifierFlags.h"
+#include "core/popup/AppState.h"
+#include "core/popup/ModifierFlags.h"
+#include "core/presentation/ShownImages.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"

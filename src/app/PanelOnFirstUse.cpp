@@ -1,6 +1,6 @@
 #include "app/PanelOnFirstUse.h"
 
-#include "core/navigation/Popup.h"
+#include "core/popup/Popup.h"
 #include "ui/popup/FloatingPanel.h"
 
 #include <utility>

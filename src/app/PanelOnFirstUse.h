@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/PopupPanel.h"
+#include "core/popup/PopupPanel.h"
 
 #include <QObject>
 #include <QTimer>

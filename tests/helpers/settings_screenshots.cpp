@@ -4,7 +4,7 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/i18n/Translations.h"
 #include "core/models/PasteboardType.h"
-#include "core/navigation/AppState.h"
+#include "core/popup/AppState.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"

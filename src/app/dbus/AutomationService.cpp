@@ -5,7 +5,7 @@
 #include "app/dbus/BusTransport.h"
 #include "core/automation/Automation.h"
 #include "core/history/History.h"
-#include "core/history/HistoryItemDecorator.h"
+#include "core/presentation/HistoryItemDecorator.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/cli/AutomationCommands.h"
 #include "app/cli/DefaultsCommand.h"
-#include "core/extensions/FreedMemory.h"
+#include "core/storage/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QStringList>

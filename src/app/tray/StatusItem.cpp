@@ -4,8 +4,8 @@
 #include "app/tray/StatusMenu.h"
 #include "app/tray/TrayHostWatcher.h"
 #include "core/logging/Logging.h"
-#include "core/navigation/AppState.h"
-#include "core/navigation/KeyTranslation.h"
+#include "core/popup/AppState.h"
+#include "core/popup/KeyTranslation.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/history/HistoryItemDecorator.h"
 #include "core/history/Sorter.h"
-#include "core/history/Throttler.h"
-#include "core/navigation/KeyEvent.h"
+#include "core/popup/KeyEvent.h"
+#include "core/presentation/HistoryItemDecorator.h"
 #include "core/search/Search.h"
+#include "core/time/Throttler.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "core/history/Sorter.h"
 
-#include "core/history/HistoryItemDecorator.h"
+#include "core/presentation/HistoryItemDecorator.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/CharacterRange.h"
+#include "core/presentation/CharacterRange.h"
 #include "core/text/IcuRegex.h"
 
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/history/CharacterRange.h"
-#include "core/history/DeferredRanges.h"
-#include "core/history/HistoryItemDecorator.h"
+#include "core/presentation/CharacterRange.h"
+#include "core/presentation/DeferredRanges.h"
+#include "core/presentation/HistoryItemDecorator.h"
 #include "core/search/FuzzyMatcher.h"
 #include "core/search/RegexScan.h"
 #include "core/settings/SearchMode.h"

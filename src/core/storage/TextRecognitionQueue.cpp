@@ -1,6 +1,6 @@
 #include "core/storage/TextRecognitionQueue.h"
 
-#include "core/extensions/FreedMemory.h"
+#include "core/storage/FreedMemory.h"
 #include "platform/TextRecognizer.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ui/dialogs/Confirmations.h"
 
-#include "core/navigation/Footer.h"
+#include "core/popup/Footer.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/dialogs/ConfirmationDialog.h"

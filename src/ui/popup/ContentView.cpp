@@ -1,7 +1,7 @@
 #include "ui/popup/ContentView.h"
 
-#include "core/navigation/AppState.h"
-#include "core/navigation/KeyTranslation.h"
+#include "core/popup/AppState.h"
+#include "core/popup/KeyTranslation.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/popup/FooterView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/navigation/KeyHandlingView.h"
-#include "core/navigation/ModifierFlags.h"
+#include "core/popup/KeyHandlingView.h"
+#include "core/popup/ModifierFlags.h"
 
 #include <QPointF>
 #include <QWidget>

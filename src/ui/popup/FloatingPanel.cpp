@@ -1,9 +1,9 @@
 #include "ui/popup/FloatingPanel.h"
 
-#include "core/navigation/KeyTranslation.h"
-#include "core/navigation/Popup.h"
-#include "core/navigation/PopupPlacement.h"
-#include "core/navigation/ScreenCoordinates.h"
+#include "core/popup/KeyTranslation.h"
+#include "core/popup/Popup.h"
+#include "core/popup/PopupPlacement.h"
+#include "core/popup/ScreenCoordinates.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "platform/Compositor.h"

@@ -1,6 +1,6 @@
 #include "ui/popup/SearchFieldView.h"
 
-#include "core/navigation/AppState.h"
+#include "core/popup/AppState.h"
 #include "ui/popup/PopupIcons.h"
 
 #include <QHBoxLayout>

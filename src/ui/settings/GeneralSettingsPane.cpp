@@ -1,6 +1,6 @@
 #include "ui/settings/GeneralSettingsPane.h"
 
-#include "core/history/ModifierDescription.h"
+#include "core/presentation/ModifierDescription.h"
 #include "core/settings/HistoryItemAction.h"
 #include "core/settings/Keys.h"
 #include "platform/LaunchAtLogin.h"

@@ -1,6 +1,6 @@
 #include "ui/settings/PinsSettingsPane.h"
 
-#include "core/navigation/AppState.h"
+#include "core/popup/AppState.h"
 #include "ui/settings/PaneIcons.h"
 #include "ui/settings/PaneWidgets.h"
 #include "ui/settings/PinsDelegate.h"

@@ -1,7 +1,7 @@
 #include "ui/settings/ShortcutRecorder.h"
 
-#include "core/history/ModifierDescription.h"
-#include "core/navigation/KeyTranslation.h"
+#include "core/popup/KeyTranslation.h"
+#include "core/presentation/ModifierDescription.h"
 #include "core/settings/Defaults.h"
 #include "platform/HotkeyService.h"
 #include "platform/KeyCodeMapper.h"

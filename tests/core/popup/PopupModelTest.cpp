@@ -1,5 +1,5 @@
-#include "core/navigation/KeyHandlingView.h"
-#include "core/navigation/PopupPanel.h"
+#include "core/popup/KeyHandlingView.h"
+#include "core/popup/PopupPanel.h"
 #include "platform/fake/FakeHotkeyService.h"
 #include "platform/fake/FakeKeyboardSimulator.h"
 #include "support/HistoryFixture.h"

@@ -1,5 +1,5 @@
 #include "SearchFixture.h"
-#include "core/history/HistoryItemDecorator.h"
+#include "core/presentation/HistoryItemDecorator.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 

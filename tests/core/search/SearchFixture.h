@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/history/CharacterRange.h"
-#include "core/history/HistoryItemDecorator.h"
+#include "core/presentation/CharacterRange.h"
+#include "core/presentation/HistoryItemDecorator.h"
 
 #include <QString>
 

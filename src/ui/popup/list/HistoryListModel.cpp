@@ -1,7 +1,7 @@
 #include "ui/popup/list/HistoryListModel.h"
 
-#include "core/history/ColorImage.h"
-#include "core/navigation/AppState.h"
+#include "core/popup/AppState.h"
+#include "core/presentation/ColorImage.h"
 
 #include <QCoreApplication>
 

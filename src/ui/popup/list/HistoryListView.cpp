@@ -1,9 +1,9 @@
 #include "ui/popup/list/HistoryListView.h"
 
-#include "core/history/HistoryItemDecorator.h"
-#include "core/history/ShownImages.h"
-#include "core/navigation/AppState.h"
-#include "core/navigation/ModifierFlags.h"
+#include "core/popup/AppState.h"
+#include "core/popup/ModifierFlags.h"
+#include "core/presentation/HistoryItemDecorator.h"
+#include "core/presentation/ShownImages.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/popup/PopupTrace.h"

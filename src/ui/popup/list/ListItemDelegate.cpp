@@ -1,7 +1,7 @@
 #include "ui/popup/list/ListItemDelegate.h"
 
-#include "core/history/ApplicationImage.h"
-#include "core/navigation/ModifierFlags.h"
+#include "core/popup/ModifierFlags.h"
+#include "core/presentation/ApplicationImage.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/popup/list/HistoryListModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/AttributedTitle.h"
+#include "core/presentation/AttributedTitle.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/history/AttributedTitle.h"
-#include "core/history/KeyShortcut.h"
+#include "core/presentation/AttributedTitle.h"
+#include "core/presentation/KeyShortcut.h"
 
 #include <QImage>
 #include <QSizeF>

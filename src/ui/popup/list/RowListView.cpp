@@ -1,6 +1,6 @@
 #include "ui/popup/list/RowListView.h"
 
-#include "core/navigation/KeyTranslation.h"
+#include "core/popup/KeyTranslation.h"
 #include "ui/popup/list/HistoryListModel.h"
 #include "ui/popup/list/ListItemDelegate.h"
 

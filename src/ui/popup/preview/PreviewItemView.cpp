@@ -1,8 +1,8 @@
 #include "ui/popup/preview/PreviewItemView.h"
 
-#include "core/history/ApplicationImage.h"
-#include "core/history/HistoryItemDecorator.h"
-#include "core/history/ModifierDescription.h"
+#include "core/presentation/ApplicationImage.h"
+#include "core/presentation/HistoryItemDecorator.h"
+#include "core/presentation/ModifierDescription.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "platform/KeyCodeMapper.h"

@@ -1,0 +1,104 @@
+#include "core/popup/Footer.h"
+
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace pastiva {
+
+namespace {
+
+constexpr EventModifierFlags shift{EventModifier::shift};
+constexpr EventModifierFlags option{EventModifier::option};
+constexpr EventModifierFlags command{EventModifier::command};
+
+KeyShortcuts shortcut(Qt::Key key, EventModifierFlags modifiers)
+{
+    return {KeyShortcut{QUuid::createUuid(), key, modifiers}};
+}
+
+FooterItem::Confirmation clearConfirmation()
+{
+    return {u"clear_alert_message"_s, u"clear_alert_comment"_s, u"clear_alert_confirm"_s, u"clear_alert_cancel"_s};
+}
+
+// Clearing and opening the settings wait until the key press that asked for
+// them has been handled.
+FooterItem::Action deferred(Scheduler &scheduler, std::function<void()> action)
+{
+    return [&scheduler, action = std::move(action)] { scheduler.schedule(0ms, action); };
+}
+
+} // namespace
+
+Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_suppressClearAlert{[&defaults] { return defaults.value(Keys::suppressClearAlert); },
+          [&defaults](bool suppress) { defaults.setValue(Keys::suppressClearAlert, suppress); }}
+{
+    m_items = {
+        new FooterItem(u"clear"_s, deferred(scheduler, std::move(actions.clear)),
+            {.shortcuts = shortcut(Qt::Key_Backspace, command | option),
+                .help = u"clear_tooltip"_s,
+                .confirmation = clearConfirmation(),
+                .suppressConfirmation = m_suppressClearAlert},
+            this),
+        new FooterItem(u"clear_all"_s, deferred(scheduler, std::move(actions.clearAll)),
+            {.shortcuts = shortcut(Qt::Key_Backspace, command | option | shift),
+                .help = u"clear_all_tooltip"_s,
+                .confirmation = clearConfirmation(),
+                .suppressConfirmation = m_suppressClearAlert},
+            this),
+        new FooterItem(u"preferences"_s, deferred(scheduler, std::move(actions.openPreferences)),
+            {.shortcuts = shortcut(Qt::Key_Comma, command)}, this),
+        new FooterItem(u"about"_s, std::move(actions.openAbout), {.help = u"about_tooltip"_s}, this),
+        new FooterItem(u"quit"_s, std::move(actions.quit),
+            {.shortcuts = shortcut(Qt::Key_Q, command), .help = u"quit_tooltip"_s}, this),
+    };
+}
+
+FooterItem *Footer::item(QStringView title) const
+{
+    for (auto *item : m_items) {
+        if (item->title() == title)
+            return item;
+    }
+    return nullptr;
+}
+
+void Footer::setSelectedItem(FooterItem *item)
+{
+    if (m_selectedItem)
+        m_selectedItem->setSelected(false);
+    if (item)
+        item->setSelected(true);
+    if (m_selectedItem == item)
+        return;
+    m_selectedItem = item;
+    emit selectedItemChanged();
+}
+
+void Footer::runFromSelection(FooterItem &item) const
+{
+    if (item.confirmation() && !m_defaults.value(Keys::suppressClearAlert))
+        item.setShowConfirmation(true);
+    else
+        item.runAction();
+}
+
+bool Footer::runFromChord(QStringView title) const
+{
+    auto *found = item(title);
+    if (!found || !found->confirmation() || !found->suppressConfirmation())
+        return false;
+    if (found->suppressConfirmation()->get())
+        found->runAction();
+    else
+        found->setShowConfirmation(true);
+    return true;
+}
+
+} // namespace pastiva

@@ -1,0 +1,56 @@
+#include "core/presentation/KeyShortcut.h"
+
+#include "core/presentation/ModifierDescription.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "platform/KeyCodeMapper.h"
+
+#include <algorithm>
+
+namespace pastiva {
+
+QString KeyShortcut::description(const KeyCodeMapper &mapper) const
+{
+    if (!key)
+        return {};
+    const auto qtKey = static_cast<Qt::Key>(*key);
+    auto code = mapper.keyCode(qtKey);
+    if (!code)
+        code = mapper.qwertyKeyCode(qtKey);
+    const auto character = code ? mapper.asciiCapableCharacter(*code) : QString();
+    if (character.isEmpty())
+        return {};
+    return modifierDescription(modifierFlags) + character.toUpper();
+}
+
+KeyShortcuts KeyShortcut::create(const QString &character, bool pasteByDefault)
+{
+    const auto qtKey = KeyCodeMapper::keyForCharacter(character);
+    const auto key = qtKey ? std::optional<int>(*qtKey) : std::nullopt;
+    const auto third = pasteByDefault ? EventModifierFlags(EventModifier::command) | EventModifier::shift
+                                      : EventModifierFlags(EventModifier::option) | EventModifier::shift;
+    return {KeyShortcut{QUuid::createUuid(), key, EventModifier::command},
+        KeyShortcut{QUuid::createUuid(), key, EventModifier::option}, KeyShortcut{QUuid::createUuid(), key, third}};
+}
+
+KeyShortcuts KeyShortcut::create(const QString &character)
+{
+    return create(character, Defaults::shared().value(Keys::pasteByDefault));
+}
+
+bool KeyShortcut::isVisible(const KeyShortcuts &shortcuts, EventModifierFlags pressed) const
+{
+    if (shortcuts.size() == 1)
+        return true;
+    const auto held = comparableModifiers(pressed);
+    const auto own = comparableModifiers(modifierFlags);
+    if (own != EventModifierFlags(EventModifier::command))
+        return held == own;
+    if (held == EventModifierFlags())
+        return true;
+    const bool another = std::any_of(shortcuts.begin(), shortcuts.end(),
+        [&](const KeyShortcut &other) { return other.id != id && comparableModifiers(other.modifierFlags) == held; });
+    return !another || held == EventModifierFlags(EventModifier::command);
+}
+
+} // namespace pastiva

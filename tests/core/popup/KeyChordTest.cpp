@@ -1,0 +1,204 @@
+#include "core/popup/KeyChord.h"
+
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+namespace pastiva {
+void PrintTo(KeyChord chord, std::ostream *out)
+{
+    static const char *const names[] = {"runClear", "runClearAll", "emptySearch", "deleteSelected",
+        "eraseSearchCharacter", "eraseSearchWord", "otherWithModifier", "stepDown", "jumpToEnd", "stepUp",
+        "jumpToStart", "showSettings", "togglePinOfSelected", "chooseSelected", "dismiss", "otherPlain"};
+    *out << names[static_cast<int>(chord)];
+}
+} // namespace pastiva
+
+namespace {
+
+// Command is Ctrl, Option is Alt and Control is Super on Linux; the table
+// speaks in the flags the model uses.
+constexpr EventModifierFlags none;
+constexpr EventModifierFlags shift{EventModifier::shift};
+constexpr EventModifierFlags ctrl{EventModifier::control};
+constexpr EventModifierFlags opt{EventModifier::option};
+constexpr EventModifierFlags cmd{EventModifier::command};
+constexpr EventModifierFlags capsLock{EventModifier::capsLock};
+constexpr EventModifierFlags numericPad{EventModifier::numericPad};
+
+constexpr unsigned int keyCodeN = 57;
+constexpr unsigned int keyCodeComma = 59;
+constexpr unsigned int keyCodeY = 29; // Z on German
+
+class KeyChordTest : public testing::Test {
+protected:
+    test::TemporaryHome m_home;
+    Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
+    FakeKeyCodeMapper m_mapper;
+
+    void record(const Key<OptionalShortcut> &name, OptionalShortcut shortcut)
+    {
+        ASSERT_TRUE(m_defaults.setValue(name, shortcut).ok());
+    }
+    KeyChord classify(Qt::Key key, EventModifierFlags flags) const
+    {
+        return keyChord(key, flags, m_defaults, m_mapper);
+    }
+};
+
+TEST_F(KeyChordTest, ClassifiesKeysWithTheDefaultShortcuts)
+{
+    struct Case {
+        Qt::Key key;
+        EventModifierFlags flags;
+        KeyChord expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_U, ctrl, KeyChord::emptySearch},
+        {Qt::Key_U, ctrl | shift, KeyChord::otherWithModifier},
+        {Qt::Key_Backspace, cmd | opt, KeyChord::runClear},
+        {Qt::Key_Backspace, cmd | opt | shift, KeyChord::runClearAll},
+        {Qt::Key_Backspace, opt, KeyChord::deleteSelected}, // the default "delete"
+        {Qt::Key_Backspace, none, KeyChord::otherPlain},
+        {Qt::Key_Backspace, cmd, KeyChord::otherWithModifier},
+        {Qt::Key_H, ctrl, KeyChord::eraseSearchCharacter},
+        {Qt::Key_W, ctrl, KeyChord::eraseSearchWord},
+        {Qt::Key_W, cmd, KeyChord::otherWithModifier},
+        {Qt::Key_N, ctrl, KeyChord::stepDown},
+        {Qt::Key_N, ctrl | shift, KeyChord::stepDown},
+        {Qt::Key_N, ctrl | opt, KeyChord::jumpToEnd},
+        {Qt::Key_N, ctrl | cmd, KeyChord::otherWithModifier},
+        {Qt::Key_J, ctrl, KeyChord::stepDown},
+        {Qt::Key_P, ctrl, KeyChord::stepUp},
+        {Qt::Key_P, ctrl | shift, KeyChord::stepUp},
+        {Qt::Key_P, ctrl | opt, KeyChord::jumpToStart},
+        {Qt::Key_P, opt, KeyChord::togglePinOfSelected}, // the default "pin"
+        {Qt::Key_K, ctrl, KeyChord::stepUp},
+        {Qt::Key_Down, none, KeyChord::stepDown},
+        {Qt::Key_Down, shift, KeyChord::stepDown},
+        {Qt::Key_Down, cmd, KeyChord::jumpToEnd},
+        {Qt::Key_Down, opt, KeyChord::jumpToEnd},
+        {Qt::Key_Down, cmd | opt, KeyChord::jumpToEnd},
+        {Qt::Key_Down, cmd | shift | ctrl, KeyChord::jumpToEnd},
+        {Qt::Key_Down, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_Up, none, KeyChord::stepUp},
+        {Qt::Key_Up, shift, KeyChord::stepUp},
+        {Qt::Key_Up, opt | shift, KeyChord::jumpToStart},
+        {Qt::Key_Up, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_PageDown, none, KeyChord::jumpToEnd},
+        {Qt::Key_PageDown, shift, KeyChord::otherPlain},
+        {Qt::Key_PageUp, none, KeyChord::jumpToStart},
+        {Qt::Key_PageUp, cmd, KeyChord::otherWithModifier},
+        {Qt::Key_Comma, cmd, KeyChord::showSettings},
+        {Qt::Key_Comma, cmd | shift, KeyChord::otherWithModifier},
+        {Qt::Key_Return, none, KeyChord::chooseSelected},
+        {Qt::Key_Return, cmd, KeyChord::chooseSelected},
+        {Qt::Key_Enter, opt | shift, KeyChord::chooseSelected},
+        {Qt::Key_Escape, none, KeyChord::dismiss},
+        {Qt::Key_Escape, ctrl | cmd, KeyChord::dismiss},
+        {Qt::Key_A, none, KeyChord::otherPlain},
+        {Qt::Key_A, shift, KeyChord::otherPlain},
+        {Qt::Key_Q, cmd, KeyChord::otherWithModifier},
+        {Qt::Key_1, opt, KeyChord::otherWithModifier},
+        // Locks and the keypad flag are not held keys.
+        {Qt::Key_Down, numericPad, KeyChord::stepDown},
+        {Qt::Key_N, ctrl | capsLock, KeyChord::stepDown},
+        {Qt::Key_A, capsLock, KeyChord::otherPlain},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(classify(c.key, c.flags), c.expected)
+            << "key 0x" << std::hex << c.key << " flags 0x" << c.flags.toInt();
+    }
+}
+
+TEST_F(KeyChordTest, RecordedShortcutsTakeTheirPlaceInTheOrder)
+{
+    struct Case {
+        const char *what;
+        OptionalShortcut deleteShortcut, pinShortcut;
+        Qt::Key key;
+        EventModifierFlags flags;
+        KeyChord expected;
+    };
+    const HotkeyShortcut superN{keyCodeN, ctrl};
+    const HotkeyShortcut plainReturn{36, none};
+    const HotkeyShortcut clearChord{X11KeyCode::backSpace, cmd | opt};
+    const HotkeyShortcut plainEscape{9, none};
+    const HotkeyShortcut ctrlComma{keyCodeComma, cmd};
+    const HotkeyShortcut noKey{250, opt};
+    const Case cases[] = {
+        {"delete beats navigation", superN, {}, Qt::Key_N, ctrl, KeyChord::deleteSelected},
+        {"pin loses to navigation", {}, superN, Qt::Key_N, ctrl, KeyChord::stepDown},
+        {"delete beats choosing", plainReturn, {}, Qt::Key_Return, none, KeyChord::deleteSelected},
+        {"delete needs exactly its modifiers", plainReturn, {}, Qt::Key_Return, shift, KeyChord::chooseSelected},
+        {"delete loses to the clear chord", clearChord, {}, Qt::Key_Backspace, cmd | opt, KeyChord::runClear},
+        {"pin beats dismissing", {}, plainEscape, Qt::Key_Escape, none, KeyChord::togglePinOfSelected},
+        {"pin beats the settings chord", {}, ctrlComma, Qt::Key_Comma, cmd, KeyChord::togglePinOfSelected},
+        {"delete beats pin on the same chord", superN, superN, Qt::Key_N, ctrl, KeyChord::deleteSelected},
+        {"no delete stored", {}, {}, Qt::Key_Backspace, opt, KeyChord::otherWithModifier},
+        {"no pin stored", {}, {}, Qt::Key_P, opt, KeyChord::otherWithModifier},
+        {"a keycode that types no key matches nothing", noKey, noKey, Qt::Key_unknown, opt,
+            KeyChord::otherWithModifier},
+    };
+    for (const auto &c : cases) {
+        record(Keys::deleteShortcut, c.deleteShortcut);
+        record(Keys::pinShortcut, c.pinShortcut);
+        EXPECT_EQ(classify(c.key, c.flags), c.expected) << c.what;
+    }
+}
+
+TEST_F(KeyChordTest, RecordedShortcutsFollowTheCurrentLayout)
+{
+    record(Keys::pinShortcut, HotkeyShortcut{keyCodeY, opt});
+    EXPECT_EQ(KeyChordValues::pinKey(m_defaults, m_mapper), Qt::Key_Y);
+    m_mapper.setLayout(FakeKeyCodeMapper::german());
+    EXPECT_EQ(KeyChordValues::pinKey(m_defaults, m_mapper), Qt::Key_Z);
+    EXPECT_EQ(classify(Qt::Key_Z, opt), KeyChord::togglePinOfSelected);
+    EXPECT_EQ(classify(Qt::Key_Y, opt), KeyChord::otherWithModifier);
+
+    EXPECT_EQ(KeyChordValues::deleteKey(m_defaults, m_mapper), Qt::Key_Backspace);
+    EXPECT_EQ(KeyChordValues::deleteModifiers(m_defaults), opt);
+    record(Keys::deleteShortcut, std::nullopt);
+    EXPECT_EQ(KeyChordValues::deleteKey(m_defaults, m_mapper), std::nullopt);
+    EXPECT_EQ(KeyChordValues::deleteModifiers(m_defaults), std::nullopt);
+}
+
+TEST_F(KeyChordTest, ClassifiesKeyEvents)
+{
+    struct Case {
+        const char *what;
+        std::optional<KeyEvent> event;
+        KeyChord expected;
+    };
+    const auto deviceLeftCtrl = EventModifierFlags::fromInt(cmd.toInt() | 0x8);
+    const Case cases[] = {
+        {"no event", std::nullopt, KeyChord::otherPlain},
+        {"a key the mapper does not know", KeyEvent{std::nullopt, 200, cmd}, KeyChord::otherPlain},
+        {"device-dependent bits", KeyEvent{Qt::Key_Comma, keyCodeComma, deviceLeftCtrl}, KeyChord::showSettings},
+        {"recorded delete from the event", KeyEvent{Qt::Key_Backspace, X11KeyCode::backSpace, opt},
+            KeyChord::deleteSelected},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keyChord(c.event, m_defaults, m_mapper), c.expected) << c.what;
+}
+
+TEST_F(KeyChordTest, CtrlChordsOnANonLatinLayoutUseTheQwertyPosition)
+{
+    m_mapper.setLayout(FakeKeyCodeMapper::russian());
+    // The key right of M types "б" on Russian and "," on US QWERTY.
+    const auto be = KeyCodeMapper::keyForCharacter(u"б");
+    ASSERT_TRUE(be);
+    EXPECT_EQ(keyChord(KeyEvent{be, keyCodeComma, cmd}, m_defaults, m_mapper), KeyChord::showSettings);
+    EXPECT_EQ(keyChord(KeyEvent{be, keyCodeComma, none}, m_defaults, m_mapper), KeyChord::otherPlain);
+    // Without Ctrl the current layout decides: Super+N is not Super+"т".
+    const auto te = KeyCodeMapper::keyForCharacter(u"т");
+    EXPECT_EQ(keyChord(KeyEvent{te, keyCodeN, ctrl}, m_defaults, m_mapper), KeyChord::otherWithModifier);
+}
+
+} // namespace

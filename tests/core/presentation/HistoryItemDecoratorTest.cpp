@@ -1,0 +1,186 @@
+#include "core/presentation/HistoryItemDecorator.h"
+
+#include "core/models/PasteboardType.h"
+#include "core/presentation/ShownImages.h"
+#include "support/FakeScheduler.h"
+#include "support/TestData.h"
+#include "support/Wait.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class DecoratorTest : public testing::Test {
+protected:
+    DecoratorTest() { HistoryItemDecorator::setPreviewThrottler(&m_preview); }
+    ~DecoratorTest() override { HistoryItemDecorator::setPreviewThrottler(nullptr); }
+
+    static HistoryItemPtr item(const QString &title)
+    {
+        auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), title.toUtf8())});
+        item->setTitle(title);
+        return item;
+    }
+
+    test::FakeScheduler m_clock;
+    Throttler m_preview{1.5, m_clock};
+};
+
+TEST_F(DecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
+{
+    const auto record = item(u"first"_s);
+    HistoryItemDecorator decorator(record);
+    EXPECT_EQ(decorator.title(), u"first"_s);
+    EXPECT_TRUE(decorator.shortcuts().isEmpty());
+
+    record->setTitle(u"second"_s);
+    record->setPin(u"b"_s);
+    EXPECT_EQ(decorator.title(), u"first"_s); // delivered later, on the main thread
+    QCoreApplication::processEvents();
+    EXPECT_EQ(decorator.title(), u"second"_s);
+    ASSERT_EQ(decorator.shortcuts().size(), 3);
+    EXPECT_EQ(decorator.shortcuts()[0].key, Qt::Key_B);
+    EXPECT_TRUE(decorator.isPinned());
+
+    // Unpinning leaves the shortcuts until the history renumbers.
+    record->setPin(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(decorator.shortcuts().size(), 3);
+}
+
+TEST_F(DecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
+{
+    HistoryItemDecorator first(item(u"a"_s));
+    HistoryItemDecorator second(item(u"b"_s));
+
+    first.setSelected(true);
+    m_clock.advance(1000ms);
+    first.setSelected(false);
+    second.setSelected(true);
+    m_clock.advance(1499ms);
+    EXPECT_FALSE(first.showPreview());
+    EXPECT_FALSE(second.showPreview());
+    m_clock.advance(1ms);
+    EXPECT_TRUE(second.showPreview());
+
+    // Once a preview was shown, the next one follows after 0.2 s.
+    second.setSelected(false);
+    EXPECT_FALSE(second.showPreview());
+    first.setSelected(true);
+    m_clock.advance(200ms);
+    EXPECT_TRUE(first.showPreview());
+}
+
+TEST_F(DecoratorTest, NotifiesOnlyRealChanges)
+{
+    HistoryItemDecorator decorator(item(u"a"_s));
+    QSignalSpy visible(&decorator, &HistoryItemDecorator::visibleChanged);
+    QSignalSpy title(&decorator, &HistoryItemDecorator::titleChanged);
+    decorator.setVisible(true);
+    decorator.setTitle(u"a"_s);
+    decorator.setTitle(u"b"_s);
+    EXPECT_EQ(visible.count(), 0);
+    EXPECT_EQ(title.count(), 1);
+}
+
+QByteArray png(QSize size, QColor colour = Qt::blue)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return test::pngBytes(picture);
+}
+
+// A decorator measures its image without decoding it, and decodes only what
+// a view asks for, off the main thread; a decorator gone by then is no trouble.
+TEST_F(DecoratorTest, MeasuresItsImageAndDecodesOnlyWhatIsAskedFor)
+{
+    const auto record = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({4000, 1000}))});
+    auto early = std::make_unique<HistoryItemDecorator>(record);
+    early->requestThumbnail();
+    early.reset();
+    HistoryItemDecorator decorator(record);
+    QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
+    ASSERT_TRUE(test::waitFor([&] { return sized.count() == 1; }));
+    // imageMaxHeight 40 in a 340-wide row.
+    EXPECT_EQ(decorator.thumbnailSize(), QSize(160, 40));
+    EXPECT_TRUE(decorator.thumbnailImage().isNull());
+    EXPECT_TRUE(decorator.previewImage().isNull());
+
+    QSignalSpy thumbnail(&decorator, &HistoryItemDecorator::thumbnailChanged);
+    decorator.requestThumbnail();
+    decorator.requestThumbnail(); // asked once until answered
+    ASSERT_TRUE(test::waitFor([&] { return thumbnail.count() == 1; }));
+    EXPECT_EQ(decorator.thumbnailImage().size(), decorator.thumbnailSize());
+    EXPECT_TRUE(decorator.previewImage().isNull());
+    EXPECT_EQ(sized.count(), 1); // the row kept its height
+
+    QSignalSpy preview(&decorator, &HistoryItemDecorator::previewImageChanged);
+    decorator.requestPreviewImage();
+    EXPECT_TRUE(decorator.isPreviewImagePending());
+    ASSERT_TRUE(test::waitFor([&] { return preview.count() == 1; }));
+    EXPECT_FALSE(decorator.isPreviewImagePending());
+    EXPECT_EQ(decorator.previewImage().size(), QSize(2048, 512)); // the preview's size for the screen
+
+    decorator.releasePreviewImage();
+    decorator.releaseThumbnail();
+    EXPECT_TRUE(decorator.previewImage().isNull());
+    EXPECT_TRUE(decorator.thumbnailImage().isNull());
+    EXPECT_EQ(decorator.thumbnailSize(), QSize(160, 40));
+}
+
+// A header that promises an image whose data is gone: the row gives the
+// thumbnail's place back, the preview is answered without an image.
+TEST_F(DecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
+{
+    const auto whole = png({100, 50});
+    const auto record
+        = HistoryItem::create({HistoryItemContent(PasteboardType::png(), whole.left(whole.indexOf("IDAT") + 10))});
+    HistoryItemDecorator decorator(record);
+    ASSERT_TRUE(test::waitFor([&] { return decorator.thumbnailSize() == QSize(80, 40); }));
+    QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
+    decorator.requestThumbnail();
+    decorator.requestPreviewImage();
+    ASSERT_TRUE(test::waitFor([&] { return sized.count() == 1 && !decorator.isPreviewImagePending(); }));
+    EXPECT_TRUE(decorator.thumbnailSize().isEmpty());
+    EXPECT_TRUE(decorator.thumbnailImage().isNull());
+    EXPECT_TRUE(decorator.previewImage().isNull());
+}
+
+// Only the latest painted rows keep their thumbnails.
+TEST_F(DecoratorTest, HoldsAtMostTheCapacitysThumbnails)
+{
+    auto &shown = ShownImages::shared();
+    const int capacity = shown.capacity();
+    shown.setCapacity(2);
+    std::vector<std::unique_ptr<HistoryItemDecorator>> decorators;
+    for (const auto colour : {Qt::red, Qt::green, Qt::blue})
+        decorators.push_back(std::make_unique<HistoryItemDecorator>(
+            HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({10, 10}, colour))})));
+    shown.waitForDone();
+    QCoreApplication::processEvents();
+    for (const auto &decorator : decorators) {
+        decorator->requestThumbnail();
+        shown.waitForDone();
+    }
+    EXPECT_TRUE(decorators[0]->thumbnailImage().isNull());
+    EXPECT_FALSE(decorators[1]->thumbnailImage().isNull());
+    EXPECT_FALSE(decorators[2]->thumbnailImage().isNull());
+    // Painted again, the oldest becomes the latest.
+    decorators[1]->requestThumbnail();
+    decorators[0]->requestThumbnail();
+    shown.waitForDone();
+    EXPECT_FALSE(decorators[0]->thumbnailImage().isNull());
+    EXPECT_FALSE(decorators[1]->thumbnailImage().isNull());
+    EXPECT_TRUE(decorators[2]->thumbnailImage().isNull());
+    EXPECT_EQ(shown.heldThumbnails(), 2);
+    shown.setCapacity(capacity);
+}
+
+} // namespace

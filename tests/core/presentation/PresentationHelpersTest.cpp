@@ -1,0 +1,48 @@
+#include "core/presentation/ColorImage.h"
+#include "core/presentation/ImageResizing.h"
+
+#include <gtest/gtest.h>
+
+using namespace pastiva;
+using namespace Qt::StringLiterals;
+
+TEST(ImageResizing, ScalesDownToFitAndNeverUp)
+{
+    const std::pair<QSize, QSize> cases[] = {
+        {{100, 50}, {80, 40}},
+        {{680, 20}, {340, 10}},
+        {{30, 30}, {30, 30}},
+        {{200, 20}, {200, 20}},
+    };
+    for (const auto &[size, expected] : cases) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        EXPECT_EQ(resized(image, QSizeF(340, 40)).size(), expected) << size.width() << "x" << size.height();
+    }
+    EXPECT_TRUE(resized(QImage(), QSizeF(340, 40)).isNull());
+}
+
+TEST(ColorImage, AcceptsExactlyTheHexForms)
+{
+    const std::pair<QString, std::optional<QColor>> cases[] = {
+        {u"#ff0000"_s, QColor(255, 0, 0)},
+        {u"0F0"_s, QColor(0, 255, 0)},
+        {u"#0f08"_s, QColor(0, 255, 0, 0x88)},
+        {u"12345678"_s, QColor(0x12, 0x34, 0x56, 0x78)},
+        {u"#FfFfFf"_s, QColor(255, 255, 255)},
+        {u"#ff00"_s, QColor(255, 255, 0, 0)},
+        {u"ff000"_s, std::nullopt},
+        {u"##fff"_s, std::nullopt},
+        {u"#ggg"_s, std::nullopt},
+        {u" #fff"_s, std::nullopt},
+        {u"red"_s, std::nullopt},
+        {u""_s, std::nullopt},
+        {u"#"_s, std::nullopt},
+    };
+    for (const auto &[text, color] : cases)
+        EXPECT_EQ(ColorImage::parse(text), color) << text.toStdString();
+    const auto swatch = ColorImage::from(u"#ff0000"_s);
+    EXPECT_EQ(swatch.size(), QSize(12, 12));
+    EXPECT_EQ(swatch.pixelColor(6, 6), QColor(255, 0, 0));
+    EXPECT_TRUE(ColorImage::from(u"hello"_s).isNull());
+}

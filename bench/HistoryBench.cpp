@@ -45,7 +45,7 @@ struct Fixture {
     {
         (void)defaults.setValue(Keys::size, limit > 0 ? limit : count + 1000000);
         QString error;
-        const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+        const auto url = Storage::urlIn(directory.path());
         {
             auto filling = Storage::open(url, defaults, nullptr, &error);
             for (int i = 0; i < count; ++i)

@@ -106,7 +106,7 @@ struct Fixture {
     explicit Fixture(bool windowAtFirstUse = false)
     {
         QString error;
-        const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+        const auto url = Storage::urlIn(directory.path());
         {
             auto filling = Storage::open(url, defaults, nullptr, &error);
             for (int i = 0; i < textCount + imageCount; ++i) {

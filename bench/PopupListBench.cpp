@@ -106,7 +106,7 @@ struct Fixture {
         (void)defaults.setValue(Keys::size, items);
         (void)defaults.setValue(Keys::showApplicationIcons, true);
         QString error;
-        const auto url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+        const auto url = Storage::urlIn(directory.path());
         {
             auto filling = Storage::open(url, defaults, nullptr, &error);
             QRandomGenerator random(42);

@@ -25,7 +25,7 @@ HistoryItemPtr textItem(int i)
 struct Fixture {
     QTemporaryDir directory;
     Defaults defaults{directory.path() + QStringLiteral("/config")};
-    QString url = directory.path() + QStringLiteral("/Dunmarra/Storage.sqlite");
+    QString url = Storage::urlIn(directory.path());
 
     std::unique_ptr<Storage> open()
     {

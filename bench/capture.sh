@@ -99,7 +99,7 @@ for pace in "${paces[@]}"; do
     mkdir -p build-bench/traces
     cat "$times" "$home/log-$pace" >"build-bench/traces/capture-$pace.txt"
   fi
-  python3 - "$home/data/Dunmarra/Storage.sqlite" "$times" "$offset" "$copies" "$pace" "$home/log-$pace" <<'PY'
+  python3 - "$(history_database "$home")" "$times" "$offset" "$copies" "$pace" "$home/log-$pace" <<'PY'
 import sqlite3, statistics, sys
 database, times, offset, copies, pace = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 made, requested, listed = {}, {}, {}

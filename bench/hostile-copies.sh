@@ -28,7 +28,7 @@ copier=
 trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier 2>/dev/null; rm -rf "$home"' EXIT
 pastiva="$build/src/app/pastiva"
 use_private_home "$pastiva" "$home"
-database="$home/data/Dunmarra/Storage.sqlite"
+database="$(history_database "$home")"
 
 now() { date +%s.%N; }
 peak_kb() { awk '/VmHWM/ { print $2 }' "/proc/$running/status"; }

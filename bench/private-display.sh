@@ -9,6 +9,11 @@ use_private_home() { # PASTIVA FOLDER
   "$1" defaults write notificationSounds false >/dev/null
 }
 
+# Where the program keeps its history under a home made by use_private_home.
+history_database() { # FOLDER
+  echo "$1/data/Dunmarra/Storage.sqlite"
+}
+
 # COUNT distinct one-line texts of everyday lengths into FILE, the same for
 # every run and peer: mostly a few words or a line, some paragraphs, a few of
 # a page.

@@ -45,7 +45,7 @@ trap 'kill "$xvfb" "$DBUS_SESSION_BUS_PID" $copier $running $poller 2>/dev/null;
 pastiva="$build/src/app/pastiva"
 burst="$build/tests/helpers/clipboard_burst"
 use_private_home "$pastiva" "$home"
-database="$home/data/Dunmarra/Storage.sqlite"
+database="$(history_database "$home")"
 
 now() { date +%s.%N; }
 ms_since() { python3 -c "print(round(($(now) - $1) * 1000))"; }

@@ -3,6 +3,7 @@
 // Pastiva as users run it: a separate process on a private X server and
 // session bus, copies made by other programs, and everything checked through
 // its command line, the clipboard and its database file.
+#include "core/storage/Storage.h"
 #include "support/DatabaseQuery.h"
 #include "support/PrivateBus.h"
 #include "support/ProgramRun.h"
@@ -128,7 +129,7 @@ protected:
             titles << line.section(u'\t', 2);
         return titles;
     }
-    QString database() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
+    QString database() const { return Storage::urlIn(m_home.dataHome()); }
     qint64 query(const char *sql) const { return queryNumber(database(), sql); }
 
     TemporaryHome m_home;

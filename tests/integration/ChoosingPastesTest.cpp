@@ -33,7 +33,7 @@ TEST(ChoosingPastes, TheItemReachesTheWindowInFront)
     test::TemporaryHome home;
     Defaults defaults(home.configHome() + u"/Pastiva"_s);
     QString error;
-    auto storage = Storage::open(home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults, nullptr, &error);
+    auto storage = Storage::open(Storage::urlIn(home.dataHome()), defaults, nullptr, &error);
     ASSERT_TRUE(storage) << error.toStdString();
 
     freedesktop::DesktopEntries entries;
@@ -75,7 +75,7 @@ TEST(ChoosingPastes, XtermGetsTheItemThroughThePrimarySelection)
     test::TemporaryHome home;
     Defaults defaults(home.configHome() + u"/Pastiva"_s);
     QString error;
-    auto storage = Storage::open(home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults, nullptr, &error);
+    auto storage = Storage::open(Storage::urlIn(home.dataHome()), defaults, nullptr, &error);
     ASSERT_TRUE(storage) << error.toStdString();
 
     freedesktop::DesktopEntries entries;

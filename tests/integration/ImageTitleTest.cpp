@@ -21,7 +21,7 @@ TEST(ImageTitle, AnImageOfTextIsTitledWithThatText)
     Defaults defaults(home.configHome() + u"/Pastiva"_s);
     TesseractTextRecognizer recognizer;
     QString error;
-    auto storage = Storage::open(home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults, &recognizer, &error);
+    auto storage = Storage::open(Storage::urlIn(home.dataHome()), defaults, &recognizer, &error);
     ASSERT_TRUE(storage) << error.toStdString();
 
     QImage picture(640, 160, QImage::Format_RGB32);

@@ -37,7 +37,7 @@ protected:
     HistoryFixture()
     {
         QString error;
-        m_storage = Storage::open(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, defaults(), nullptr, &error);
+        m_storage = Storage::open(Storage::urlIn(m_home.dataHome()), defaults(), nullptr, &error);
         m_clipboard = std::make_unique<Clipboard>(m_pasteboard, defaults(), m_storage->mainContext());
         m_appState = std::make_unique<AppState>(
             History::Dependencies{m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, &m_notifier, m_clock});

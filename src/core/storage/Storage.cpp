@@ -96,8 +96,12 @@ Storage &Storage::shared()
 
 QString Storage::standardUrl()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Dunmarra/Storage.sqlite");
+    return urlIn(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString Storage::urlIn(const QString &dataHome)
+{
+    return dataHome + QStringLiteral("/Dunmarra/Storage.sqlite");
 }
 
 } // namespace pastiva

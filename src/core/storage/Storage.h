@@ -34,6 +34,9 @@ public:
     // The recognizer the shared store uses for images; set before first use.
     static void setSharedTextRecognizer(const TextRecognizer *recognizer);
     static QString standardUrl();
+    // The history's file in the data folder `dataHome`: where the program
+    // keeps it when $XDG_DATA_HOME is `dataHome`.
+    static QString urlIn(const QString &dataHome);
 
     QString url() const { return m_url; }
     ModelContext &mainContext() { return *m_context; }

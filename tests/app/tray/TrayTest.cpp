@@ -2,6 +2,7 @@
 // private X server with openbox, shown by a real XEmbed tray (trayer) or
 // registered with a StatusNotifierItem watcher on a private session bus, and
 // clicked with xdotool.
+#include "core/storage/Storage.h"
 #include "support/DatabaseQuery.h"
 #include "support/PrivateBus.h"
 #include "support/ProgramRun.h"
@@ -373,8 +374,7 @@ TEST_F(TrayIcon, MenuQuitEndsTheProgramAndClearsTheHistoryWhenAsked)
     ASSERT_TRUE(m_pastiva.waitForFinished(30000)) << "still running after Quit";
     EXPECT_EQ(m_pastiva.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_pastiva.exitCode(), 0);
-    EXPECT_EQ(
-        test::queryNumber(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, "SELECT COUNT(*) FROM HistoryItem"), 0);
+    EXPECT_EQ(test::queryNumber(Storage::urlIn(m_home.dataHome()), "SELECT COUNT(*) FROM HistoryItem"), 0);
 }
 
 TEST_F(TrayIcon, MenuAboutShowsOneWindowBroughtToTheFront)

@@ -288,7 +288,7 @@ TEST_F(HistoryTest, ACopyIsStoredWithWhatItChanges)
         {"merges into the earlier copy", 10, "b", 3, true, 2},
         {"trims and merges", 3, "b", 2, false, 2},
     };
-    const auto database = m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s;
+    const auto database = Storage::urlIn(m_home.dataHome());
     for (const auto &[name, limit, copied, rows, keepsA, copiesOfCopied] : cases) {
         SCOPED_TRACE(name);
         history().clearAll();
@@ -316,7 +316,7 @@ TEST_F(HistoryTest, CopiesThatWaitedTogetherAreStoredTogetherInOrder)
     m_clipboard->checkForChangesInPasteboard();
     EXPECT_EQ(titles(history().all()), (QStringList{u"e"_s, u"d"_s, u"b"_s, u"c"_s}));
     EXPECT_FALSE(m_storage->mainContext().hasChanges());
-    const auto database = m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s;
+    const auto database = Storage::urlIn(m_home.dataHome());
     EXPECT_EQ(test::queryNumber(database, "SELECT count(*) FROM HistoryItem"), 4);
     EXPECT_EQ(test::queryNumber(database, "SELECT numberOfCopies FROM HistoryItem WHERE title = 'b'"), 2);
     const char *inOrder = "SELECT group_concat(title, '') = 'cbde' FROM (SELECT title FROM HistoryItem ORDER BY id)";

@@ -55,7 +55,7 @@ TEST_F(Pins, LeaveOutTheLettersOfThePopupShortcuts)
 TEST_F(Pins, AreHandedOutUntilNoneIsLeft)
 {
     QString error;
-    auto storage = Storage::open(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, m_defaults, nullptr, &error);
+    auto storage = Storage::open(Storage::urlIn(m_home.dataHome()), m_defaults, nullptr, &error);
     ASSERT_TRUE(storage);
     auto &context = storage->mainContext();
     const QSet<QString> supported{u"b"_s, u"c"_s};

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QWaitCondition>
@@ -41,7 +42,8 @@ public:
 
 class StorageTest : public testing::Test {
 protected:
-    QString url() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
+    QString url() const { return Storage::urlIn(m_home.dataHome()); }
+    QString folder() const { return QFileInfo(url()).path(); }
 
     std::unique_ptr<Storage> open()
     {
@@ -92,7 +94,7 @@ TEST_F(StorageTest, CreatesAPrivateDatabaseAndReadsItBack)
         ASSERT_TRUE(context.save());
     }
     EXPECT_EQ(modeOf(url()), 0600u);
-    EXPECT_EQ(modeOf(m_home.dataHome() + u"/Dunmarra"_s), 0700u);
+    EXPECT_EQ(modeOf(folder()), 0700u);
     EXPECT_EQ(countRows("HistoryItem"), 2);
 
     auto storage = open();
@@ -319,8 +321,8 @@ TEST_F(StorageProcess, AFileThatIsNotOursStopsTheStartAndIsLeftAlone)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(m_home.dataHome() + u"/Dunmarra"_s).removeRecursively();
-        QDir().mkpath(m_home.dataHome() + u"/Dunmarra"_s);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
         const auto before = c.make(url());
         ASSERT_FALSE(before.isEmpty());
         auto *writer = start();
@@ -330,7 +332,7 @@ TEST_F(StorageProcess, AFileThatIsNotOursStopsTheStartAndIsLeftAlone)
         QFile file(url());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before);
-        EXPECT_EQ(QDir(m_home.dataHome() + u"/Dunmarra"_s).entryList(QDir::Files), QStringList{u"Storage.sqlite"_s});
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(url()).fileName()});
     }
 }
 

@@ -2,6 +2,7 @@
 // headless sway and a private session bus, copies made by other Wayland
 // programs, and everything checked through its command line, wl-paste and
 // its database file.
+#include "core/storage/Storage.h"
 #include "support/DatabaseQuery.h"
 #include "support/PrivateBus.h"
 #include "support/ProgramRun.h"
@@ -80,10 +81,7 @@ protected:
         m_owner.start(QStringLiteral(PASTIVA_TEST_HELPERS "/wayland_offer"), offers);
         ASSERT_TRUE(waitFor([&] { return m_owner.readAllStandardOutput().contains("offered"); }));
     }
-    qint64 query(const char *sql) const
-    {
-        return test::queryNumber(m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s, sql);
-    }
+    qint64 query(const char *sql) const { return test::queryNumber(Storage::urlIn(m_home.dataHome()), sql); }
 
     test::TemporaryHome m_home;
     test::SwayServer m_sway;

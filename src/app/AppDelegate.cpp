@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/LinuxPlatform.h"
 #include "app/PanelOnFirstUse.h"
 #include "app/StartupTrace.h"
 #include "app/dbus/AutomationService.h"
@@ -21,8 +20,10 @@
 #include "core/storage/TextRecognitionQueue.h"
 #include "core/time/Scheduler.h"
 #include "core/updates/SoftwareUpdater.h"
+#include "platform/HotkeyService.h"
 #include "platform/KeyCodeMapper.h"
 #include "platform/KeyboardSimulator.h"
+#include "platform/TextRecognizer.h"
 #include "ui/about/AboutDialog.h"
 #include "ui/dialogs/Confirmations.h"
 #include "ui/popup/ContentView.h"
@@ -37,9 +38,9 @@
 namespace pastiva {
 
 AppDelegate::AppDelegate(
-    std::unique_ptr<LinuxPlatform> platform, std::unique_ptr<AutomationService> automationService, QObject *parent)
+    const PlatformServices &platform, std::unique_ptr<AutomationService> automationService, QObject *parent)
     : QObject(parent)
-    , m_platform(std::move(platform))
+    , m_platform(platform)
     , m_automationService(std::move(automationService))
 {
 }
@@ -56,17 +57,16 @@ AppDelegate::~AppDelegate()
 void AppDelegate::applicationWillFinishLaunching()
 {
     auto &defaults = Defaults::shared();
-    Storage::setSharedTextRecognizer(&m_platform->textRecognizer);
-    ApplicationImageCache::setSharedApplications(&m_platform->installedApplications);
+    Storage::setSharedTextRecognizer(&m_platform.textRecognizer);
+    ApplicationImageCache::setSharedApplications(&m_platform.installedApplications);
     auto &context = Storage::shared().mainContext(); // ends the program when the database cannot be opened
     StartupTrace::mark("storage");
 
-    m_notifier = std::make_unique<Notifier>(m_platform->notifications, m_platform->sounds, defaults);
-    m_clipboard = std::make_unique<Clipboard>(*m_platform->pasteboard, defaults, context);
-    m_clipboard->setServices(
-        {m_notifier.get(), m_platform->keyCodeMapper.get(), m_platform->keyboard.get(), m_platform->pasteFocus});
+    m_notifier = std::make_unique<Notifier>(m_platform.notifications, m_platform.sounds, defaults);
+    m_clipboard = std::make_unique<Clipboard>(m_platform.pasteboard, defaults, context);
+    m_clipboard->setServices({m_notifier.get(), &m_platform.keyCodeMapper, m_platform.keyboard, m_platform.pasteFocus});
     m_appState = std::make_unique<AppState>(
-        History::Dependencies{context, *m_clipboard, defaults, *m_platform->keyCodeMapper, m_notifier.get()});
+        History::Dependencies{context, *m_clipboard, defaults, m_platform.keyCodeMapper, m_notifier.get()});
 
     StartupTrace::mark("app state");
     m_appState->setWindows(
@@ -80,7 +80,7 @@ void AppDelegate::applicationWillFinishLaunching()
     defaults.observe(Keys::clipboardCheckInterval, this, [this](double) { m_clipboard->start(); });
 
     m_updater = std::make_unique<SoftwareUpdater>(QUrl(QStringLiteral(PASTIVA_UPDATE_FEED)),
-        QVersionNumber::fromString(QStringLiteral(PASTIVA_VERSION)), m_platform->updateFeed, m_platform->notifications,
+        QVersionNumber::fromString(QStringLiteral(PASTIVA_VERSION)), m_platform.updateFeed, m_platform.notifications,
         Scheduler::main());
     StartupTrace::mark("updater");
     m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
@@ -120,7 +120,7 @@ void AppDelegate::wireHotkey()
 {
     auto &popup = m_appState->popup();
     auto &hotkeys = popupHotkeys();
-    if (auto *keyboard = m_platform->keyboard.get())
+    if (auto *keyboard = m_platform.keyboard)
         popup.setHeldModifiers([keyboard] { return keyboard->heldModifiers(); });
     popup.setHotkeyService(&hotkeys);
     // After the popup's own observer has handed a new shortcut to the service.
@@ -131,7 +131,7 @@ void AppDelegate::wireHotkey()
 
 HotkeyService &AppDelegate::popupHotkeys()
 {
-    return m_platform->popupHotkeys;
+    return m_platform.popupHotkeys;
 }
 
 void AppDelegate::reportRefusedHotkey()
@@ -139,7 +139,7 @@ void AppDelegate::reportRefusedHotkey()
     const auto shortcut = Defaults::shared().value(Keys::popupShortcut);
     if (!shortcut || !popupHotkeys().isRefused(QStringLiteral("popup")))
         return;
-    const auto key = m_platform->keyCodeMapper->key(shortcut->keyCode);
+    const auto key = m_platform.keyCodeMapper.key(shortcut->keyCode);
     const auto chord = modifierDescription(shortcut->modifiers)
         + (key ? QKeySequence(*key).toString() : QString::number(shortcut->keyCode));
     qCWarning(pastivaLog).noquote() << "Cannot use" << chord
@@ -151,12 +151,12 @@ void AppDelegate::createPanel()
 {
     m_panel = std::make_unique<PanelOnFirstUse>(m_appState->popup(), [this] {
         auto &defaults = Defaults::shared();
-        auto *content = new ContentView(*m_appState, defaults, *m_platform->keyCodeMapper);
+        auto *content = new ContentView(*m_appState, defaults, m_platform.keyCodeMapper);
         auto panel = std::make_unique<FloatingPanel>(
-            FloatingPanel::Services{defaults, m_platform->screens, m_platform->windowFocus, m_platform->compositor},
+            FloatingPanel::Services{defaults, m_platform.screens, m_platform.windowFocus, m_platform.compositor},
             content, [this] { m_appState->popup().reset(); });
         m_confirmations
-            = std::make_unique<Confirmations>(m_appState->footer(), defaults, m_platform->windowFocus, *panel);
+            = std::make_unique<Confirmations>(m_appState->footer(), defaults, m_platform.windowFocus, *panel);
         StartupTrace::mark("popup window, at its first use");
         return panel;
     });
@@ -172,11 +172,11 @@ void AppDelegate::openPreferences()
     if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<settings::SettingsWindow>(settings::SettingsServices{
             .defaults = Defaults::shared(),
-            .launchAtLogin = m_platform->launchAtLogin,
-            .keyCodeMapper = *m_platform->keyCodeMapper,
+            .launchAtLogin = m_platform.launchAtLogin,
+            .keyCodeMapper = m_platform.keyCodeMapper,
             .hotkeys = &popupHotkeys(),
             .appState = m_appState.get(),
-            .applications = &m_platform->installedApplications,
+            .applications = &m_platform.installedApplications,
             .databasePath = Storage::shared().url(),
             .updates = updateChecks(),
         });
@@ -223,7 +223,7 @@ void AppDelegate::applicationWillTerminate()
     auto &storage = Storage::shared();
     // Quitting waits for no image's text (a hung helper would hold it for
     // good), and recognition still running must not outlive its recognizer.
-    m_platform->textRecognizer.stop();
+    m_platform.textRecognizer.stop();
     storage.textRecognition().stop();
     QString error;
     if (!storage.mainContext().saveAndWait(&error))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlatformServices.h"
+
 #include <QObject>
 
 #include <memory>
@@ -21,7 +23,6 @@ class HotkeyService;
 class Notifier;
 class PanelOnFirstUse;
 class SoftwareUpdater;
-struct LinuxPlatform;
 namespace settings {
 class SettingsWindow;
 struct UpdateChecks;
@@ -36,8 +37,8 @@ class AppDelegate final : public QObject {
 
 public:
     // `automationService` is on the bus already; it serves once the history
-    // is loaded.
-    AppDelegate(std::unique_ptr<LinuxPlatform> platform, std::unique_ptr<AutomationService> automationService,
+    // is loaded. The platform's backends outlive the delegate.
+    AppDelegate(const PlatformServices &platform, std::unique_ptr<AutomationService> automationService,
         QObject *parent = nullptr);
     ~AppDelegate() override;
 
@@ -69,7 +70,7 @@ private:
     void reportRefusedHotkey();
     HotkeyService &popupHotkeys();
 
-    std::unique_ptr<LinuxPlatform> m_platform;
+    const PlatformServices m_platform;
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<AppState> m_appState;

@@ -137,7 +137,7 @@ int run(int argc, char *argv[])
     UnixSignalWatcher unixSignals({SIGINT, SIGTERM, SIGHUP});
     QObject::connect(&unixSignals, &UnixSignalWatcher::received, &application, &QCoreApplication::quit);
 
-    AppDelegate delegate(std::move(platform), std::move(automationService));
+    AppDelegate delegate(platform->services(), std::move(automationService));
     delegate.applicationWillFinishLaunching();
     StartupTrace::mark("first half");
     delegate.applicationDidFinishLaunching();

@@ -69,6 +69,26 @@ LinuxPlatform::~LinuxPlatform()
     keyboard.reset();
 }
 
+PlatformServices LinuxPlatform::services()
+{
+    return {
+        .pasteboard = *pasteboard,
+        .keyCodeMapper = *keyCodeMapper,
+        .keyboard = keyboard.get(),
+        .windowFocus = windowFocus,
+        .pasteFocus = pasteFocus,
+        .screens = screens,
+        .compositor = compositor,
+        .popupHotkeys = popupHotkeys,
+        .notifications = notifications,
+        .sounds = sounds,
+        .textRecognizer = textRecognizer,
+        .installedApplications = installedApplications,
+        .launchAtLogin = launchAtLogin,
+        .updateFeed = updateFeed,
+    };
+}
+
 bool LinuxPlatform::createX11(QString *error)
 {
     keyCodeMapper = x11Keyboard.valid() ? x11::XkbKeyCodeMapper::create(x11Keyboard.get(), error)

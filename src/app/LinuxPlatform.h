@@ -3,6 +3,7 @@
 #include "app/OnDemandTextRecognizer.h"
 #include "app/OnDemandUpdateFeed.h"
 #include "platform/HandOverHotkeyService.h"
+#include "platform/PlatformServices.h"
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/AutostartEntry.h"
@@ -48,6 +49,9 @@ struct LinuxPlatform {
     // None, with the reason, when the session's display cannot be used.
     static std::unique_ptr<LinuxPlatform> create(Session session, QString *error);
     ~LinuxPlatform();
+
+    // The backends below, as the interfaces the rest of the program knows.
+    PlatformServices services();
 
     Session session = Session::x11;
     freedesktop::DesktopEntries desktopEntries;

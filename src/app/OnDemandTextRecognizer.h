@@ -44,9 +44,8 @@ public:
     TextRecognition recognizeEncoded(const QByteArray &encoded, qint64 maximumPixels) const override;
     // Ends the helper.
     void releaseIdle() const override;
-    // Gives up at once on the image being read and on every later one, for
-    // quitting: what is being read then keeps its title as it is. Any thread.
-    void stop() const;
+    // What is being read when it stops keeps its title as it is.
+    void stop() const override;
 
     // The helper's process id while it runs, else 0 (for tests; any thread).
     pid_t helper() const { return m_helper; }

@@ -35,6 +35,9 @@ public:
     // its data), when none is expected for a while; the next call loads it
     // again. Calls in flight are not disturbed.
     virtual void releaseIdle() const { }
+    // Gives up at once on what is being read and on every later call, for
+    // quitting: quitting waits for no image's text. Any thread.
+    virtual void stop() const { }
 };
 
 } // namespace pastiva

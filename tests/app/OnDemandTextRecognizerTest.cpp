@@ -56,7 +56,7 @@ QString script(const QTemporaryDir &folder, const QString &name, const QByteArra
 
 } // namespace
 
-TEST(OnDemandTextRecognizer, ReadsImagesInAHelperThatEndsWhenIdle)
+TEST(OnDemandTextRecognizerTest, ReadsImagesInAHelperThatEndsWhenIdle)
 {
     const OnDemandTextRecognizer recognizer(helperProgram);
     EXPECT_EQ(recognizer.helper(), 0); // nothing runs before the first image
@@ -107,7 +107,7 @@ TEST(OnDemandTextRecognizer, ReadsImagesInAHelperThatEndsWhenIdle)
     EXPECT_NE(recognizer.helper(), first);
 }
 
-TEST(OnDemandTextRecognizer, SaysWhyWhenTheHelperCannotRead)
+TEST(OnDemandTextRecognizerTest, SaysWhyWhenTheHelperCannotRead)
 {
     const auto png = test::pngBytes(textImage({u"Quarterly report"_s}));
     // Sends back what it is sent: the image's size is no answer.
@@ -139,7 +139,7 @@ TEST(OnDemandTextRecognizer, SaysWhyWhenTheHelperCannotRead)
 // A helper that never answers (one that hangs, or was stopped) must not hold
 // up every later image: past the time limit it is ended and the image has no
 // title, as when a helper dies; the next image gets a new helper.
-TEST(OnDemandTextRecognizer, EndsAHelperThatGivesNoAnswerInTime)
+TEST(OnDemandTextRecognizerTest, EndsAHelperThatGivesNoAnswerInTime)
 {
     QTemporaryDir folder;
     // It tells its process id, kept by exec.
@@ -165,7 +165,7 @@ TEST(OnDemandTextRecognizer, EndsAHelperThatGivesNoAnswerInTime)
 
 // Quitting waits for no answer, however long the time limit: the image being
 // read is given up at once, and so is every later one, without a helper.
-TEST(OnDemandTextRecognizer, GivesUpAtOnceWhenStopped)
+TEST(OnDemandTextRecognizerTest, GivesUpAtOnceWhenStopped)
 {
     QTemporaryDir folder;
     const QString silent = script(folder, u"silent"_s, "#!/bin/sh\nexec sleep 1000\n");

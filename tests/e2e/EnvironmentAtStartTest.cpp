@@ -13,13 +13,13 @@ using pastiva::test::waitFor;
 
 namespace {
 
-using pastiva::test::RunningPastiva;
+class EnvironmentAtStartTest : public pastiva::test::RunningPastiva { };
 
 // The database and the keyboard's layout are read on threads started before
 // Qt, and Qt's start changes the environment (it takes its start-up
 // notification's variable out): those threads must have been handed what
 // they need from it before, as an unlocked read races with the change.
-TEST_F(RunningPastiva, ThreadsStartedBeforeQtReadNoEnvironmentWhileItStarts)
+TEST_F(EnvironmentAtStartTest, ThreadsStartedBeforeQtReadNoEnvironmentWhileItStarts)
 {
     const QString reads = m_home.path() + u"/environment-reads"_s;
     {

@@ -23,7 +23,7 @@ namespace {
 // Not /usr: a rule that ignores the prefix puts its file outside it.
 const auto prefix = u"/usr/local"_s;
 
-class InstalledPastiva : public testing::Test {
+class InstalledPastivaTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -70,7 +70,7 @@ protected:
     static inline pastiva::test::ProgramRun *s_install = nullptr;
 };
 
-TEST_F(InstalledPastiva, PutsEachFileWhereTheDesktopLooksForIt)
+TEST_F(InstalledPastivaTest, PutsEachFileWhereTheDesktopLooksForIt)
 {
     QStringList expected;
     for (const auto &path : {u"bin/pastiva"_s, u"share/applications/com.norvell.Pastiva.desktop"_s,
@@ -95,7 +95,7 @@ TEST_F(InstalledPastiva, PutsEachFileWhereTheDesktopLooksForIt)
     EXPECT_EQ(desktop.value(u"Desktop Entry/Exec"_s).toString(), u"pastiva"_s);
 }
 
-TEST_F(InstalledPastiva, TheManualPageCoversEveryCommandAndOptionOfTheHelp)
+TEST_F(InstalledPastivaTest, TheManualPageCoversEveryCommandAndOptionOfTheHelp)
 {
     // Outside a desktop session: no display, no session bus.
     const auto help = pastiva({u"--help"_s});
@@ -125,7 +125,7 @@ TEST_F(InstalledPastiva, TheManualPageCoversEveryCommandAndOptionOfTheHelp)
             << "the manual page does not mention " << word.toStdString();
 }
 
-TEST_F(InstalledPastiva, StartsOnAnXServerAnswersAndStopsOnSigterm)
+TEST_F(InstalledPastivaTest, StartsOnAnXServerAnswersAndStopsOnSigterm)
 {
     pastiva::test::XvfbServer x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();

@@ -21,9 +21,9 @@ using pastiva::test::waitFor;
 const auto popupTitle = u"Pastiva"_s;
 const auto questionTitle = u"Clear the clipboard history?"_s;
 
-class Popup : public pastiva::test::RunningPastiva {
+class PopupTest : public pastiva::test::RunningPastiva {
 protected:
-    Popup()
+    PopupTest()
         : RunningPastiva(pastiva::test::XvfbServer::WindowManager::openbox)
     {
     }
@@ -68,7 +68,7 @@ protected:
     HelperWindow m_edit{u"line_edit_window"_s, {}};
 };
 
-TEST_F(Popup, OpensAtThePointerFiltersAndCopiesWithReturn)
+TEST_F(PopupTest, OpensAtThePointerFiltersAndCopiesWithReturn)
 {
     xdotool({u"mousemove"_s, u"400"_s, u"300"_s});
     openWithHotkey();
@@ -85,7 +85,7 @@ TEST_F(Popup, OpensAtThePointerFiltersAndCopiesWithReturn)
     EXPECT_EQ(m_edit.ask("text"), QString());
 }
 
-TEST_F(Popup, PastesIntoTheWindowBeforeItWithAltReturn)
+TEST_F(PopupTest, PastesIntoTheWindowBeforeItWithAltReturn)
 {
     openWithHotkey();
     xdotool({u"type"_s, u"third"_s});
@@ -95,7 +95,7 @@ TEST_F(Popup, PastesIntoTheWindowBeforeItWithAltReturn)
     EXPECT_FALSE(popupShown());
 }
 
-TEST_F(Popup, HoldingTheHotkeyStepsDownAndLettingGoChooses)
+TEST_F(PopupTest, HoldingTheHotkeyStepsDownAndLettingGoChooses)
 {
     xdotool({u"keydown"_s, u"super+shift"_s});
     press(u"c"_s);
@@ -109,7 +109,7 @@ TEST_F(Popup, HoldingTheHotkeyStepsDownAndLettingGoChooses)
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
 }
 
-TEST_F(Popup, EscapeAndClicksElsewhereClose)
+TEST_F(PopupTest, EscapeAndClicksElsewhereClose)
 {
     openWithHotkey();
     press(u"Escape"_s);
@@ -130,7 +130,7 @@ TEST_F(Popup, EscapeAndClicksElsewhereClose)
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
 }
 
-TEST_F(Popup, LaunchingAgainOpensAndClosesIt)
+TEST_F(PopupTest, LaunchingAgainOpensAndClosesIt)
 {
     // The window is made at its first opening: it appears at the height of
     // its list, as at every later opening, rather than growing into it.
@@ -153,7 +153,7 @@ TEST_F(Popup, LaunchingAgainOpensAndClosesIt)
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
 }
 
-TEST_F(Popup, QuestionsKeepThePopupOpenBehindThem)
+TEST_F(PopupTest, QuestionsKeepThePopupOpenBehindThem)
 {
     openWithHotkey();
     press(u"ctrl+alt+BackSpace"_s); // the footer's clear

@@ -29,9 +29,9 @@ using pastiva::test::waitFor;
 
 namespace {
 
-using test::RunningPastiva;
+class RunningPastivaTest : public test::RunningPastiva { };
 
-TEST_F(RunningPastiva, CapturesMergesAndWritesBack)
+TEST_F(RunningPastivaTest, CapturesMergesAndWritesBack)
 {
     start();
     copy("alpha");
@@ -63,7 +63,7 @@ TEST_F(RunningPastiva, CapturesMergesAndWritesBack)
     EXPECT_EQ(m_pastiva.state(), QProcess::Running);
 }
 
-TEST_F(RunningPastiva, KeepsItsSizeDeletesAndClearsAroundPins)
+TEST_F(RunningPastivaTest, KeepsItsSizeDeletesAndClearsAroundPins)
 {
     ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"historySize"_s, u"2"_s}).status, 0);
     {
@@ -103,7 +103,7 @@ TEST_F(RunningPastiva, KeepsItsSizeDeletesAndClearsAroundPins)
     EXPECT_EQ(titles(), QStringList{u"pinned"_s});
 }
 
-TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
+TEST_F(RunningPastivaTest, GetsAnImageIntoTheDocumentsFolder)
 {
     start();
     QImage picture(16, 8, QImage::Format_RGB32);
@@ -123,7 +123,7 @@ TEST_F(RunningPastiva, GetsAnImageIntoTheDocumentsFolder)
 
 // Text recognition is loaded only at the first image: the program must still
 // find it wherever it runs from.
-TEST_F(RunningPastiva, TitlesACopiedImageByTheTextInIt)
+TEST_F(RunningPastivaTest, TitlesACopiedImageByTheTextInIt)
 {
     start();
     const QImage picture = test::textImage({640, 120}, {u"Quarterly report"_s});
@@ -149,7 +149,7 @@ pid_t childNamed(qint64 parent, const QString &name)
 
 // Text recognition that hangs (its helper stopped in the middle of an image)
 // holds up neither the copies that follow nor quitting.
-TEST_F(RunningPastiva, KeepsRecordingAndQuitsWhileTextRecognitionHangs)
+TEST_F(RunningPastivaTest, KeepsRecordingAndQuitsWhileTextRecognitionHangs)
 {
     start();
     QStringList page;
@@ -172,7 +172,7 @@ TEST_F(RunningPastiva, KeepsRecordingAndQuitsWhileTextRecognitionHangs)
     EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 2);
 }
 
-TEST_F(RunningPastiva, GetGivesEachValueWholeInItsOwnEncoding)
+TEST_F(RunningPastivaTest, GetGivesEachValueWholeInItsOwnEncoding)
 {
     start();
     struct Case {
@@ -204,7 +204,7 @@ TEST_F(RunningPastiva, GetGivesEachValueWholeInItsOwnEncoding)
     EXPECT_TRUE(pastiva({u"get"_s, u"4"_s}).out.contains(uR"("text": "abc\u0000def")"_s));
 }
 
-TEST_F(RunningPastiva, ClearsOnQuitWhicheverWayItEnds)
+TEST_F(RunningPastivaTest, ClearsOnQuitWhicheverWayItEnds)
 {
     ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"clearOnQuit"_s, u"true"_s}).status, 0);
     start();
@@ -225,7 +225,7 @@ TEST_F(RunningPastiva, ClearsOnQuitWhicheverWayItEnds)
 
 // Above the bus's message limit a reply in one piece would get Pastiva
 // dropped from the bus, still recording but unreachable.
-TEST_F(RunningPastiva, GetsAnItemLargerThanABusMessageAndStaysReachable)
+TEST_F(RunningPastivaTest, GetsAnItemLargerThanABusMessageAndStaysReachable)
 {
     start();
     const QByteArray large = "large " + QByteArray(80 * 1024 * 1024, 'x');
@@ -240,7 +240,7 @@ TEST_F(RunningPastiva, GetsAnItemLargerThanABusMessageAndStaysReachable)
 
 // A program that lost its bus, or one started without one, must not be
 // joined by a second on the same history, which would store every copy twice.
-TEST_F(RunningPastiva, ASecondPastivaOnTheSameHistoryStaysOut)
+TEST_F(RunningPastivaTest, ASecondPastivaOnTheSameHistoryStaysOut)
 {
     start();
     test::PrivateBus otherBus;
@@ -253,7 +253,7 @@ TEST_F(RunningPastiva, ASecondPastivaOnTheSameHistoryStaysOut)
     EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
 }
 
-TEST_F(RunningPastiva, EndsWhenTheSessionBusIsGoneForGood)
+TEST_F(RunningPastivaTest, EndsWhenTheSessionBusIsGoneForGood)
 {
     start();
     copy("kept");
@@ -265,7 +265,7 @@ TEST_F(RunningPastiva, EndsWhenTheSessionBusIsGoneForGood)
 
 // Markup nested a hundred thousand deep from some program's clipboard: the
 // title is read at once and the program stays responsive.
-TEST_F(RunningPastiva, StaysResponsiveWithDeeplyNestedHtml)
+TEST_F(RunningPastivaTest, StaysResponsiveWithDeeplyNestedHtml)
 {
     start();
     const QByteArray nested = "<div>"_ba.repeated(100'000) + "deep" + "</div>"_ba.repeated(100'000);
@@ -277,7 +277,7 @@ TEST_F(RunningPastiva, StaysResponsiveWithDeeplyNestedHtml)
 // The program is on the bus before its history is loaded: a `list` asked
 // while it starts waits for the whole history, or fails, and never answers
 // with a part of it.
-TEST_F(RunningPastiva, AListAskedWhileItStartsGetsTheWholeHistory)
+TEST_F(RunningPastivaTest, AListAskedWhileItStartsGetsTheWholeHistory)
 {
     start();
     for (const char *text : {"one", "two", "three"})
@@ -293,7 +293,7 @@ TEST_F(RunningPastiva, AListAskedWhileItStartsGetsTheWholeHistory)
     EXPECT_EQ(listed.out, u"1\t-\tthree\n2\t-\ttwo\n3\t-\tone\n"_s);
 }
 
-TEST_F(RunningPastiva, SaysWhenItIsNotRunning)
+TEST_F(RunningPastivaTest, SaysWhenItIsNotRunning)
 {
     const auto listed = pastiva({u"list"_s});
     EXPECT_EQ(listed.status, 3);

@@ -27,10 +27,10 @@ using pastiva::test::waitFor;
 
 namespace {
 
-class SettingsWindowRun : public testing::Test {
+class SettingsWindowRunTest : public testing::Test {
 protected:
-    SettingsWindowRun() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
-    ~SettingsWindowRun() override
+    SettingsWindowRunTest() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
+    ~SettingsWindowRunTest() override
     {
         for (auto *process : {&m_pastiva, &m_tray, &m_windowManager}) {
             if (process->state() != QProcess::NotRunning) {
@@ -146,7 +146,7 @@ protected:
     QProcess m_pastiva;
 };
 
-TEST_F(SettingsWindowRun, FromTheTrayMenuTheWindowWritesWhatTheUserChangesAndFollowsTheCommandLine)
+TEST_F(SettingsWindowRunTest, FromTheTrayMenuTheWindowWritesWhatTheUserChangesAndFollowsTheCommandLine)
 {
     const auto atStart = settingsFile(); // what the start itself writes
     openFromTheTray();

@@ -26,7 +26,7 @@ using namespace pastiva;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-TEST(ChoosingPastes, TheItemReachesTheWindowInFront)
+TEST(ChoosingPastesTest, TheItemReachesTheWindowInFront)
 {
     test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -68,7 +68,7 @@ TEST(ChoosingPastes, TheItemReachesTheWindowInFront)
     EXPECT_FALSE(offered.contains(u"text/html"_s)); // written without formatting
 }
 
-TEST(ChoosingPastes, XtermGetsTheItemThroughThePrimarySelection)
+TEST(ChoosingPastesTest, XtermGetsTheItemThroughThePrimarySelection)
 {
     test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();

@@ -15,7 +15,7 @@
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 
-TEST(ImageTitle, AnImageOfTextIsTitledWithThatText)
+TEST(ImageTitleTest, AnImageOfTextIsTitledWithThatText)
 {
     test::TemporaryHome home;
     Defaults defaults(home.configHome() + u"/Pastiva"_s);

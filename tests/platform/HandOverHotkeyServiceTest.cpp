@@ -16,7 +16,7 @@ const HotkeyShortcut pinKey{X11KeyCode::c, EventModifier::option};
 
 // The X11 service serves from the start; the portal takes over when it has
 // answered, with every name as it was set meanwhile, and only its keys count.
-TEST(HandOverHotkeyService, MovesEveryNameWithItsStateToTheServiceThatTakesOver)
+TEST(HandOverHotkeyServiceTest, MovesEveryNameWithItsStateToTheServiceThatTakesOver)
 {
     FakeHotkeyService first;
     HandOverHotkeyService hotkeys(first);

@@ -6,7 +6,7 @@
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 
-TEST(KeyCodeMapper, KeyForCharacterIsTheCharacterInUpperCase)
+TEST(KeyCodeMapperTest, KeyForCharacterIsTheCharacterInUpperCase)
 {
     const std::pair<QString, std::optional<Qt::Key>> cases[] = {
         {u"k"_s, Qt::Key_K}, {u"K"_s, Qt::Key_K}, {u"1"_s, Qt::Key_1}, {u","_s, Qt::Key_Comma},
@@ -19,7 +19,7 @@ TEST(KeyCodeMapper, KeyForCharacterIsTheCharacterInUpperCase)
         EXPECT_EQ(KeyCodeMapper::keyForCharacter(character), key) << character.toStdString();
 }
 
-TEST(KeyCodeMapper, AsciiCapableCharacterFallsBackToQwertyOnNonLatinLayouts)
+TEST(KeyCodeMapperTest, AsciiCapableCharacterFallsBackToQwertyOnNonLatinLayouts)
 {
     FakeKeyCodeMapper mapper;
     mapper.setLayout(FakeKeyCodeMapper::german());

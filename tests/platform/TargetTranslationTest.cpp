@@ -55,7 +55,7 @@ const QString text = u"public.utf8-plain-text"_s;
 
 } // namespace
 
-TEST(TargetTranslation, PlainTextTargetsCollapseIntoOneTypeTheBestOneWins)
+TEST(TargetTranslationTest, PlainTextTargetsCollapseIntoOneTypeTheBestOneWins)
 {
     const QList<QByteArray> offered{"TARGETS", "TIMESTAMP", "text/plain", "STRING", "TEXT", "COMPOUND_TEXT",
         "text/plain;charset=UTF-8", "UTF8_STRING", "text/plain;charset=utf-16"};
@@ -65,7 +65,7 @@ TEST(TargetTranslation, PlainTextTargetsCollapseIntoOneTypeTheBestOneWins)
         (QList<QByteArray>{"UTF8_STRING", "text/plain;charset=UTF-8", "text/plain", "STRING", "TEXT"}));
 }
 
-TEST(TargetTranslation, ReadsTextFromTheFirstTargetTheOwnerConverts)
+TEST(TargetTranslationTest, ReadsTextFromTheFirstTargetTheOwnerConverts)
 {
     struct Case {
         const char *name;
@@ -90,14 +90,14 @@ TEST(TargetTranslation, ReadsTextFromTheFirstTargetTheOwnerConverts)
     }
 }
 
-TEST(TargetTranslation, RefusedTargetsKeepTheirTypeWithoutData)
+TEST(TargetTranslationTest, RefusedTargetsKeepTheirTypeWithoutData)
 {
     const auto items = read({"UTF8_STRING", "text/html"}, {});
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].entries, (QList<PasteboardEntry>{{text, std::nullopt}, {u"public.html"_s, std::nullopt}}));
 }
 
-TEST(TargetTranslation, MapsRichTextImagesAndMarkersKeepsOthersUnderTheirNames)
+TEST(TargetTranslationTest, MapsRichTextImagesAndMarkersKeepsOthersUnderTheirNames)
 {
     const QByteArray utf16Html("\xff\xfe<\0b\0>\0", 8);
     const auto items = read({
@@ -125,7 +125,7 @@ TEST(TargetTranslation, MapsRichTextImagesAndMarkersKeepsOthersUnderTheirNames)
     EXPECT_EQ(items[0].entry(u"org.nspasteboard.ConcealedType"_s)->data, "secret");
 }
 
-TEST(TargetTranslation, ReadsOnlyThePngWhenAnOwnerOffersOne)
+TEST(TargetTranslationTest, ReadsOnlyThePngWhenAnOwnerOffersOne)
 {
     struct Case {
         const char *name;
@@ -157,7 +157,7 @@ TEST(TargetTranslation, ReadsOnlyThePngWhenAnOwnerOffersOne)
     EXPECT_EQ(types, (QStringList{u"public.heic"_s, u"public.jpeg"_s, u"public.tiff"_s}));
 }
 
-TEST(TargetTranslation, EachListedFileBecomesAnItemAfterTheOtherTypes)
+TEST(TargetTranslationTest, EachListedFileBecomesAnItemAfterTheOtherTypes)
 {
     struct Case {
         const char *name;
@@ -184,7 +184,7 @@ TEST(TargetTranslation, EachListedFileBecomesAnItemAfterTheOtherTypes)
     EXPECT_EQ(read({{"text/uri-list", "file:///only"}}), QList<PasteboardItem>{file("file:///only")});
 }
 
-TEST(TargetTranslation, OffersStoredTypesUnderTheTargetsProgramsAskFor)
+TEST(TargetTranslationTest, OffersStoredTypesUnderTheTargetsProgramsAskFor)
 {
     const QList<PasteboardItem> items{
         item({{text, "t"}, {u"public.html"_s, "h"}, {u"public.rtf"_s, "r"}, {u"public.png"_s, "p"},
@@ -214,7 +214,7 @@ TEST(TargetTranslation, OffersStoredTypesUnderTheTargetsProgramsAskFor)
     EXPECT_EQ(TargetTranslation::offersFor(items), expected);
 }
 
-TEST(TargetTranslation, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
+TEST(TargetTranslationTest, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
 {
     const QList<PasteboardItem> items{
         item({{text, "first"}, {u"custom/type"_s, "1"}}),
@@ -230,7 +230,7 @@ TEST(TargetTranslation, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
     EXPECT_EQ(TargetTranslation::offersFor(items), expected);
 }
 
-TEST(TargetTranslation, WhatWeOfferReadsBackAsWhatWasWritten)
+TEST(TargetTranslationTest, WhatWeOfferReadsBackAsWhatWasWritten)
 {
     const QList<PasteboardItem> written{
         item({{text, "names"}, {u"public.html"_s, "<b>x</b>"}, {u"com.norvell.Pastiva"_s, ""}, {u"public.png"_s, "p"}}),

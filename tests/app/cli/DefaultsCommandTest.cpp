@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class DefaultsCommand : public testing::Test {
+class DefaultsCommandTest : public testing::Test {
 protected:
     static pastiva::test::ProgramRun pastiva(const QStringList &arguments)
     {
@@ -26,7 +25,7 @@ protected:
     pastiva::test::TemporaryHome m_home;
 };
 
-TEST_F(DefaultsCommand, ReadsWritesAndDeletesInTheKeysType)
+TEST_F(DefaultsCommandTest, ReadsWritesAndDeletesInTheKeysType)
 {
     struct Case {
         QString key, value, readBack;
@@ -56,7 +55,7 @@ TEST_F(DefaultsCommand, ReadsWritesAndDeletesInTheKeysType)
     EXPECT_FALSE(settingsFile().contains("historySize"));
 }
 
-TEST_F(DefaultsCommand, RefusesUnknownKeysAndWrongTypesWithoutWriting)
+TEST_F(DefaultsCommandTest, RefusesUnknownKeysAndWrongTypesWithoutWriting)
 {
     ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"showFooter"_s, u"false"_s}).status, 0);
     const auto before = settingsFile();
@@ -95,7 +94,7 @@ TEST_F(DefaultsCommand, RefusesUnknownKeysAndWrongTypesWithoutWriting)
     EXPECT_EQ(pastiva({u"defaults"_s, u"frobnicate"_s}).status, 2);
 }
 
-TEST_F(DefaultsCommand, LeavesABrokenSettingsFileForTheUserToMend)
+TEST_F(DefaultsCommandTest, LeavesABrokenSettingsFileForTheUserToMend)
 {
     const QByteArray broken = R"({"ignoredApps": ["org.keepassxc.KeePassXC"],, "ignoreRegexp": ["secret"]})";
     QDir().mkpath(m_home.configHome() + u"/Pastiva"_s);
@@ -109,19 +108,6 @@ TEST_F(DefaultsCommand, LeavesABrokenSettingsFileForTheUserToMend)
     EXPECT_TRUE(write.error.contains(u"is not valid JSON"_s)) << write.error.toStdString();
     EXPECT_EQ(settingsFile(), broken);
     EXPECT_EQ(QDir(m_home.configHome() + u"/Pastiva"_s).entryList({u"defaults.json.broken-*"_s}), QStringList());
-}
-
-TEST(PastivaCommand, SaysWhyItCannotStartWithoutADisplay)
-{
-    QProcess process;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(u"DISPLAY"_s);
-    environment.remove(u"QT_QPA_PLATFORM"_s);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PASTIVA_EXECUTABLE), {});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 4);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(u"DISPLAY is not set"_s));
 }
 
 } // namespace

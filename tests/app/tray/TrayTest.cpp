@@ -45,10 +45,10 @@ const auto openboxConfiguration = R"(<?xml version="1.0"?>
 </openbox_config>
 )";
 
-class TrayIcon : public testing::Test {
+class TrayTest : public testing::Test {
 protected:
-    TrayIcon() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
-    ~TrayIcon() override
+    TrayTest() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
+    ~TrayTest() override
     {
         for (auto *process : {&m_pastiva, &m_tray, &m_watcher, &m_windowManager}) {
             if (process->state() != QProcess::NotRunning) {
@@ -296,7 +296,7 @@ protected:
     QString m_log;
 };
 
-TEST_F(TrayIcon, OnAnXEmbedTrayClicksTogglePopupAndSwitchRecording)
+TEST_F(TrayTest, OnAnXEmbedTrayClicksTogglePopupAndSwitchRecording)
 {
     startTray();
     startPastiva();
@@ -326,7 +326,7 @@ TEST_F(TrayIcon, OnAnXEmbedTrayClicksTogglePopupAndSwitchRecording)
     EXPECT_EQ(m_log.count(logToggle), 1);
 }
 
-TEST_F(TrayIcon, AClickOpensThePopupAboveAnIconAtTheBottomAndAnotherClosesIt)
+TEST_F(TrayTest, AClickOpensThePopupAboveAnIconAtTheBottomAndAnotherClosesIt)
 {
     startTray();
     startPastiva();
@@ -343,7 +343,7 @@ TEST_F(TrayIcon, AClickOpensThePopupAboveAnIconAtTheBottomAndAnotherClosesIt)
     EXPECT_TRUE(waitFor([&] { return !popupFrame(*icon); })) << "a second click leaves it open";
 }
 
-TEST_F(TrayIcon, FollowsShowInStatusBarAndATrayStartedLater)
+TEST_F(TrayTest, FollowsShowInStatusBarAndATrayStartedLater)
 {
     setSetting(u"showInStatusBar"_s, u"false"_s);
     startPastiva();
@@ -358,7 +358,7 @@ TEST_F(TrayIcon, FollowsShowInStatusBarAndATrayStartedLater)
     EXPECT_TRUE(waitFor([&] { return !xembedIcon(); }));
 }
 
-TEST_F(TrayIcon, MenuQuitEndsTheProgramAndClearsTheHistoryWhenAsked)
+TEST_F(TrayTest, MenuQuitEndsTheProgramAndClearsTheHistoryWhenAsked)
 {
     setSetting(u"clearOnQuit"_s, u"true"_s);
     startTray();
@@ -377,7 +377,7 @@ TEST_F(TrayIcon, MenuQuitEndsTheProgramAndClearsTheHistoryWhenAsked)
     EXPECT_EQ(test::queryNumber(Storage::urlIn(m_home.dataHome()), "SELECT COUNT(*) FROM HistoryItem"), 0);
 }
 
-TEST_F(TrayIcon, MenuAboutShowsOneWindowBroughtToTheFront)
+TEST_F(TrayTest, MenuAboutShowsOneWindowBroughtToTheFront)
 {
     startTray();
     startPastiva();
@@ -401,7 +401,7 @@ TEST_F(TrayIcon, MenuAboutShowsOneWindowBroughtToTheFront)
 
 // The bus is asked without waiting at start; a watcher already there still
 // gets the icon, and no one is told there is no tray.
-TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherRunningBeforeIt)
+TEST_F(TrayTest, RegistersWithAStatusNotifierWatcherRunningBeforeIt)
 {
     startWatcher();
     startPastiva();
@@ -409,7 +409,7 @@ TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherRunningBeforeIt)
     EXPECT_FALSE(m_log.contains(u"No system tray yet"_s));
 }
 
-TEST_F(TrayIcon, RegistersWithAStatusNotifierWatcherThatAppearsLater)
+TEST_F(TrayTest, RegistersWithAStatusNotifierWatcherThatAppearsLater)
 {
     startPastiva();
     ASSERT_TRUE(logged(u"No system tray yet"_s));

@@ -4,7 +4,10 @@
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakeKeyboardSimulator.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeWindowFocus.h"
 #include "support/TemporaryHome.h"
 
 #include <QCoreApplication>
@@ -37,6 +40,7 @@ protected:
         m_storage = Storage::open(Storage::urlIn(m_home.dataHome()), m_defaults, nullptr, &error);
         m_clipboard = std::make_unique<Clipboard>(m_pasteboard, m_defaults, m_storage->mainContext());
         m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_captured << item; });
+        m_clipboard->setServices({nullptr, &m_mapper, &m_keyboard, &m_focus}); // for pasting
     }
 
     // Another program copies; the monitor polls.
@@ -63,6 +67,9 @@ protected:
     Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
     std::unique_ptr<Storage> m_storage;
     FakePasteboard m_pasteboard;
+    FakeKeyCodeMapper m_mapper;
+    FakeKeyboardSimulator m_keyboard;
+    FakeWindowFocus m_focus;
     std::unique_ptr<Clipboard> m_clipboard;
     QList<HistoryItemPtr> m_captured;
 };
@@ -287,7 +294,7 @@ TEST_F(ClipboardTest, WritesItemsBackWithMarkersAndCapturesTheWrite)
     EXPECT_EQ(fileWrite[2].entry(PasteboardType::fileURL())->data, QByteArray("file:///b"));
 }
 
-TEST(ClipboardFormatting, KeepsTextAndFilesOnly)
+TEST_F(ClipboardTest, ClearingFormattingKeepsTextAndFilesOnly)
 {
     const HistoryItem::Contents withText{HistoryItemContent(PasteboardType::fileURL(), "file:///a"),
         HistoryItemContent(PasteboardType::rtf(), "r"), HistoryItemContent(PasteboardType::string(), "a"),
@@ -301,26 +308,9 @@ TEST(ClipboardFormatting, KeepsTextAndFilesOnly)
     EXPECT_EQ(Clipboard::clearFormatting(image).size(), 2u);
 }
 
-} // namespace
-
-#include "platform/fake/FakeKeyCodeMapper.h"
-#include "platform/fake/FakeKeyboardSimulator.h"
-#include "platform/fake/FakeWindowFocus.h"
-
-namespace {
-
-class PasteTest : public ClipboardTest {
-protected:
-    PasteTest() { m_clipboard->setServices({nullptr, &m_mapper, &m_keyboard, &m_focus}); }
-
-    FakeKeyCodeMapper m_mapper;
-    FakeKeyboardSimulator m_keyboard;
-    FakeWindowFocus m_focus;
-};
-
 const auto ctrl = EventModifierFlags(EventModifier::command);
 
-TEST_F(PasteTest, GivesTheKeyboardBackThenPostsCtrlV)
+TEST_F(ClipboardTest, PastingGivesTheKeyboardBackThenPostsCtrlV)
 {
     const WindowId editor = 7, popup = 9;
     m_focus.setActiveWindow(editor);
@@ -338,7 +328,7 @@ TEST_F(PasteTest, GivesTheKeyboardBackThenPostsCtrlV)
     EXPECT_EQ(m_keyboard.posted()[0].modifiers, ctrl);
 }
 
-TEST_F(PasteTest, FollowsTheTargetAndTheLayout)
+TEST_F(ClipboardTest, PastingFollowsTheTargetAndTheLayout)
 {
     const WindowId terminal = 3, xterm = 4;
     m_focus.setPasteTarget(terminal, PasteTarget::terminal);

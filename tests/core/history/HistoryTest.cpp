@@ -17,7 +17,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using HistoryTest = test::HistoryFixture;
+// The random-operation cases take one order and one place for the pins each.
+struct OrderCase {
+    SorterBy by;
+    PinsPosition pinTo;
+};
+
+class HistoryTest : public test::HistoryFixture, public testing::WithParamInterface<OrderCase> { };
+
 using test::item;
 
 TEST_F(HistoryTest, KeepsItsSizeWithoutCountingPins)
@@ -330,14 +337,7 @@ TEST_F(HistoryTest, CopiesThatWaitedTogetherAreStoredTogetherInOrder)
 // unpinned ones after a copy (the oldest removed first), the first ten
 // unpinned numbered, each copy before its equals,
 // and the same items in that order when the list is read again.
-struct OrderCase {
-    SorterBy by;
-    PinsPosition pinTo;
-};
-
-class HistoryRandomOperations : public test::HistoryFixture, public testing::WithParamInterface<OrderCase> { };
-
-TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
+TEST_P(HistoryTest, KeepTheOrderMergesAndNumbersOfThePlainRules)
 {
     const auto [by, pinTo] = GetParam();
     constexpr int limit = 12;
@@ -435,7 +435,7 @@ TEST_P(HistoryRandomOperations, KeepTheOrderMergesAndNumbersOfThePlainRules)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(History, HistoryRandomOperations,
+INSTANTIATE_TEST_SUITE_P(RandomOperations, HistoryTest,
     testing::Values(OrderCase{SorterBy::lastCopiedAt, PinsPosition::top},
         OrderCase{SorterBy::firstCopiedAt, PinsPosition::bottom},
         OrderCase{SorterBy::numberOfCopies, PinsPosition::top}));

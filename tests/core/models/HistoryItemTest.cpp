@@ -36,7 +36,7 @@ QByteArray png(int width = 4, int height = 3)
     return test::pngBytes(image);
 }
 
-TEST(HistoryItem, StartsAsOneCopyMadeNow)
+TEST(HistoryItemTest, StartsAsOneCopyMadeNow)
 {
     const auto before = QDateTime::currentDateTimeUtc();
     const auto copy = item({content(PasteboardType::string(), "a")});
@@ -47,7 +47,7 @@ TEST(HistoryItem, StartsAsOneCopyMadeNow)
     EXPECT_FALSE(copy->pin() || copy->application());
 }
 
-TEST(HistoryItem, SupersedesWhatItHoldsByteForByte)
+TEST(HistoryItemTest, SupersedesWhatItHoldsByteForByte)
 {
     const auto text = item({content(PasteboardType::string(), "a")});
     const auto textAndRtf
@@ -73,7 +73,7 @@ TEST(HistoryItem, SupersedesWhatItHoldsByteForByte)
     EXPECT_FALSE(item({content(PasteboardType::string(), "")})->supersedes(*absent));
 }
 
-TEST(HistoryItem, LooksUpContentInListOrder)
+TEST(HistoryItemTest, LooksUpContentInListOrder)
 {
     const auto copy = item({content(u"x"_s, std::nullopt), content(u"x"_s, "second"), content(u"y"_s, "y")});
     EXPECT_EQ(copy->contentData({u"x"_s}), std::nullopt); // the first match decides, even without bytes
@@ -82,7 +82,7 @@ TEST(HistoryItem, LooksUpContentInListOrder)
     EXPECT_EQ(copy->allContentData({u"x"_s, u"y"_s}), (QList<QByteArray>{"second", "y"}));
 }
 
-TEST(HistoryItem, ReadsModifiedAsASignedDecimal)
+TEST(HistoryItemTest, ReadsModifiedAsASignedDecimal)
 {
     const std::pair<std::optional<QByteArray>, std::optional<qint64>> cases[] = {
         {"42", 42},
@@ -101,7 +101,7 @@ TEST(HistoryItem, ReadsModifiedAsASignedDecimal)
     EXPECT_EQ(item({})->modified(), std::nullopt);
 }
 
-TEST(HistoryItem, PreviewableTextFallsThroughOnlyOnEmptyText)
+TEST(HistoryItemTest, PreviewableTextFallsThroughOnlyOnEmptyText)
 {
     EXPECT_EQ(
         item({content(PasteboardType::fileURL(), "file:///tmp/a%20b.txt"),
@@ -118,7 +118,7 @@ TEST(HistoryItem, PreviewableTextFallsThroughOnlyOnEmptyText)
     EXPECT_EQ(titled->previewableText(), u"recognised"_s);
 }
 
-TEST(HistoryItem, DecodesImagesAndFileUrls)
+TEST(HistoryItemTest, DecodesImagesAndFileUrls)
 {
     EXPECT_EQ(item({content(PasteboardType::string(), "x"), content(PasteboardType::png(), png(5, 2))})->image().size(),
         QSize(5, 2));
@@ -141,7 +141,7 @@ TEST(HistoryItem, DecodesImagesAndFileUrls)
 
 // The file a shared-clipboard image names comes from whatever program owns the
 // clipboard: only a regular file of an image's size is ever read.
-TEST(HistoryItem, ReadsOnlyARegularFileAsTheImageOfAFileUrl)
+TEST(HistoryItemTest, ReadsOnlyARegularFileAsTheImageOfAFileUrl)
 {
     QTemporaryDir directory;
     const auto at = [&](const char *name) { return directory.path() + u'/' + QString::fromLatin1(name); };
@@ -175,7 +175,7 @@ TEST(HistoryItem, ReadsOnlyARegularFileAsTheImageOfAFileUrl)
 }
 
 // A title needs the first thousand characters, whatever the size of the copy.
-TEST(HistoryItem, PreviewableTextOfALongCopyStopsAfterTheCharactersAsked)
+TEST(HistoryItemTest, PreviewableTextOfALongCopyStopsAfterTheCharactersAsked)
 {
     const QByteArray text = QByteArray(2'000'000, 'a') + "\xc3\xa9";
     const auto plain = item({content(PasteboardType::string(), text)});
@@ -190,7 +190,7 @@ TEST(HistoryItem, PreviewableTextOfALongCopyStopsAfterTheCharactersAsked)
         HistoryItem::titleFromText(accents->previewableText(), false));
 }
 
-TEST(HistoryItemTitle, FollowsTheTitleRules)
+TEST(HistoryItemTest, TitlesFollowTheTitleRules)
 {
     struct Case {
         QString text;

@@ -13,14 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Pins : public testing::Test {
+class PinsTest : public testing::Test {
 protected:
     test::TemporaryHome m_home;
     Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
     FakeKeyCodeMapper m_mapper;
 };
 
-TEST_F(Pins, LeaveOutTheLettersOfThePopupShortcuts)
+TEST_F(PinsTest, LeaveOutTheLettersOfThePopupShortcuts)
 {
     // Alt+P pins and Alt+BackSpace deletes: only p goes.
     auto pins = HistoryItem::supportedPins(m_defaults, m_mapper);
@@ -52,7 +52,7 @@ TEST_F(Pins, LeaveOutTheLettersOfThePopupShortcuts)
     EXPECT_EQ(HistoryItem::supportedPins(m_defaults, m_mapper).size(), 21);
 }
 
-TEST_F(Pins, AreHandedOutUntilNoneIsLeft)
+TEST_F(PinsTest, AreHandedOutUntilNoneIsLeft)
 {
     QString error;
     auto storage = Storage::open(Storage::urlIn(m_home.dataHome()), m_defaults, nullptr, &error);

@@ -15,7 +15,7 @@ constexpr EventModifierFlags control{EventModifier::control};
 constexpr EventModifierFlags option{EventModifier::option};
 constexpr EventModifierFlags command{EventModifier::command};
 
-TEST(KeyTranslation, MapsQtModifiersToTheModelsFlags)
+TEST(KeyTranslationTest, MapsQtModifiersToTheModelsFlags)
 {
     const struct {
         Qt::KeyboardModifiers qt;
@@ -35,7 +35,7 @@ TEST(KeyTranslation, MapsQtModifiersToTheModelsFlags)
         EXPECT_EQ(eventModifierFlags(c.qt), c.expected) << "Qt modifiers 0x" << std::hex << c.qt.toInt();
 }
 
-TEST(KeyTranslation, TakesTheKeyFromTheKeycodeAndFallsBackOnQtsKey)
+TEST(KeyTranslationTest, TakesTheKeyFromTheKeycodeAndFallsBackOnQtsKey)
 {
     FakeKeyCodeMapper mapper;
     const struct {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr EventModifierFlags command{EventModifier::command};
 
-TEST(ModifierFlags, NotifiesOnlyWhenTheHeldSetChanges)
+TEST(ModifierFlagsTest, NotifiesOnlyWhenTheHeldSetChanges)
 {
     ModifierFlags holder;
     int notifications = 0;

@@ -277,18 +277,4 @@ TEST_F(PopupModelTest, KeysEditTheSearchAndActOnTheSelection)
     EXPECT_EQ(keys.handle(KeyEvent{Qt::Key_Escape, 9, {}}), Result::handled);
 }
 
-TEST(SearchEditing, ErasesCharactersAndWords)
-{
-    const std::pair<QString, QString> words[] = {
-        {u"one two"_s, u"one "_s},
-        {u"one"_s, u""_s},
-        {u"   "_s, u""_s},
-        {u"one   two   three"_s, u"one two "_s},
-    };
-    for (const auto &[text, expected] : words)
-        EXPECT_EQ(KeyHandlingView::withoutLastWord(text), expected) << text.toStdString();
-    EXPECT_EQ(KeyHandlingView::withoutLastCharacter(u"ab👨‍👩‍👧"_s), u"ab"_s);
-    EXPECT_EQ(KeyHandlingView::withoutLastCharacter(QString()), QString());
-}
-
 } // namespace

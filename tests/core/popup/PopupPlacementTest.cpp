@@ -1,6 +1,5 @@
 #include "core/popup/PopupPlacement.h"
 
-#include "core/popup/RectCentering.h"
 #include "core/popup/ScreenCoordinates.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -127,19 +126,12 @@ TEST_F(PopupPlacementTest, FallsBackOnThePointerWithoutScreens)
     EXPECT_EQ(m_placement.topLeft(PopupPosition::center, panel, {}), QPointF(300, 200)) << "no main screen";
 }
 
-TEST(PopupPlacement, TheStoredPositionIsTheInverseOfLastPosition)
+TEST_F(PopupPlacementTest, TheStoredPositionIsTheInverseOfLastPosition)
 {
     const QRectF visible(0, 0, 1000, 800);
     EXPECT_EQ(PopupPlacement::relativePosition(QRectF(300, 500, 400, 300), visible), QPointF(0.5, 1.0))
         << "the top edge at the top of the visible frame";
     EXPECT_EQ(PopupPlacement::relativePosition(QRectF(50, 200, 400, 300), visible), QPointF(0.25, 0.625));
-}
-
-TEST(RectCentering, CentresAndMovesOnePointRightAndUp)
-{
-    EXPECT_EQ(centered(QSizeF(400, 300), QRectF(0, 25, 1440, 875)), QRectF(521, 313.5, 400, 300));
-    EXPECT_EQ(centered(QSizeF(500, 500), QRectF(100, 100, 300, 300)), QRectF(1, 1, 500, 500))
-        << "a larger size overhangs evenly";
 }
 
 } // namespace

@@ -17,10 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class DecoratorTest : public testing::Test {
+class HistoryItemDecoratorTest : public testing::Test {
 protected:
-    DecoratorTest() { HistoryItemDecorator::setPreviewThrottler(&m_preview); }
-    ~DecoratorTest() override { HistoryItemDecorator::setPreviewThrottler(nullptr); }
+    HistoryItemDecoratorTest() { HistoryItemDecorator::setPreviewThrottler(&m_preview); }
+    ~HistoryItemDecoratorTest() override { HistoryItemDecorator::setPreviewThrottler(nullptr); }
 
     static HistoryItemPtr item(const QString &title)
     {
@@ -33,7 +33,7 @@ protected:
     Throttler m_preview{1.5, m_clock};
 };
 
-TEST_F(DecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
+TEST_F(HistoryItemDecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
 {
     const auto record = item(u"first"_s);
     HistoryItemDecorator decorator(record);
@@ -55,7 +55,7 @@ TEST_F(DecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
     EXPECT_EQ(decorator.shortcuts().size(), 3);
 }
 
-TEST_F(DecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
+TEST_F(HistoryItemDecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
 {
     HistoryItemDecorator first(item(u"a"_s));
     HistoryItemDecorator second(item(u"b"_s));
@@ -78,7 +78,7 @@ TEST_F(DecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
     EXPECT_TRUE(first.showPreview());
 }
 
-TEST_F(DecoratorTest, NotifiesOnlyRealChanges)
+TEST_F(HistoryItemDecoratorTest, NotifiesOnlyRealChanges)
 {
     HistoryItemDecorator decorator(item(u"a"_s));
     QSignalSpy visible(&decorator, &HistoryItemDecorator::visibleChanged);
@@ -99,7 +99,7 @@ QByteArray png(QSize size, QColor colour = Qt::blue)
 
 // A decorator measures its image without decoding it, and decodes only what
 // a view asks for, off the main thread; a decorator gone by then is no trouble.
-TEST_F(DecoratorTest, MeasuresItsImageAndDecodesOnlyWhatIsAskedFor)
+TEST_F(HistoryItemDecoratorTest, MeasuresItsImageAndDecodesOnlyWhatIsAskedFor)
 {
     const auto record = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({4000, 1000}))});
     auto early = std::make_unique<HistoryItemDecorator>(record);
@@ -137,7 +137,7 @@ TEST_F(DecoratorTest, MeasuresItsImageAndDecodesOnlyWhatIsAskedFor)
 
 // A header that promises an image whose data is gone: the row gives the
 // thumbnail's place back, the preview is answered without an image.
-TEST_F(DecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
+TEST_F(HistoryItemDecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
 {
     const auto whole = png({100, 50});
     const auto record
@@ -154,7 +154,7 @@ TEST_F(DecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
 }
 
 // Only the latest painted rows keep their thumbnails.
-TEST_F(DecoratorTest, HoldsAtMostTheCapacitysThumbnails)
+TEST_F(HistoryItemDecoratorTest, HoldsAtMostTheCapacitysThumbnails)
 {
     auto &shown = ShownImages::shared();
     const int capacity = shown.capacity();

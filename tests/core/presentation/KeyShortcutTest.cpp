@@ -14,7 +14,7 @@ const auto cmd = EventModifierFlags(EventModifier::command);
 const auto opt = EventModifierFlags(EventModifier::option);
 const auto shift = EventModifierFlags(EventModifier::shift);
 
-TEST(KeyShortcut, CreatesThePinAndPositionTriple)
+TEST(KeyShortcutTest, CreatesThePinAndPositionTriple)
 {
     const auto shortcuts = KeyShortcut::create(u"b"_s, false);
     ASSERT_EQ(shortcuts.size(), 3);
@@ -27,7 +27,7 @@ TEST(KeyShortcut, CreatesThePinAndPositionTriple)
     EXPECT_EQ(KeyShortcut::create(u"10"_s, false)[0].key, std::nullopt);
 }
 
-TEST(KeyShortcut, DescribesItselfWithLinuxModifierNames)
+TEST(KeyShortcutTest, DescribesItselfWithLinuxModifierNames)
 {
     FakeKeyCodeMapper mapper;
     EXPECT_EQ(KeyShortcut::create(u"1"_s, false)[2].description(mapper), u"Alt+Shift+1"_s);
@@ -42,7 +42,7 @@ TEST(KeyShortcut, DescribesItselfWithLinuxModifierNames)
     EXPECT_EQ(KeyShortcut::create(u"b"_s, false)[0].description(mapper), u"Ctrl+B"_s);
 }
 
-TEST(KeyShortcut, ShowsTheOneMatchingTheHeldModifiers)
+TEST(KeyShortcutTest, ShowsTheOneMatchingTheHeldModifiers)
 {
     const auto triple = KeyShortcut::create(u"b"_s, false);
     const KeyShortcuts pair{triple[0], triple[1]};

@@ -42,9 +42,9 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-class FuzzyCases : public testing::TestWithParam<Case> { };
+class FuzzyMatcherTest : public testing::TestWithParam<Case> { };
 
-TEST_P(FuzzyCases, ScoresAndMarks)
+TEST_P(FuzzyMatcherTest, ScoresAndMarks)
 {
     const auto &c = GetParam();
     const FuzzyMatcher matcher(searchOptions);
@@ -60,7 +60,7 @@ TEST_P(FuzzyCases, ScoresAndMarks)
 const QString alphabet32 = u"abcdefghijklmnopqrstuvwxyz012345"_s;
 const QString sentence = u"the quick brown fox jumps over the lazy dog"_s; // longer than the word
 
-INSTANTIATE_TEST_SUITE_P(FuzzyMatcher, FuzzyCases,
+INSTANTIATE_TEST_SUITE_P(Cases, FuzzyMatcherTest,
     testing::Values(Case{"dropped letters", u"clpbrd"_s, u"clipboard"_s, 0.5, {{0, 1}, {3, 4}, {7, 8}}},
         Case{"either case", u"CLIP"_s, u"Clipboard"_s, 0.0, {{0, 3}}},
         // Each character between the start and the match costs 1/100.
@@ -150,7 +150,7 @@ QString edited(QString text, std::mt19937 &random)
     return text;
 }
 
-TEST(FuzzyMatcher, AgreesWithTheScoreByBruteForce)
+TEST_F(FuzzyMatcherTest, AgreesWithTheScoreByBruteForce)
 {
     const FuzzyMatcher matcher(searchOptions);
     std::mt19937 random(20240611);

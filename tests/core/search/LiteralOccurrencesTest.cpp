@@ -26,7 +26,7 @@ CharacterRanges referenceOccurrences(const QString &text, const QString &query)
     return ranges;
 }
 
-TEST(LiteralOccurrences, FindsWhatACharacterByCharacterComparisonFinds)
+TEST(LiteralOccurrencesTest, FindsWhatACharacterByCharacterComparisonFinds)
 {
     // Letters with several forms that fold alike, accents precomposed and
     // combining, a letter beyond the BMP.

@@ -10,7 +10,7 @@ namespace {
 
 const QString catastrophic = QString(5000, u'a') + u'!';
 
-TEST(RegexScan, GivesUpOnSlowTitlesAndThenOnTheRest)
+TEST(RegexScanTest, GivesUpOnSlowTitlesAndThenOnTheRest)
 {
     const auto regex = IcuRegex::compile(u"(a+)+$"_s);
     ASSERT_TRUE(regex);
@@ -27,7 +27,7 @@ TEST(RegexScan, GivesUpOnSlowTitlesAndThenOnTheRest)
     EXPECT_EQ(scan.skipped(), 2);
 }
 
-TEST(RegexScan, TheDeadlineStopsEvenOneTitle)
+TEST(RegexScanTest, TheDeadlineStopsEvenOneTitle)
 {
     // No limit per title (0): only the deadline can end this match.
     const auto regex = IcuRegex::compile(u"(a+)+$"_s);

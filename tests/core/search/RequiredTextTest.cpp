@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(RequiredText, IsTheLongestRunOfPlainCharactersEveryMatchHolds)
+TEST(RequiredTextTest, IsTheLongestRunOfPlainCharactersEveryMatchHolds)
 {
     const struct {
         QString pattern;
@@ -46,7 +46,7 @@ TEST(RequiredText, IsTheLongestRunOfPlainCharactersEveryMatchHolds)
 // Random patterns of the pieces the reading knows and of those it gives up
 // on, over texts of the same few characters: whenever the engine finds a
 // match, the text holds what the pattern is said to require.
-TEST(RequiredText, EveryTextWithAMatchHoldsIt)
+TEST(RequiredTextTest, EveryTextWithAMatchHoldsIt)
 {
     const QString pieces[] = {u"a"_s, u"b"_s, u"c"_s, u" "_s, u"."_s, u"\\."_s, u"\\d"_s, u"\\s"_s, u"\\b"_s, u"^"_s,
         u"$"_s, u"?"_s, u"*"_s, u"+"_s, u"??"_s, u"+?"_s, u"{0}"_s, u"{1}"_s, u"{2,}"_s, u"{0,2}"_s, u"("_s, u")"_s,

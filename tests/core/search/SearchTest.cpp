@@ -18,7 +18,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SearchTest : public testing::Test {
+// A simple search's case: one query in one title.
+struct Case {
+    const char *name;
+    Search::Mode mode;
+    QString query;
+    QString title;
+    std::optional<CharacterRange> range; // none: no match
+};
+
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SearchTest : public testing::TestWithParam<Case> {
 protected:
     QList<Search::SearchResult> search(Search::Mode mode, const QString &query, const Decorators &within)
     {
@@ -59,22 +73,7 @@ TEST_F(SearchTest, AnEmptyQueryReturnsEverythingInOrder)
     }
 }
 
-struct Case {
-    const char *name;
-    Search::Mode mode;
-    QString query;
-    QString title;
-    std::optional<CharacterRange> range; // none: no match
-};
-
-void PrintTo(const Case &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
-class SimpleSearchCases : public SearchTest, public testing::WithParamInterface<Case> { };
-
-TEST_P(SimpleSearchCases, FindsTheFirstOccurrence)
+TEST_P(SearchTest, FindsTheFirstOccurrence)
 {
     const auto &c = GetParam();
     const auto items = decorators({c.title});
@@ -89,7 +88,7 @@ TEST_P(SimpleSearchCases, FindsTheFirstOccurrence)
 
 using Mode = Search::Mode;
 
-INSTANTIATE_TEST_SUITE_P(Search, SimpleSearchCases,
+INSTANTIATE_TEST_SUITE_P(SimpleCases, SearchTest,
     testing::Values(Case{"exact ignores case", Mode::exact, u"abc"_s, u"xABCx"_s, CharacterRange{1, 4}},
         Case{"exact marks the first only", Mode::exact, u"ab"_s, u"cab ab ab"_s, CharacterRange{1, 3}},
         Case{"exact keeps accents", Mode::exact, u"cafe"_s, u"café"_s, std::nullopt},

@@ -23,7 +23,7 @@ using pastiva::test::waitFor;
 
 namespace {
 
-class DefaultsStore : public testing::Test {
+class DefaultsTest : public testing::Test {
 protected:
     QString directory() const { return m_root.path() + u"/config/Pastiva"_s; }
     QString file() const { return directory() + u"/defaults.json"_s; }
@@ -47,7 +47,7 @@ protected:
     QTemporaryDir m_root;
 };
 
-TEST_F(DefaultsStore, WritesThroughToAPrivateFile)
+TEST_F(DefaultsTest, WritesThroughToAPrivateFile)
 {
     {
         Defaults defaults(directory());
@@ -73,7 +73,7 @@ TEST_F(DefaultsStore, WritesThroughToAPrivateFile)
     EXPECT_EQ(reopened.value(Keys::windowSize), QSizeF(500, 700));
 }
 
-TEST_F(DefaultsStore, AValueOfTheWrongTypeReadsAsItsDefaultAlone)
+TEST_F(DefaultsTest, AValueOfTheWrongTypeReadsAsItsDefaultAlone)
 {
     writeFile(R"({"historySize": "many", "popupPosition": "nowhere", "highlightMatch": 3,
                   "showFooter": false, "enabledPasteboardTypes": [], "ignoredApps": ["a", "b"]})");
@@ -91,7 +91,7 @@ TEST_F(DefaultsStore, AValueOfTheWrongTypeReadsAsItsDefaultAlone)
     EXPECT_EQ(fileContents().value(u"enabledPasteboardTypes"), QJsonValue(QJsonArray()));
 }
 
-TEST_F(DefaultsStore, ABrokenFileIsMovedAsideAndTheDefaultsApply)
+TEST_F(DefaultsTest, ABrokenFileIsMovedAsideAndTheDefaultsApply)
 {
     for (const QByteArray &broken : {QByteArray("{\"historySize\": 5,"), QByteArray("[1, 2]")}) {
         SCOPED_TRACE(broken.toStdString());
@@ -124,7 +124,7 @@ TEST_F(DefaultsStore, ABrokenFileIsMovedAsideAndTheDefaultsApply)
     }
 }
 
-TEST_F(DefaultsStore, AWriteOverABrokenFileKeepsTheValuesInUse)
+TEST_F(DefaultsTest, AWriteOverABrokenFileKeepsTheValuesInUse)
 {
     writeFile(R"({"ignoredApps": ["org.keepassxc.KeePassXC"], "ignoreRegexp": ["secret"], "historySize": 50})");
     Defaults running(directory());
@@ -147,7 +147,7 @@ TEST_F(DefaultsStore, AWriteOverABrokenFileKeepsTheValuesInUse)
     EXPECT_EQ(kept.readAll(), broken);
 }
 
-TEST_F(DefaultsStore, AWriterThatKeptABrokenFileRefusesToReplaceIt)
+TEST_F(DefaultsTest, AWriterThatKeptABrokenFileRefusesToReplaceIt)
 {
     const QByteArray broken = R"({"ignoredApps": ["org.keepassxc.KeePassXC"],})";
     writeFile(broken);
@@ -162,7 +162,7 @@ TEST_F(DefaultsStore, AWriterThatKeptABrokenFileRefusesToReplaceIt)
     EXPECT_TRUE(QDir(directory()).entryList({u"defaults.json.broken-*"_s}).isEmpty());
 }
 
-TEST_F(DefaultsStore, SaysOnceWhichStoredValueIsIgnoredAndWhy)
+TEST_F(DefaultsTest, SaysOnceWhichStoredValueIsIgnoredAndWhy)
 {
     writeFile(R"({"ignoredApps": "org.keepassxc.KeePassXC", "historySize": -5, "windowSize": "[1e9,-1e9]",
                   "clipboardCheckInterval": 0, "showFooter": false})");
@@ -198,7 +198,7 @@ TEST_F(DefaultsStore, SaysOnceWhichStoredValueIsIgnoredAndWhy)
     EXPECT_FALSE(atStart.join(u' ').contains(u"keepassxc"_s));
 }
 
-TEST_F(DefaultsStore, ObserversHearTheirKeyOnly)
+TEST_F(DefaultsTest, ObserversHearTheirKeyOnly)
 {
     Defaults defaults(directory());
     QObject context;
@@ -218,7 +218,7 @@ TEST_F(DefaultsStore, ObserversHearTheirKeyOnly)
     EXPECT_FALSE(fileContents().contains(u"historySize"));
 }
 
-TEST_F(DefaultsStore, FollowsWritesOfAnotherProcess)
+TEST_F(DefaultsTest, FollowsWritesOfAnotherProcess)
 {
     Defaults running(directory());
     ASSERT_TRUE(running.setValue(Keys::showTitle, true).ok());
@@ -242,7 +242,7 @@ TEST_F(DefaultsStore, FollowsWritesOfAnotherProcess)
     EXPECT_TRUE(running.value(Keys::showTitle));
 }
 
-TEST_F(DefaultsStore, TwoProcessesWritingAtOnceKeepEveryChange)
+TEST_F(DefaultsTest, TwoProcessesWritingAtOnceKeepEveryChange)
 {
     const int count = 60;
     QList<QProcess *> writers;

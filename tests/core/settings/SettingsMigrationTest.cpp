@@ -10,7 +10,7 @@
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 
-TEST(SettingsMigration, TurnsHideSwitchesIntoShowSwitchesOnce)
+TEST(SettingsMigrationTest, TurnsHideSwitchesIntoShowSwitchesOnce)
 {
     QTemporaryDir directory;
     Defaults defaults(directory.path());

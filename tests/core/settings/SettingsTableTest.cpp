@@ -1,12 +1,8 @@
-#include "core/i18n/Translations.h"
-#include "core/settings/HistoryItemAction.h"
 #include "core/settings/Keys.h"
-#include "core/settings/StorageType.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +16,7 @@ template <typename T> QJsonValue defaultOf(const Key<T> &key)
     return key.encode(key.defaultValue());
 }
 
-TEST(SettingsTable, HasEverySettingOnceWithItsStoredNameAndDefault)
+TEST(SettingsTableTest, HasEverySettingOnceWithItsStoredNameAndDefault)
 {
     EXPECT_EQ(Keys::settings().size(), 36u); // 34 settings and the two notification switches
     QSet<QString> stored;
@@ -46,7 +42,7 @@ TEST(SettingsTable, HasEverySettingOnceWithItsStoredNameAndDefault)
     EXPECT_EQ(Keys::enabledPasteboardTypes.defaultValue().size(), 6);
 }
 
-TEST(SettingsTable, EncodesValuesAsStored)
+TEST(SettingsTableTest, EncodesValuesAsStored)
 {
     EXPECT_EQ(defaultOf(Keys::windowSize), QJsonValue(u"[450,800]"_s));
     EXPECT_EQ(defaultOf(Keys::windowPosition), QJsonValue(u"[0.5,0.8]"_s));
@@ -60,7 +56,7 @@ TEST(SettingsTable, EncodesValuesAsStored)
         QJsonValue(QJsonObject{{u"keyCode"_s, 33}, {u"modifiers"_s, 0x80000}}));
 }
 
-TEST(SettingsTable, UndecodableValuesReadAsTheDefault)
+TEST(SettingsTableTest, UndecodableValuesReadAsTheDefault)
 {
     EXPECT_EQ(Keys::popupPosition.decode(u"nowhere"_s), PopupPosition::cursor);
     EXPECT_EQ(Keys::highlightMatch.decode(42), HighlightMatch::bold);
@@ -76,7 +72,7 @@ TEST(SettingsTable, UndecodableValuesReadAsTheDefault)
     EXPECT_EQ(Keys::deleteShortcut.decode(QJsonValue::Null), std::nullopt);
 }
 
-TEST(SettingsTable, RangesHoldForWritesAndReadsAlike)
+TEST(SettingsTableTest, RangesHoldForWritesAndReadsAlike)
 {
     struct Case {
         const KeyBase &key;
@@ -110,7 +106,7 @@ TEST(SettingsTable, RangesHoldForWritesAndReadsAlike)
     EXPECT_EQ(Keys::size.refusal(0), u"must be at least 1"_s);
 }
 
-TEST(SettingsTable, IgnorePatternsMustCompileToBeWritten)
+TEST(SettingsTableTest, IgnorePatternsMustCompileToBeWritten)
 {
     const auto refusal = Keys::ignoreRegexp.refusal({u"fine"_s, u"(unclosed"_s, u"secret"_s});
     EXPECT_TRUE(refusal.contains(u"\"(unclosed\""_s)) << refusal.toStdString();
@@ -123,7 +119,7 @@ TEST(SettingsTable, IgnorePatternsMustCompileToBeWritten)
     EXPECT_EQ(Keys::ignoreRegexp.decode(stored), (QStringList{u"(unclosed"_s, u"secret"_s}));
 }
 
-TEST(SettingsTable, ShortcutsDefaultAsOnLinux)
+TEST(SettingsTableTest, ShortcutsDefaultAsOnLinux)
 {
     const HotkeyShortcut popup{54, EventModifierFlags(EventModifier::control) | EventModifier::shift};
     EXPECT_EQ(Keys::popupShortcut.defaultValue(), popup);
@@ -133,109 +129,6 @@ TEST(SettingsTable, ShortcutsDefaultAsOnLinux)
     EXPECT_EQ(Keys::find(u"size"_s), &Keys::size);
     EXPECT_EQ(Keys::find(u"pin"_s), &Keys::pinShortcut);
     EXPECT_EQ(Keys::find(u"nonsense"_s), nullptr);
-}
-
-template <typename E> QStringList rawValues()
-{
-    QStringList values;
-    for (auto value : allCases<E>())
-        values << rawValue(value);
-    return values;
-}
-
-TEST(SettingEnums, ListCasesInOrderWithRawValues)
-{
-    EXPECT_EQ(rawValues<PopupPosition>(),
-        (QStringList{u"cursor"_s, u"statusItem"_s, u"window"_s, u"center"_s, u"lastPosition"_s}));
-    EXPECT_EQ(rawValues<PinsPosition>(), (QStringList{u"top"_s, u"bottom"_s}));
-    EXPECT_EQ(rawValues<SearchVisibility>(), (QStringList{u"always"_s, u"duringSearch"_s}));
-    EXPECT_EQ(rawValues<SorterBy>(), (QStringList{u"lastCopiedAt"_s, u"firstCopiedAt"_s, u"numberOfCopies"_s}));
-    EXPECT_EQ(rawValues<SearchMode>(), (QStringList{u"exact"_s, u"fuzzy"_s, u"regexp"_s, u"mixed"_s}));
-    EXPECT_EQ(rawValues<HighlightMatch>(), (QStringList{u"color"_s, u"bold"_s, u"italic"_s, u"underline"_s}));
-    EXPECT_EQ(rawValues<MenuIcon>(), (QStringList{u"pastiva"_s, u"clipboard"_s, u"scissors"_s, u"paperclip"_s}));
-    EXPECT_EQ(fromRawValue<SearchMode>(u"regexp"), SearchMode::regexp);
-    EXPECT_EQ(fromRawValue<SearchMode>(u"Regexp"), std::nullopt);
-    EXPECT_EQ(imageName(MenuIcon::clipboard), u"clipboard.fill");
-    EXPECT_EQ(imageName(MenuIcon::pastiva), u"StatusBarMenuImage");
-}
-
-template <typename E> void expectShippedTexts(const QTranslator &translator)
-{
-    for (auto value : allCases<E>()) {
-        EXPECT_FALSE(translator.translate(EnumTraits<E>::table, enumCase(value).displayKey).isEmpty())
-            << EnumTraits<E>::table << " " << enumCase(value).displayKey;
-    }
-}
-
-TEST(SettingEnums, DisplayNamesComeFromTheirTable)
-{
-    QTranslator english;
-    ASSERT_TRUE(english.load(u":/i18n/pastiva_en.qm"_s));
-    expectShippedTexts<PopupPosition>(english);
-    expectShippedTexts<PinsPosition>(english);
-    expectShippedTexts<SearchVisibility>(english);
-    expectShippedTexts<SorterBy>(english);
-    expectShippedTexts<SearchMode>(english);
-    expectShippedTexts<HighlightMatch>(english);
-
-    EXPECT_EQ(QString::fromLatin1(EnumTraits<SorterBy>::table), u"StorageSettings");
-    EXPECT_EQ(QString::fromLatin1(enumCase(SearchMode::regexp).displayKey), u"Regex");
-    installTranslations();
-    EXPECT_EQ(displayName(SorterBy::numberOfCopies), u"Number of copies");
-    EXPECT_EQ(displayName(PopupPosition::statusItem), u"Tray icon");
-}
-
-TEST(StorageTypes, GroupsInOrder)
-{
-    EXPECT_EQ(StorageType::files(), QStringList{u"public.file-url"_s});
-    EXPECT_EQ(StorageType::images(), (QStringList{u"public.png"_s, u"public.tiff"_s}));
-    EXPECT_EQ(StorageType::text(), (QStringList{u"public.html"_s, u"public.rtf"_s, u"public.utf8-plain-text"_s}));
-    EXPECT_EQ(StorageType::all(), StorageType::files() + StorageType::images() + StorageType::text());
-}
-
-// The four columns of the action table, and its inverse.
-struct ActionCase {
-    bool paste;
-    bool removeFormatting;
-    EventModifierFlags copy, pasteAction, pasteWithoutFormatting;
-};
-
-const auto cmd = EventModifierFlags(EventModifier::command);
-const auto opt = EventModifierFlags(EventModifier::option);
-const auto shift = EventModifierFlags(EventModifier::shift);
-
-class HistoryItemActionTable : public testing::TestWithParam<ActionCase> { };
-
-TEST_P(HistoryItemActionTable, MapsBothWays)
-{
-    const auto c = GetParam();
-    const HistoryItemActionSettings settings{c.paste, c.removeFormatting};
-    EXPECT_EQ(modifierFlags(HistoryItemAction::none, settings), EventModifierFlags());
-    EXPECT_EQ(modifierFlags(HistoryItemAction::copy, settings), c.copy);
-    EXPECT_EQ(modifierFlags(HistoryItemAction::paste, settings), c.pasteAction);
-    EXPECT_EQ(modifierFlags(HistoryItemAction::pasteWithoutFormatting, settings), c.pasteWithoutFormatting);
-
-    EXPECT_EQ(historyItemAction(c.copy, settings), HistoryItemAction::copy);
-    EXPECT_EQ(historyItemAction(c.pasteAction, settings), HistoryItemAction::paste);
-    EXPECT_EQ(historyItemAction(c.pasteWithoutFormatting, settings), HistoryItemAction::pasteWithoutFormatting);
-    EXPECT_EQ(historyItemAction({}, settings), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(cmd | opt, settings), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(shift, settings), HistoryItemAction::none);
-    // Caps Lock and the keypad flag do not change what a chord means.
-    EXPECT_EQ(historyItemAction(c.copy | EventModifier::capsLock | EventModifier::numericPad, settings),
-        HistoryItemAction::copy);
-}
-
-INSTANTIATE_TEST_SUITE_P(Columns, HistoryItemActionTable,
-    testing::Values(ActionCase{false, false, cmd, opt, opt | shift}, ActionCase{false, true, cmd, opt | shift, opt},
-        ActionCase{true, false, opt, cmd, cmd | shift}, ActionCase{true, true, opt, cmd | shift, cmd}));
-
-TEST(HistoryItemAction, SetsOutsideTheCurrentColumnGiveNone)
-{
-    EXPECT_EQ(historyItemAction(opt | shift, {true, true}), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(opt | shift, {true, false}), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(cmd | shift, {false, false}), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(cmd | shift, {false, true}), HistoryItemAction::none);
 }
 
 } // namespace

@@ -64,9 +64,19 @@ protected:
         return HistoryItem::create({HistoryItemContent(PasteboardType::string(), text)});
     }
 
+    // The start-up path, as the program runs it, in another process.
+    QProcess *start(const QStringList &arguments = {})
+    {
+        auto *process = new QProcess;
+        process->start(QStringLiteral(PASTIVA_TEST_HELPERS "/storage_writer"), arguments);
+        m_processes.emplace_back(process);
+        return process;
+    }
+
     test::TemporaryHome m_home;
     Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
     ScriptedRecognizer m_recognizer;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
 mode_t modeOf(const QString &path)
@@ -265,20 +275,7 @@ TEST_F(StorageTest, RecognitionTakesTheNewestWaitingImageAndScalesItDown)
     EXPECT_EQ(copies[4]->title(), u"width %1"_s.arg(scaled.width()));
 }
 
-// The start-up path, as the program runs it, in another process.
-class StorageProcess : public StorageTest {
-protected:
-    QProcess *start(const QStringList &arguments = {})
-    {
-        auto *process = new QProcess;
-        process->start(QStringLiteral(PASTIVA_TEST_HELPERS "/storage_writer"), arguments);
-        m_processes.emplace_back(process);
-        return process;
-    }
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-};
-
-TEST_F(StorageProcess, ASavedCopySurvivesTheProcessBeingKilled)
+TEST_F(StorageTest, ASavedCopySurvivesTheProcessBeingKilled)
 {
     auto *writer = start({u"25"_s});
     ASSERT_TRUE(writer->waitForReadyRead(30000));
@@ -301,7 +298,7 @@ QByteArray foreignDatabase(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST_F(StorageProcess, AFileThatIsNotOursStopsTheStartAndIsLeftAlone)
+TEST_F(StorageTest, AFileThatIsNotOursStopsTheStartAndIsLeftAlone)
 {
     const struct {
         const char *name;

@@ -21,7 +21,7 @@ struct CountCase {
     qsizetype characters;
 };
 
-TEST(Graphemes, CountsUserPerceivedCharacters)
+TEST(GraphemesTest, CountsUserPerceivedCharacters)
 {
     const CountCase cases[] = {
         {"empty", u""_s, 0},
@@ -46,7 +46,7 @@ TEST(Graphemes, CountsUserPerceivedCharacters)
         EXPECT_EQ(Graphemes::count(c.text), c.characters) << c.name;
 }
 
-TEST(Graphemes, ShortenedKeepsOneCharacterMoreThanTheLimit)
+TEST(GraphemesTest, ShortenedKeepsOneCharacterMoreThanTheLimit)
 {
     EXPECT_EQ(Graphemes::shortened(QString(1500, u'a'), 1000), QString(1001, u'a'));
     EXPECT_EQ(Graphemes::shortened(u"abc"_s, 1), u"ab"_s);
@@ -64,7 +64,7 @@ TEST(Graphemes, ShortenedKeepsOneCharacterMoreThanTheLimit)
     EXPECT_EQ(Graphemes::shortened(u"a\r\nb\r\nc"_s, 2), u"a\r\nb"_s);
 }
 
-TEST(Graphemes, ShortenedReturnsATextWithinTheLimitWithoutCopying)
+TEST(GraphemesTest, ShortenedReturnsATextWithinTheLimitWithoutCopying)
 {
     const QString exact(1001, u'a');
     const QString wideButShort = QString(600, u'x').replace(u"x"_s, u"e\u0301"_s); // 1200 units, 600 characters
@@ -75,7 +75,7 @@ TEST(Graphemes, ShortenedReturnsATextWithinTheLimitWithoutCopying)
     }
 }
 
-TEST(Graphemes, ConvertsBetweenCharacterAndUtf16Positions)
+TEST(GraphemesTest, ConvertsBetweenCharacterAndUtf16Positions)
 {
     // a | thumbs up with skin tone (4 units) | e + accent | CR LF | b
     const QString text = u"a\U0001F44D\U0001F3FDe\u0301\r\nb"_s;
@@ -126,7 +126,7 @@ QList<qsizetype> icuBoundaries(const QString &text)
     return result;
 }
 
-TEST(Graphemes, AgreesWithIcuOnMixedText)
+TEST(GraphemesTest, AgreesWithIcuOnMixedText)
 {
     const QString pieces[] = {
         u"a"_s,

@@ -27,7 +27,7 @@ struct DecodeCase {
     std::optional<QString> source;
 };
 
-TEST(HtmlText, DecodesTheEncodingsClipboardsUse)
+TEST(HtmlTextTest, DecodesTheEncodingsClipboardsUse)
 {
     const QString page = u"<p>Gr\u00FC\u00DFe \u65E5\u672C \U0001F600</p>"_s;
     const DecodeCase cases[] = {
@@ -55,7 +55,7 @@ TEST(HtmlText, DecodesTheEncodingsClipboardsUse)
         EXPECT_EQ(HtmlText::decode(c.html), c.source) << c.name;
 }
 
-TEST(HtmlText, GivesTheTextAReaderSees)
+TEST(HtmlTextTest, GivesTheTextAReaderSees)
 {
     struct Case {
         const char *name;
@@ -82,7 +82,7 @@ TEST(HtmlText, GivesTheTextAReaderSees)
     EXPECT_EQ(HtmlText::plainText("<p>\xff</p>"), std::nullopt);
 }
 
-TEST(HtmlText, ReadsMarkupAsItComesFromAnyProgram)
+TEST(HtmlTextTest, ReadsMarkupAsItComesFromAnyProgram)
 {
     struct Case {
         const char *name;
@@ -110,7 +110,7 @@ TEST(HtmlText, ReadsMarkupAsItComesFromAnyProgram)
 
 // Nesting costs a document model the square of its depth; a title is read in
 // one pass, and only as far as it needs.
-TEST(HtmlText, DeepNestingAndLongMarkupGiveTheirTextInOnePass)
+TEST(HtmlTextTest, DeepNestingAndLongMarkupGiveTheirTextInOnePass)
 {
     constexpr int depth = 100'000; // 1 MB of markup
     const QByteArray nested = "<div>"_ba.repeated(depth) + "deep" + "</div>"_ba.repeated(depth);
@@ -128,7 +128,7 @@ TEST(HtmlText, DeepNestingAndLongMarkupGiveTheirTextInOnePass)
 // Clipboard HTML is outside input: a style sheet it links to could name a
 // file that never ends (/dev/zero) or blocks (a FIFO). Here the sheet would
 // keep the spaces; unread, they collapse.
-TEST(HtmlText, LoadsNothingTheHtmlRefersTo)
+TEST(HtmlTextTest, LoadsNothingTheHtmlRefersTo)
 {
     QTemporaryDir directory;
     QFile sheet(directory.filePath(u"pre.css"_s));

@@ -5,7 +5,7 @@
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 
-TEST(IcuRegex, SpeaksIcuSyntax)
+TEST(IcuRegexTest, SpeaksIcuSyntax)
 {
     EXPECT_FALSE(IcuRegex::compile(u"(unclosed"_s));
     const auto card = IcuRegex::compile(u"\\b\\d{4}(?:[ -]?\\d{4}){3}\\b"_s);
@@ -19,7 +19,7 @@ TEST(IcuRegex, SpeaksIcuSyntax)
     EXPECT_EQ(IcuRegex::compile(u"\\p{Script=Cyrillic}+"_s)->search(u"пароль"_s), IcuRegex::Result::found);
 }
 
-TEST(IcuRegex, ACatastrophicPatternRunsOutOfTime)
+TEST(IcuRegexTest, ACatastrophicPatternRunsOutOfTime)
 {
     const auto regex = IcuRegex::compile(u"(a+)+$"_s);
     ASSERT_TRUE(regex);

@@ -18,7 +18,7 @@ struct Case {
     QString text;
 };
 
-TEST(RtfReader, ReadsThePlainText)
+TEST(RtfReaderTest, ReadsThePlainText)
 {
     const Case cases[] = {
         {"plain", R"({\rtf1 Hello})", u"Hello"_s},
@@ -80,14 +80,14 @@ TEST(RtfReader, ReadsThePlainText)
         EXPECT_EQ(RtfReader::plainText(c.rtf), std::optional<QString>(c.text)) << c.name;
 }
 
-TEST(RtfReader, RefusesWhatIsNotRtf)
+TEST(RtfReaderTest, RefusesWhatIsNotRtf)
 {
     for (const QByteArray &bytes : {QByteArray(), QByteArray("hello"), QByteArray("{\\rt"), QByteArray("<html>"),
              QByteArray("x{\\rtf1 a}"), QByteArray("\xEF\xBB\xBF{\\rtf1 a}")})
         EXPECT_EQ(RtfReader::plainText(bytes), std::nullopt) << bytes.toStdString();
 }
 
-TEST(RtfReader, DropsGroupsNestedTooDeeply)
+TEST(RtfReaderTest, DropsGroupsNestedTooDeeply)
 {
     const auto nested = [](int depth, const char *inner) {
         return "{\\rtf1 " + QByteArray(depth, '{') + "\\uc5 " + inner + QByteArray(depth, '}') + "\\u233 xy}";
@@ -102,7 +102,7 @@ TEST(RtfReader, DropsGroupsNestedTooDeeply)
 // Documents as word processors on Linux put them on the clipboard (and one as
 // Word writes it, which reaches Linux through shared clipboards); each
 // <name>.rtf comes with the text expected of it in <name>.txt.
-TEST(RtfReader, ReadsWordProcessorDocuments)
+TEST(RtfReaderTest, ReadsWordProcessorDocuments)
 {
     const QDir data(QStringLiteral(PASTIVA_TEST_SOURCES "/core/text/data"));
     const QStringList documents = data.entryList({u"*.rtf"_s}, QDir::Files);

@@ -10,7 +10,7 @@
 using namespace pastiva;
 using namespace std::chrono_literals;
 
-TEST(Throttler, RunsOnlyTheLastOfABurstAFullDelayAfterIt)
+TEST(ThrottlerTest, RunsOnlyTheLastOfABurstAFullDelayAfterIt)
 {
     test::FakeScheduler clock;
     Throttler throttler(0.2, clock);
@@ -38,7 +38,7 @@ TEST(Throttler, RunsOnlyTheLastOfABurstAFullDelayAfterIt)
     EXPECT_EQ(ran.last(), QStringLiteral("fast"));
 }
 
-TEST(Throttler, RunsOnTheMainEventLoop)
+TEST(ThrottlerTest, RunsOnTheMainEventLoop)
 {
     Throttler throttler(0.01);
     int runs = 0;

@@ -19,7 +19,7 @@ namespace {
 
 const QUrl feedAddress(u"https://updates.invalid/pastiva.json"_s);
 
-class Updates : public testing::Test {
+class SoftwareUpdaterTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { installTranslations(); }
 
@@ -51,7 +51,7 @@ protected:
     qsizetype m_seen = 0;
 };
 
-TEST_F(Updates, ACheckSaysWhatTheFeedAnswered)
+TEST_F(SoftwareUpdaterTest, ACheckSaysWhatTheFeedAnswered)
 {
     const struct {
         UpdateFeed::Result answer;
@@ -76,7 +76,7 @@ TEST_F(Updates, ACheckSaysWhatTheFeedAnswered)
     EXPECT_EQ(m_feed.fetched().constFirst(), feedAddress);
 }
 
-TEST_F(Updates, WithoutAFeedNothingIsCheckedOrSaid)
+TEST_F(SoftwareUpdaterTest, WithoutAFeedNothingIsCheckedOrSaid)
 {
     auto &withoutFeed = updater(QUrl());
     withoutFeed.checkForUpdates();
@@ -86,7 +86,7 @@ TEST_F(Updates, WithoutAFeedNothingIsCheckedOrSaid)
     EXPECT_TRUE(m_feed.fetched().isEmpty());
 }
 
-TEST_F(Updates, AutomaticChecksRunDailyAndSpeakOnlyOfAnUpdate)
+TEST_F(SoftwareUpdaterTest, AutomaticChecksRunDailyAndSpeakOnlyOfAnUpdate)
 {
     auto &checker = updater();
     EXPECT_FALSE(checker.automaticallyChecksForUpdates());
@@ -108,7 +108,7 @@ TEST_F(Updates, AutomaticChecksRunDailyAndSpeakOnlyOfAnUpdate)
     EXPECT_EQ(m_feed.fetched().size(), 3);
 }
 
-TEST_F(Updates, ARequestWhileACheckRunsJoinsIt)
+TEST_F(SoftwareUpdaterTest, ARequestWhileACheckRunsJoinsIt)
 {
     m_feed.setResult({R"({"version": "1.4.0", "url": "https://pastiva.invalid/"})", {}});
     auto &checker = updater();

@@ -76,7 +76,7 @@ struct Answers {
     }
 };
 
-class NotificationTest : public testing::Test {
+class DBusNotificationServiceTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(m_bus.address().isEmpty()) << "dbus-daemon did not start"; }
 
@@ -85,7 +85,7 @@ protected:
     Answers m_answers;
 };
 
-TEST_F(NotificationTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
+TEST_F(DBusNotificationServiceTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
 {
     test::XvfbServer display;
     ASSERT_TRUE(display.isRunning()) << display.error().toStdString();
@@ -145,7 +145,7 @@ TEST_F(NotificationTest, ShowsNotificationsOnARealServerAndPlaysTheirSound)
     dunst.waitForFinished(5000);
 }
 
-TEST_F(NotificationTest, GivesTheSoundToAServerThatPlaysSoundsAndReportsRefusals)
+TEST_F(DBusNotificationServiceTest, GivesTheSoundToAServerThatPlaysSoundsAndReportsRefusals)
 {
     test::RecordingServer server;
     server.capabilities = {u"body"_s, u"sound"_s};
@@ -176,7 +176,7 @@ TEST_F(NotificationTest, GivesTheSoundToAServerThatPlaysSoundsAndReportsRefusals
     EXPECT_EQ(m_sounds.played(), QList<Sound>{Sound::write});
 }
 
-TEST_F(NotificationTest, TheBodyIsEscapedForAServerThatReadsMarkup)
+TEST_F(DBusNotificationServiceTest, TheBodyIsEscapedForAServerThatReadsMarkup)
 {
     const struct {
         QStringList capabilities;
@@ -203,7 +203,7 @@ TEST_F(NotificationTest, TheBodyIsEscapedForAServerThatReadsMarkup)
     }
 }
 
-TEST_F(NotificationTest, WithoutAServerAnswersNotAuthorisedAndPostsNothing)
+TEST_F(DBusNotificationServiceTest, WithoutAServerAnswersNotAuthorisedAndPostsNothing)
 {
     dbus::DBusNotificationService service(m_sounds, m_bus.connect());
     service.requestAuthorization(m_answers.authorization());

@@ -22,7 +22,7 @@ QList<PasteboardItem> text(const QByteArray &data)
 
 } // namespace
 
-TEST(FakePasteboard, QueuesEveryChangeInOrderAndShowsWhatTheModelDid)
+TEST(FakePasteboardTest, QueuesEveryChangeInOrderAndShowsWhatTheModelDid)
 {
     FixedFrontApplication front;
     front.application = ApplicationInfo{u"org.example.Pastiva"_s, {}, {}};

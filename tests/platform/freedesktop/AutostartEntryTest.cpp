@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Autostart : public testing::Test {
+class AutostartEntryTest : public testing::Test {
 protected:
     static QByteArray read(const QString &path)
     {
@@ -34,7 +34,7 @@ protected:
     freedesktop::AutostartEntry m_entry{u"com.norvell.Pastiva"_s, u"/opt/my apps/pastiva"_s};
 };
 
-TEST_F(Autostart, SwitchingOnWritesAPrivateEntryAndOffRemovesIt)
+TEST_F(AutostartEntryTest, SwitchingOnWritesAPrivateEntryAndOffRemovesIt)
 {
     EXPECT_EQ(m_entry.path(), m_home.configHome() + u"/autostart/com.norvell.Pastiva.desktop"_s);
     EXPECT_FALSE(m_entry.isEnabled());
@@ -58,7 +58,7 @@ TEST_F(Autostart, SwitchingOnWritesAPrivateEntryAndOffRemovesIt)
     EXPECT_FALSE(m_entry.isEnabled());
 }
 
-TEST_F(Autostart, ALinkPlantedAtTheEntryIsReplacedNotWrittenThrough)
+TEST_F(AutostartEntryTest, ALinkPlantedAtTheEntryIsReplacedNotWrittenThrough)
 {
     // Whoever can plant a link in the autostart folder must not get our write
     // into a file of their choosing, existing or not.
@@ -84,7 +84,7 @@ TEST_F(Autostart, ALinkPlantedAtTheEntryIsReplacedNotWrittenThrough)
     }
 }
 
-TEST_F(Autostart, AHiddenEntryCountsAsOff)
+TEST_F(AutostartEntryTest, AHiddenEntryCountsAsOff)
 {
     write(m_entry.path(), "[Desktop Entry]\nType=Application\nExec=pastiva\nHidden=true\n");
     EXPECT_FALSE(m_entry.isEnabled());
@@ -93,7 +93,7 @@ TEST_F(Autostart, AHiddenEntryCountsAsOff)
     EXPECT_TRUE(m_entry.isEnabled());
 }
 
-TEST_F(Autostart, AnEntryOfTheSystemIsHiddenNotRemoved)
+TEST_F(AutostartEntryTest, AnEntryOfTheSystemIsHiddenNotRemoved)
 {
     const auto system = m_home.path() + u"/etc"_s;
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system));

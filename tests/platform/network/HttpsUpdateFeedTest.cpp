@@ -75,7 +75,7 @@ UpdateFeed::Result fetch(UpdateFeed &feed, const QUrl &address)
     return result.value_or(UpdateFeed::Result{});
 }
 
-TEST(HttpsUpdateFeed, FetchesOverTlsFromATrustedServerOnly)
+TEST(HttpsUpdateFeedTest, FetchesOverTlsFromATrustedServerOnly)
 {
     test::TemporaryHome home;
     const QByteArray feedBody = R"({"version": "2.0.0", "url": "https://pastiva.invalid/"})";
@@ -98,7 +98,7 @@ TEST(HttpsUpdateFeed, FetchesOverTlsFromATrustedServerOnly)
     EXPECT_TRUE(untrusted.body.isEmpty());
 }
 
-TEST(HttpsUpdateFeed, GivesUpOnABodyTooLargeForAFeed)
+TEST(HttpsUpdateFeedTest, GivesUpOnABodyTooLargeForAFeed)
 {
     test::TemporaryHome home;
     FeedServer server(home.path(), QByteArray(network::HttpsUpdateFeed::maximumSize + 4096, 'x'));

@@ -177,7 +177,7 @@ TEST_F(PortalHotkeyServiceTest, NoPortalMeansNoGlobalShortcuts)
     EXPECT_EQ(askIfAvailable(m_bus.connect()), false);
 }
 
-TEST(PortalHotkeyServiceTrigger, NamesTheKeyAndModifiersAsTheDesktopWritesThem)
+TEST_F(PortalHotkeyServiceTest, TriggerNamesTheKeyAndModifiersAsTheDesktopWritesThem)
 {
     FakeKeyCodeMapper mapper;
     struct Case {

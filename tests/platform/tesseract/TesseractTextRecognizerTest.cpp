@@ -37,7 +37,7 @@ template <typename Work> QByteArray standardErrorOf(Work work)
     return capture.readAll();
 }
 
-TEST(TesseractTextRecognizer, ReadsEachTextLineInOrder)
+TEST(TesseractTextRecognizerTest, ReadsEachTextLineInOrder)
 {
     const TesseractTextRecognizer recognizer;
     struct Case {
@@ -64,7 +64,7 @@ TEST(TesseractTextRecognizer, ReadsEachTextLineInOrder)
     EXPECT_EQ(recognizer.recognize(cases[0].image).lines, twoLines);
 }
 
-TEST(TesseractTextRecognizer, FindsNoLinesWhereThereIsNoText)
+TEST(TesseractTextRecognizerTest, FindsNoLinesWhereThereIsNoText)
 {
     const TesseractTextRecognizer recognizer;
     QImage tiny(1, 1, QImage::Format_RGB32);
@@ -78,7 +78,7 @@ TEST(TesseractTextRecognizer, FindsNoLinesWhereThereIsNoText)
     }
 }
 
-TEST(TesseractTextRecognizer, SaysWhyItCannotRecognize)
+TEST(TesseractTextRecognizerTest, SaysWhyItCannotRecognize)
 {
     EXPECT_EQ(TesseractTextRecognizer().recognize(QImage()).error, u"the image cannot be read");
 
@@ -88,7 +88,7 @@ TEST(TesseractTextRecognizer, SaysWhyItCannotRecognize)
 }
 
 // The engine itself refuses images wider than 32767 pixels.
-TEST(TesseractTextRecognizer, ScalesGiantImagesDown)
+TEST(TesseractTextRecognizerTest, ScalesGiantImagesDown)
 {
     const QImage wide = textImage({40000, 500}, {u"Wide text"_s}, 200);
     const TextRecognition result = TesseractTextRecognizer().recognize(wide);
@@ -96,7 +96,7 @@ TEST(TesseractTextRecognizer, ScalesGiantImagesDown)
     EXPECT_EQ(result.lines, QStringList{u"Wide text"_s});
 }
 
-TEST(TesseractTextRecognizer, RecognizesOnSeveralThreadsAtOnce)
+TEST(TesseractTextRecognizerTest, RecognizesOnSeveralThreadsAtOnce)
 {
     const TesseractTextRecognizer recognizer;
     const QImage image = textImage({800, 220}, twoLines);

@@ -91,7 +91,7 @@ const PipeReader::Limits shortLimits{300ms, 2000ms};
 // An owner writing into a pipe we gave up on gets an error, not a signal.
 const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
-TEST(PipeReader, ReadsEveryAnswerWholeWhateverOrderTheOwnerWritesIn)
+TEST(PipeReaderTest, ReadsEveryAnswerWholeWhateverOrderTheOwnerWritesIn)
 {
     // Larger than a pipe holds, so an owner that writes one pipe after the
     // other is stuck unless all are read at once.
@@ -102,7 +102,7 @@ TEST(PipeReader, ReadsEveryAnswerWholeWhateverOrderTheOwnerWritesIn)
     EXPECT_EQ(answers, (PipeReader::Answers{large, QByteArray("<b>a</b>"), QByteArray(""), QByteArray("parts")}));
 }
 
-TEST(PipeReader, AnAnswerThatMissesItsLimitIsLeftOutAndTheOthersKept)
+TEST(PipeReaderTest, AnAnswerThatMissesItsLimitIsLeftOutAndTheOthersKept)
 {
     struct Case {
         const char *name;
@@ -121,7 +121,7 @@ TEST(PipeReader, AnAnswerThatMissesItsLimitIsLeftOutAndTheOthersKept)
     }
 }
 
-TEST(PipeReader, ANewerCopyEndsTheReadingOfTheOlderOneAtOnceInOrder)
+TEST(PipeReaderTest, ANewerCopyEndsTheReadingOfTheOlderOneAtOnceInOrder)
 {
     // Limits far beyond the test's patience: only the newer copy ends the wait.
     PipeReader reader({10s, 60s});

@@ -19,7 +19,7 @@ using pastiva::test::waitFor;
 
 namespace {
 
-TEST(VirtualKeyboard, PastesOurCopyIntoTheFocusedWaylandWindow)
+TEST(VirtualKeyboardTest, PastesOurCopyIntoTheFocusedWaylandWindow)
 {
     const test::SwayServer sway;
     if (!sway.isInstalled())

@@ -21,10 +21,10 @@ using pastiva::test::waitFor;
 
 namespace {
 
-class WaylandSession : public testing::Test {
+class WaylandSessionTest : public testing::Test {
 protected:
-    WaylandSession() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
-    ~WaylandSession() override
+    WaylandSessionTest() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
+    ~WaylandSessionTest() override
     {
         for (auto *process : {&m_pastiva, &m_owner}) {
             process->kill();
@@ -90,7 +90,7 @@ protected:
     QProcess m_owner;
 };
 
-TEST_F(WaylandSession, CopiesAreRecordedWithEveryTypeAndWrittenBackWithEveryType)
+TEST_F(WaylandSessionTest, CopiesAreRecordedWithEveryTypeAndWrittenBackWithEveryType)
 {
     copy({u"text/plain;charset=utf-8"_s, u"Bonjour"_s, u"text/html"_s, u"<b>Bonjour</b>"_s,
         u"application/x-editor-state"_s, u"state"_s});
@@ -115,7 +115,7 @@ TEST_F(WaylandSession, CopiesAreRecordedWithEveryTypeAndWrittenBackWithEveryType
     EXPECT_EQ(query("SELECT numberOfCopies FROM HistoryItem WHERE title = 'Bonjour'"), 2);
 }
 
-TEST_F(WaylandSession, APasswordManagersCopyIsNotRecordedAndARecordedOneOutlivesItsProgram)
+TEST_F(WaylandSessionTest, APasswordManagersCopyIsNotRecordedAndARecordedOneOutlivesItsProgram)
 {
     copy({u"text/plain"_s, u"hunter2"_s, u"x-kde-passwordManagerHint"_s, u"secret"_s});
     copy({u"text/plain"_s, u"kept"_s});

@@ -16,7 +16,7 @@ namespace {
 
 // A compositing manager, as far as others can tell: the owner of the
 // screen's _NET_WM_CM_S selection.
-TEST(X11Compositor, SeesACompositingManagerComeAndGo)
+TEST(X11CompositorTest, SeesACompositingManagerComeAndGo)
 {
     test::XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();

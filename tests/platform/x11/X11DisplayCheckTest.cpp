@@ -50,7 +50,7 @@ bool rootWindowMarked()
     return marked;
 }
 
-TEST(X11DisplayCheck, ConnectsOnlyWhereAServerRuns)
+TEST(X11DisplayCheckTest, ConnectsOnlyWhereAServerRuns)
 {
     {
         test::XvfbServer server;
@@ -73,7 +73,7 @@ TEST(X11DisplayCheck, ConnectsOnlyWhereAServerRuns)
 // On a server that resets when its last client leaves, the check is that
 // client until it ends: a connection made only to check, closed at once,
 // let the server reset and refuse the program's next connection meanwhile.
-TEST(X11DisplayCheck, KeepsAServerThatResetsFromResettingWhileItLives)
+TEST(X11DisplayCheckTest, KeepsAServerThatResetsFromResettingWhileItLives)
 {
     test::XvfbServer server(test::XvfbServer::WindowManager::none, test::XvfbServer::Reset::whenLastClientLeaves);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();

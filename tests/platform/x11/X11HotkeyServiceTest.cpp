@@ -22,7 +22,7 @@ void press(const QString &keys)
     QProcess::execute(u"xdotool"_s, {u"key"_s, keys});
 }
 
-TEST(X11HotkeyService, GrabsShortcutsWhateverTheLocksAndLetsGoWhenDisabled)
+TEST(X11HotkeyServiceTest, GrabsShortcutsWhateverTheLocksAndLetsGoWhenDisabled)
 {
     test::XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -57,7 +57,7 @@ TEST(X11HotkeyService, GrabsShortcutsWhateverTheLocksAndLetsGoWhenDisabled)
     EXPECT_EQ(pressed.last(), u"popup"_s);
 }
 
-TEST(X11HotkeyService, AKeyAnotherProgramHoldsIsRefusedAndLeftAlone)
+TEST(X11HotkeyServiceTest, AKeyAnotherProgramHoldsIsRefusedAndLeftAlone)
 {
     test::XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();

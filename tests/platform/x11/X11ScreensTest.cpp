@@ -62,7 +62,7 @@ private:
     const x11::WindowConnection &m_connection;
 };
 
-TEST(X11Screens, FramesTheActiveWindowAsTheWindowManagerPlacedIt)
+TEST(X11ScreensTest, FramesTheActiveWindowAsTheWindowManagerPlacedIt)
 {
     test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -90,7 +90,7 @@ TEST(X11Screens, FramesTheActiveWindowAsTheWindowManagerPlacedIt)
                                << frame.height();
 }
 
-TEST(X11Screens, FallsBackOnTheTopmostShownWindowOfTheSameProcess)
+TEST(X11ScreensTest, FallsBackOnTheTopmostShownWindowOfTheSameProcess)
 {
     test::XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();

@@ -24,7 +24,7 @@ test::HelperWindow *start(std::unique_ptr<test::HelperWindow> &slot, const QStri
     return slot.get();
 }
 
-TEST(X11WindowFocus, GivesTheKeyboardBackToAnEarlierWindow)
+TEST(X11WindowFocusTest, GivesTheKeyboardBackToAnEarlierWindow)
 {
     test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -45,7 +45,7 @@ TEST(X11WindowFocus, GivesTheKeyboardBackToAnEarlierWindow)
     EXPECT_TRUE(focus.waitUntilActive(second->id(), 10s));
 }
 
-TEST(X11WindowFocus, SetsTheInputFocusWithoutAWindowManager)
+TEST(X11WindowFocusTest, SetsTheInputFocusWithoutAWindowManager)
 {
     test::XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
@@ -60,7 +60,7 @@ TEST(X11WindowFocus, SetsTheInputFocusWithoutAWindowManager)
     EXPECT_EQ(focus.frontWindow(), std::nullopt) << "no window manager publishes an active window";
 }
 
-TEST(X11WindowFocus, TellsTerminalsAndXtermFromOtherWindows)
+TEST(X11WindowFocusTest, TellsTerminalsAndXtermFromOtherWindows)
 {
     test::TemporaryHome home;
     const test::ScopedVariable dataDirs("XDG_DATA_DIRS", QFile::encodeName(home.path() + "/none"_L1));

@@ -172,7 +172,7 @@ TEST_F(XkbKeyCodeMapperTest, FollowsTheActiveGroupOfATwoLayoutKeymap)
     EXPECT_EQ(m_mapper->key(33), Qt::Key_P);
 }
 
-TEST(XkbKeyCodeMapper, SaysWhyWithoutADisplay)
+TEST_F(XkbKeyCodeMapperTest, SaysWhyWithoutADisplay)
 {
     const test::ScopedVariable display("DISPLAY", ":999");
     QString error;

@@ -22,9 +22,9 @@ using namespace pastiva;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-class PopupLayout : public test::HistoryFixture {
+class PopupLayoutTest : public test::HistoryFixture {
 protected:
-    PopupLayout()
+    PopupLayoutTest()
     {
         static const bool translated = (installTranslations(), true);
         Q_UNUSED(translated)
@@ -36,7 +36,7 @@ protected:
         m_appState->popup().setPanel(m_panel.get());
         QCoreApplication::processEvents(); // the resize requests of the construction
     }
-    ~PopupLayout() override { m_appState->popup().setPanel(nullptr); }
+    ~PopupLayoutTest() override { m_appState->popup().setPanel(nullptr); }
 
     HeaderView &header() { return *m_content->header(); }
     FooterView &footer() { return *m_content->footer(); }
@@ -53,7 +53,7 @@ protected:
     std::unique_ptr<FloatingPanel> m_panel;
 };
 
-TEST_F(PopupLayout, HeaderPaddingAndFooterHintFollowTheSearch)
+TEST_F(PopupLayoutTest, HeaderPaddingAndFooterHintFollowTheSearch)
 {
     const auto idle = u"Press Ctrl+K to search"_s;
     const auto searching = u"Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts"_s;
@@ -85,7 +85,7 @@ TEST_F(PopupLayout, HeaderPaddingAndFooterHintFollowTheSearch)
     }
 }
 
-TEST_F(PopupLayout, OpensAtThePointerAndGrowsFromItsTopEdgeUpToTheStoredSize)
+TEST_F(PopupLayoutTest, OpensAtThePointerAndGrowsFromItsTopEdgeUpToTheStoredSize)
 {
     (void)defaults().setValue(Keys::windowSize, QSizeF(450, 400));
     auto &popup = m_appState->popup();
@@ -111,7 +111,7 @@ TEST_F(PopupLayout, OpensAtThePointerAndGrowsFromItsTopEdgeUpToTheStoredSize)
     EXPECT_TRUE(test::waitFor([&] { return m_panel->height() == bars; }, 3000)) << m_panel->height();
 }
 
-TEST_F(PopupLayout, RemembersItsSizeAndPlaceAsFractionsOfTheVisibleFrame)
+TEST_F(PopupLayoutTest, RemembersItsSizeAndPlaceAsFractionsOfTheVisibleFrame)
 {
     // Left with its top edge at the top of a 1000-wide visible frame, centred at 450.
     m_panel->setGeometry(250, 0, 400, 300);
@@ -128,7 +128,7 @@ TEST_F(PopupLayout, RemembersItsSizeAndPlaceAsFractionsOfTheVisibleFrame)
     EXPECT_FALSE(m_panel->isMovable());
 }
 
-TEST_F(PopupLayout, OnlyAKeyboardThatWentElsewhereClosesIt)
+TEST_F(PopupLayoutTest, OnlyAKeyboardThatWentElsewhereClosesIt)
 {
     // Qt deactivates a window a moment after the keyboard left it: opened
     // again meanwhile, the panel hears of its earlier closing only once it has

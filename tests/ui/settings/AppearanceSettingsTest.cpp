@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Appearance : public test::SettingsFixture {
+class AppearanceSettingsTest : public test::SettingsFixture {
 protected:
     // The entries of the position menu: a nested screen picker shows as
     // "Screen center > Active screen, A, B".
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(Appearance, ScreenPickersFollowScreensAttachedAndRemoved)
+TEST_F(AppearanceSettingsTest, ScreenPickersFollowScreensAttachedAndRemoved)
 {
     AppearanceSettingsPane pane(services());
     pane.setScreenNames({u"A"_s});
@@ -78,7 +78,7 @@ TEST_F(Appearance, ScreenPickersFollowScreensAttachedAndRemoved)
     EXPECT_EQ(m_defaults.value(Keys::popupScreen), 3);
 }
 
-TEST_F(Appearance, TheRememberedPositionResetIsOfferedOnlyWhenThereIsOneToForget)
+TEST_F(AppearanceSettingsTest, TheRememberedPositionResetIsOfferedOnlyWhenThereIsOneToForget)
 {
     AppearanceSettingsPane pane(services());
     pane.show();
@@ -94,7 +94,7 @@ TEST_F(Appearance, TheRememberedPositionResetIsOfferedOnlyWhenThereIsOneToForget
     EXPECT_FALSE(reset->isEnabled());
 }
 
-TEST_F(Appearance, ImageHeightAndPreviewDelayKeepToTheirBounds)
+TEST_F(AppearanceSettingsTest, ImageHeightAndPreviewDelayKeepToTheirBounds)
 {
     AppearanceSettingsPane pane(services());
     const struct {
@@ -125,7 +125,7 @@ TEST_F(Appearance, ImageHeightAndPreviewDelayKeepToTheirBounds)
     EXPECT_EQ(m_defaults.value(Keys::previewDelay), 200);
 }
 
-TEST_F(Appearance, PickersBesideTheirSwitchesAndTheFooterWarningFollowTheSettings)
+TEST_F(AppearanceSettingsTest, PickersBesideTheirSwitchesAndTheFooterWarningFollowTheSettings)
 {
     AppearanceSettingsPane pane(services());
     pane.show();

@@ -27,7 +27,7 @@ using pastiva::test::waitFor;
 
 namespace {
 
-class IgnoreTabs : public test::SettingsFixture {
+class IgnoreSettingsTest : public test::SettingsFixture {
 protected:
     void SetUp() override
     {
@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<IgnoreSettingsPane> m_pane;
 };
 
-TEST_F(IgnoreTabs, PasteboardTypesAddReplaceAndResetInSortedOrder)
+TEST_F(IgnoreSettingsTest, PasteboardTypesAddReplaceAndResetInSortedOrder)
 {
     auto *tab = m_pane->pasteboardTypes();
     m_pane->tabs()->setCurrentWidget(tab);
@@ -105,7 +105,7 @@ TEST_F(IgnoreTabs, PasteboardTypesAddReplaceAndResetInSortedOrder)
     EXPECT_EQ(m_defaults.value(Keys::ignoredPasteboardTypes), Keys::defaultIgnoredPasteboardTypes());
 }
 
-TEST_F(IgnoreTabs, AnAbandonedEmptiedOrUnchangedEditKeepsTheStoredValue)
+TEST_F(IgnoreSettingsTest, AnAbandonedEmptiedOrUnchangedEditKeepsTheStoredValue)
 {
     auto *tab = m_pane->regexps();
     m_pane->tabs()->setCurrentWidget(tab);
@@ -130,7 +130,7 @@ TEST_F(IgnoreTabs, AnAbandonedEmptiedOrUnchangedEditKeepsTheStoredValue)
     EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp), patterns);
 }
 
-TEST_F(IgnoreTabs, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuseInvalid)
+TEST_F(IgnoreSettingsTest, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuseInvalid)
 {
     auto *tab = m_pane->regexps();
     m_pane->tabs()->setCurrentWidget(tab);
@@ -170,7 +170,7 @@ TEST_F(IgnoreTabs, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuseInvalid)
     EXPECT_FALSE(tab->list()->item(0)->toolTip().isEmpty());
 }
 
-TEST_F(IgnoreTabs, ApplicationsAreChosenFromInstalledEntriesAndStoredByDesktopId)
+TEST_F(IgnoreSettingsTest, ApplicationsAreChosenFromInstalledEntriesAndStoredByDesktopId)
 {
     FakeInstalledApplications applications;
     applications.install(u"org.gnome.TextEditor"_s, u"/apps/org.gnome.TextEditor.desktop"_s, QIcon(), u"Text Editor"_s);

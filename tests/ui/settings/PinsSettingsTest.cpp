@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PinsPane : public test::HistoryFixture {
+class PinsSettingsTest : public test::HistoryFixture {
 protected:
     SettingsServices services()
     {
@@ -41,7 +41,7 @@ protected:
     FakeLaunchAtLogin m_launchAtLogin;
 };
 
-TEST_F(PinsPane, AKeyPickerOffersItsOwnLetterAndTheFreeOnesOnly)
+TEST_F(PinsSettingsTest, AKeyPickerOffersItsOwnLetterAndTheFreeOnesOnly)
 {
     copy("alpha");
     copy("beta");
@@ -74,7 +74,7 @@ TEST_F(PinsPane, AKeyPickerOffersItsOwnLetterAndTheFreeOnesOnly)
     EXPECT_FALSE(model.pinChoices(b).contains(freeLetter));
 }
 
-TEST_F(PinsPane, EditingRichTextKeepsPlainTextAloneAndOtherContentIsNotEditable)
+TEST_F(PinsSettingsTest, EditingRichTextKeepsPlainTextAloneAndOtherContentIsNotEditable)
 {
     copy({test::item({{PasteboardType::html(), "<b>bold</b>"}, {PasteboardType::string(), "bold"}})});
     copy({test::item({{PasteboardType::png(), test::pngBytes(QImage(4, 4, QImage::Format_RGB32))}})});
@@ -106,7 +106,7 @@ TEST_F(PinsPane, EditingRichTextKeepsPlainTextAloneAndOtherContentIsNotEditable)
     EXPECT_EQ(editor->text(), u"bold!"_s);
 }
 
-TEST_F(PinsPane, DeleteRemovesTheSelectedPinAndNothingWithoutASelection)
+TEST_F(PinsSettingsTest, DeleteRemovesTheSelectedPinAndNothingWithoutASelection)
 {
     copy("keep");
     copy("remove");

@@ -6,7 +6,6 @@
 #include "ui/settings/GeneralSettingsPane.h"
 #include "ui/settings/NotificationSettingsDialog.h"
 #include "ui/settings/SettingsFixture.h"
-#include "ui/settings/ShortcutRecorder.h"
 #include "ui/settings/StorageSettingsPane.h"
 
 #include <QCheckBox>
@@ -23,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SettingsPanes : public test::SettingsFixture { };
+class SettingsPanesTest : public test::SettingsFixture { };
 
 StringSet typesOf(std::initializer_list<const QStringList *> kinds)
 {
@@ -33,7 +32,7 @@ StringSet typesOf(std::initializer_list<const QStringList *> kinds)
     return types;
 }
 
-TEST_F(SettingsPanes, KindSwitchesAddAndRemoveWholeKinds)
+TEST_F(SettingsPanesTest, KindSwitchesAddAndRemoveWholeKinds)
 {
     StorageSettingsPane pane(services());
     auto *images = pane.findChild<QCheckBox *>(u"images"_s);
@@ -55,7 +54,7 @@ TEST_F(SettingsPanes, KindSwitchesAddAndRemoveWholeKinds)
     EXPECT_EQ(files->checkState(), Qt::Unchecked);
 }
 
-TEST_F(SettingsPanes, APartlyKeptKindShowsPartlyAndIsLeftAloneUntilClicked)
+TEST_F(SettingsPanesTest, APartlyKeptKindShowsPartlyAndIsLeftAloneUntilClicked)
 {
     const StringSet partial{u"public.png"_s, u"public.utf8-plain-text"_s};
     m_defaults.setValue(Keys::enabledPasteboardTypes, partial);
@@ -78,7 +77,7 @@ TEST_F(SettingsPanes, APartlyKeptKindShowsPartlyAndIsLeftAloneUntilClicked)
     EXPECT_EQ(images->checkState(), Qt::PartiallyChecked);
 }
 
-TEST_F(SettingsPanes, TheHistorySizeTakesOnlyWholeNumbersFromOneTo999)
+TEST_F(SettingsPanesTest, TheHistorySizeTakesOnlyWholeNumbersFromOneTo999)
 {
     StorageSettingsPane pane(services());
     auto *size = pane.findChild<QSpinBox *>(u"size"_s);
@@ -101,7 +100,7 @@ TEST_F(SettingsPanes, TheHistorySizeTakesOnlyWholeNumbersFromOneTo999)
     EXPECT_EQ(m_defaults.value(Keys::size), 999);
 }
 
-TEST_F(SettingsPanes, SwitchesFollowChangesMadeElsewhereAndWriteOnlyWhatTheUserDoes)
+TEST_F(SettingsPanesTest, SwitchesFollowChangesMadeElsewhereAndWriteOnlyWhatTheUserDoes)
 {
     AdvancedSettingsPane pane(services());
     auto *turnOff = pane.findChild<QCheckBox *>(u"turnOff"_s);
@@ -116,7 +115,7 @@ TEST_F(SettingsPanes, SwitchesFollowChangesMadeElsewhereAndWriteOnlyWhatTheUserD
     EXPECT_EQ(stored(), QJsonObject({{u"clearOnQuit"_s, true}}));
 }
 
-TEST_F(SettingsPanes, TheModifiersTextFollowsBothPasteSwitches)
+TEST_F(SettingsPanesTest, TheModifiersTextFollowsBothPasteSwitches)
 {
     GeneralSettingsPane pane(services());
     const struct {
@@ -142,7 +141,7 @@ TEST_F(SettingsPanes, TheModifiersTextFollowsBothPasteSwitches)
     }
 }
 
-TEST_F(SettingsPanes, TheLaunchAtLoginSwitchShowsAndChangesTheAutostartEntry)
+TEST_F(SettingsPanesTest, TheLaunchAtLoginSwitchShowsAndChangesTheAutostartEntry)
 {
     GeneralSettingsPane pane(services());
     auto *launch = pane.findChild<QCheckBox *>(u"launchAtLogin"_s);
@@ -157,83 +156,6 @@ TEST_F(SettingsPanes, TheLaunchAtLoginSwitchShowsAndChangesTheAutostartEntry)
     m_launchAtLogin.failWith(u"read-only"_s);
     launch->click();
     EXPECT_FALSE(launch->isChecked());
-}
-
-class Recorder : public test::SettingsFixture {
-protected:
-    static void press(QWidget *target, Qt::Key key, unsigned int keyCode, Qt::KeyboardModifiers modifiers)
-    {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, keyCode, 0, 0);
-        QCoreApplication::sendEvent(target, &event);
-    }
-};
-
-constexpr unsigned int keyCodeK = 45;
-
-TEST_F(Recorder, RecordsOneChordAndGrabsPopupAtOnce)
-{
-    GeneralSettingsPane pane(services());
-    auto *recorder = pane.recorder(u"popup"_s);
-    ASSERT_TRUE(recorder);
-    recorder->button()->click();
-    EXPECT_TRUE(recorder->isRecording());
-    press(recorder->button(), Qt::Key_Control, 37, Qt::ControlModifier); // a modifier alone records nothing
-    EXPECT_TRUE(recorder->isRecording());
-    press(recorder->button(), Qt::Key_K, keyCodeK, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_FALSE(recorder->isRecording());
-
-    const HotkeyShortcut chord{keyCodeK, EventModifierFlags(EventModifier::command) | EventModifier::option};
-    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), OptionalShortcut(chord));
-    EXPECT_EQ(m_hotkeys.shortcut(u"popup"_s), std::optional(chord));
-    EXPECT_EQ(recorder->button()->text(), u"Ctrl+Alt+K"_s);
-    // Further keys are typing again, not recording.
-    press(recorder->button(), Qt::Key_P, X11KeyCode::p, Qt::AltModifier);
-    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), OptionalShortcut(chord));
-}
-
-TEST_F(Recorder, RefusesAChordOfAnotherNameOrOfAnotherProgram)
-{
-    GeneralSettingsPane pane(services());
-    auto *popup = pane.recorder(u"popup"_s);
-    const auto original = m_defaults.value(Keys::popupShortcut);
-
-    // Alt+P is "pin"'s.
-    popup->button()->click();
-    press(popup->button(), Qt::Key_P, X11KeyCode::p, Qt::AltModifier);
-    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), original);
-    EXPECT_TRUE(popup->refusal().contains(u"Alt+P"_s)) << popup->refusal().toStdString();
-    EXPECT_FALSE(m_hotkeys.shortcut(u"popup"_s).has_value()); // never tried
-
-    // Another program holds Ctrl+K: the old shortcut stays grabbed.
-    m_hotkeys.setShortcut(u"popup"_s, original);
-    const HotkeyShortcut taken{keyCodeK, EventModifierFlags(EventModifier::command)};
-    m_hotkeys.takeElsewhere(taken);
-    popup->button()->click();
-    press(popup->button(), Qt::Key_K, keyCodeK, Qt::ControlModifier);
-    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), original);
-    EXPECT_EQ(m_hotkeys.shortcut(u"popup"_s), original);
-    EXPECT_FALSE(popup->refusal().isEmpty());
-
-    // "delete" may not take the popup's chord either; Escape keeps what was there.
-    auto *remove = pane.recorder(u"delete"_s);
-    remove->button()->click();
-    press(remove->button(), Qt::Key_C, X11KeyCode::c, Qt::ShiftModifier | Qt::MetaModifier);
-    EXPECT_FALSE(remove->refusal().isEmpty());
-    remove->button()->click();
-    press(remove->button(), Qt::Key_Escape, 9, Qt::NoModifier);
-    EXPECT_FALSE(remove->isRecording());
-    EXPECT_EQ(m_defaults.value(Keys::deleteShortcut), Keys::deleteShortcut.defaultValue());
-    EXPECT_TRUE(stored().isEmpty());
-}
-
-TEST_F(Recorder, ClearingPopupReleasesTheGrab)
-{
-    m_hotkeys.setShortcut(u"popup"_s, m_defaults.value(Keys::popupShortcut));
-    GeneralSettingsPane pane(services());
-    pane.recorder(u"popup"_s)->clearButton()->click();
-    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), OptionalShortcut());
-    EXPECT_FALSE(m_hotkeys.shortcut(u"popup"_s).has_value());
-    EXPECT_FALSE(pane.recorder(u"popup"_s)->clearButton()->isEnabled());
 }
 
 } // namespace

@@ -18,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Window : public test::SettingsFixture { };
+class SettingsWindowTest : public test::SettingsFixture { };
 
-TEST_F(Window, SixPanesInOrderOneChosenAndEscapeCloses)
+TEST_F(SettingsWindowTest, SixPanesInOrderOneChosenAndEscapeCloses)
 {
     SettingsWindow window(services());
     QStringList identifiers;
@@ -50,7 +50,7 @@ TEST_F(Window, SixPanesInOrderOneChosenAndEscapeCloses)
     EXPECT_TRUE(stored().isEmpty()); // opening wrote nothing
 }
 
-TEST_F(Window, EveryControlHasANameForAssistiveTechnology)
+TEST_F(SettingsWindowTest, EveryControlHasANameForAssistiveTechnology)
 {
     SettingsWindow window(services());
     window.open();

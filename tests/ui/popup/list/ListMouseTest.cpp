@@ -15,9 +15,9 @@ using pastiva::test::waitFor;
 const auto popupTitle = u"Pastiva"_s;
 const auto previewTitle = u"Pastiva preview"_s;
 
-class ListMouse : public pastiva::test::RunningPastiva {
+class ListMouseTest : public pastiva::test::RunningPastiva {
 protected:
-    ListMouse()
+    ListMouseTest()
         : RunningPastiva(pastiva::test::XvfbServer::WindowManager::openbox)
     {
     }
@@ -49,7 +49,7 @@ protected:
     QString clipboard() const { return run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).out; }
 };
 
-TEST_F(ListMouse, HoverSelectsThePreviewLeavesTheKeyboardAndAClickCopies)
+TEST_F(ListMouseTest, HoverSelectsThePreviewLeavesTheKeyboardAndAClickCopies)
 {
     pointAt({300, 200});
     run(u"xdotool"_s, {u"key"_s, u"super+shift+c"_s});

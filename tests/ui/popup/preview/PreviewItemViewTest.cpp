@@ -1,8 +1,8 @@
+#include "ui/popup/preview/PreviewItemView.h"
+
 #include "core/i18n/Translations.h"
 #include "support/HistoryFixture.h"
 #include "support/Wait.h"
-#include "ui/popup/preview/PreviewItemView.h"
-#include "ui/popup/preview/PreviewPopover.h"
 #include "ui/popup/preview/WrappingTextView.h"
 
 #include <QApplication>
@@ -14,54 +14,6 @@ using namespace pastiva;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-TEST(WrappingTextViewTest, NarrowForShortTextWrappedAt800AndNeverTallerThanTheScreen)
-{
-    struct Case {
-        const char *name;
-        QString text;
-        qreal maxHeight;
-        bool wide;
-        bool capped;
-    };
-    const Case cases[] = {
-        {"one word", u"word"_s, 1000, false, false},
-        {"a 3000-character line", QString(3000, u'x'), 1000, true, false},
-        {"words on a long line", QString(u"lorem ipsum "_s).repeated(300), 1000, true, false},
-        {"taller than the screen", QString(u"line\n"_s).repeated(500), 300, false, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const WrappingTextView view(c.text, c.maxHeight);
-        const auto size = view.textSize();
-        if (c.wide)
-            EXPECT_EQ(size.width(), WrappingTextView::maxWidth);
-        else
-            EXPECT_LT(size.width(), 200);
-        if (c.capped)
-            EXPECT_EQ(size.height(), c.maxHeight);
-        else
-            EXPECT_LT(size.height(), c.maxHeight);
-        if (c.wide) { // wrapped: several lines
-            EXPECT_GT(size.height(), 3 * QFontMetricsF(view.font()).height());
-        }
-        EXPECT_GE(view.width(), int(size.width()));
-        EXPECT_EQ(view.height(), int(size.height()));
-    }
-}
-
-TEST(PreviewPopoverTest, OpensBesideThePanelOnTheSideWithRoom)
-{
-    const QRect screen(0, 0, 1920, 1080);
-    const QSize size(300, 200);
-    const QRect row(510, 400, 400, 22);
-    // Right of the panel, level with the row.
-    EXPECT_EQ(PreviewPopover::position(size, row, QRect(500, 100, 450, 800), screen), QPoint(954, 310));
-    // No room on the right: left of it.
-    EXPECT_EQ(PreviewPopover::position(size, row, QRect(1500, 100, 420, 800), screen), QPoint(1196, 310));
-    // A row near the bottom keeps the preview inside the screen.
-    EXPECT_EQ(PreviewPopover::position(size, QRect(510, 1060, 400, 22), QRect(500, 100, 450, 980), screen).y(), 880);
-}
 
 class PreviewItemViewTest : public test::HistoryFixture {
 protected:

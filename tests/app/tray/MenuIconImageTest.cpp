@@ -1,7 +1,6 @@
-// The tray icon's rules with numbers: what a click does by the modifiers
-// held, and the images it is drawn with.
+// The images the tray icon is drawn with.
 #include "app/tray/MenuIconImage.h"
-#include "app/tray/StatusItemClick.h"
+
 #include "core/settings/SettingsEnum.h"
 
 #include <QPalette>
@@ -12,30 +11,6 @@ using namespace pastiva;
 using namespace pastiva::tray;
 
 namespace {
-
-TEST(StatusItemClick, ModifiersChooseWhatALeftClickDoes)
-{
-    const EventModifierFlags shift(EventModifier::shift), alt(EventModifier::option), super(EventModifier::control),
-        ctrl(EventModifier::command), capsLock(EventModifier::capsLock);
-    const struct {
-        EventModifierFlags modifiers;
-        StatusItemClick click;
-    } cases[] = {
-        {{}, StatusItemClick::togglePopup},
-        {ctrl, StatusItemClick::togglePopup},
-        {shift, StatusItemClick::togglePopup},
-        {capsLock, StatusItemClick::togglePopup},
-        {alt, StatusItemClick::toggleCapture},
-        {alt | capsLock, StatusItemClick::toggleCapture},
-        {alt | shift, StatusItemClick::toggleCaptureForNextCopy},
-        {alt | shift | ctrl, StatusItemClick::toggleCaptureForNextCopy},
-        // Super is a right click, whatever else is held.
-        {super, StatusItemClick::openMenu},
-        {super | alt | shift, StatusItemClick::openMenu},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(statusItemClick(c.modifiers), c.click) << c.modifiers.toInt();
-}
 
 int opaquePixels(const QImage &image)
 {
@@ -60,7 +35,7 @@ double meanLightness(const QImage &image)
     return count ? sum / count : -1;
 }
 
-TEST(MenuIconImage, EveryIconShipsInBothVariantsAndFadesWhenDisabled)
+TEST(MenuIconImageTest, EveryIconShipsInBothVariantsAndFadesWhenDisabled)
 {
     QList<QImage> seen;
     for (const auto &menuIcon : EnumTraits<MenuIcon>::cases) {
@@ -79,7 +54,7 @@ TEST(MenuIconImage, EveryIconShipsInBothVariantsAndFadesWhenDisabled)
     }
 }
 
-TEST(MenuIconImage, VariantStandsOutOnThePalettesWindowColour)
+TEST(MenuIconImageTest, VariantStandsOutOnThePalettesWindowColour)
 {
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(0x2a, 0x2e, 0x32));

@@ -5,7 +5,6 @@
 #include "core/logging/Logging.h"
 #include "core/models/PasteboardType.h"
 #include "core/notifications/Notifier.h"
-#include "core/popup/AppState.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/HistoryItemAction.h"
 #include "core/settings/Keys.h"
@@ -48,7 +47,7 @@ DecoratorPtr makeDecorator(const HistoryItemPtr &item, KeyShortcuts shortcuts = 
 
 } // namespace
 
-History::History(const Dependencies &dependencies, AppState &appState, QObject *parent)
+History::History(const Dependencies &dependencies, QObject *parent)
     : QObject(parent)
     , m_context(dependencies.context)
     , m_clipboard(dependencies.clipboard)
@@ -56,7 +55,6 @@ History::History(const Dependencies &dependencies, AppState &appState, QObject *
     , m_keyCodeMapper(dependencies.keyCodeMapper)
     , m_notifier(dependencies.notifier)
     , m_scheduler(dependencies.scheduler)
-    , m_appState(appState)
     , m_search(dependencies.defaults)
     , m_sorter(dependencies.defaults)
     , m_throttler(0.2, dependencies.scheduler)
@@ -92,7 +90,7 @@ bool History::load(QString *)
     m_all = std::move(all);
     setItems(m_all);
     updateShortcuts();
-    m_appState.popup().requestResize();
+    emit itemsAddedOrRemoved();
     return true;
 }
 
@@ -163,7 +161,7 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
     m_all.insert(index, decorator);
     setItems(m_all);
     updateUnpinnedShortcuts();
-    m_appState.popup().requestResize();
+    emit itemsAddedOrRemoved();
     return decorator;
 }
 
@@ -202,7 +200,7 @@ void History::remove(DecoratorPtr decorator, bool save)
     const auto *deleted = decorator->item().get();
     removeFromSessionLog([deleted](const HistoryItem &logged) { return &logged == deleted; });
     updateUnpinnedShortcuts();
-    m_appState.popup().requestResize();
+    emit itemsAddedOrRemoved();
 }
 
 bool History::removeFromLists(const DecoratorPtr &decorator)
@@ -252,8 +250,8 @@ void History::clear()
         m_context.save();
     });
     clearSystemClipboardIfAsked();
-    m_appState.popup().close();
-    m_appState.popup().requestResize();
+    emit cleared();
+    emit itemsAddedOrRemoved();
 }
 
 void History::clearAll()
@@ -270,8 +268,8 @@ void History::clearAll()
         m_context.save();
     });
     clearSystemClipboardIfAsked();
-    m_appState.popup().close();
-    m_appState.popup().requestResize();
+    emit cleared();
+    emit itemsAddedOrRemoved();
 }
 
 void History::clearSystemClipboardIfAsked()
@@ -291,12 +289,12 @@ bool History::select(const DecoratorPtr &decorator, EventModifierFlags modifiers
         const auto action = historyItemAction(flags, HistoryItemActionSettings::current(m_defaults));
         if (action == HistoryItemAction::none)
             return false;
-        m_appState.popup().close();
+        emit itemChosen(decorator);
         copied = m_clipboard.copy(item, action == HistoryItemAction::pasteWithoutFormatting);
         if (copied && action != HistoryItemAction::copy)
             m_clipboard.paste();
     } else {
-        m_appState.popup().close();
+        emit itemChosen(decorator);
         copied = m_clipboard.copy(item, m_defaults.value(Keys::removeFormattingByDefault));
         if (copied && m_defaults.value(Keys::pasteByDefault))
             m_clipboard.paste();
@@ -332,7 +330,7 @@ void History::togglePin(const DecoratorPtr &decorator)
     setSearchQuery(QString());
     updateUnpinnedShortcuts();
     if (!item->pin())
-        m_appState.setScrollTarget(decorator->id());
+        emit unpinned(decorator);
 }
 
 void History::updateShortcuts()
@@ -448,13 +446,7 @@ void History::runSearch()
 {
     updateItems(m_search.search(m_searchQuery, m_all, Search::Ranges::whenAsked));
     updateUnpinnedShortcuts();
-    if (!m_searchQuery.isEmpty()) {
-        m_appState.highlightFirst();
-    } else {
-        const auto unpinned = unpinnedItems();
-        m_appState.setSelection(unpinned.isEmpty() ? std::nullopt : std::optional(unpinned.first()->id()));
-    }
-    m_appState.popup().setNeedsResize(true);
+    emit searchFinished();
 }
 
 void History::updateItems(const QList<Search::SearchResult> &results)

@@ -14,7 +14,6 @@
 
 namespace pastiva {
 
-class AppState;
 class Clipboard;
 class Defaults;
 class KeyCodeMapper;
@@ -37,7 +36,7 @@ public:
         Scheduler &scheduler = Scheduler::main();
     };
 
-    History(const Dependencies &dependencies, AppState &appState, QObject *parent = nullptr);
+    explicit History(const Dependencies &dependencies, QObject *parent = nullptr);
 
     // Reads every record from the store into `all` and `items`.
     bool load(QString *error = nullptr);
@@ -83,6 +82,18 @@ signals:
     void itemsChanged();
     void selectedItemChanged();
     void searchQueryChanged();
+    // After a load, a copy taking a row of its own, a deletion or a clear:
+    // the list's height may have changed.
+    void itemsAddedOrRemoved();
+    // The unpinned items (or all) were removed by the user.
+    void cleared();
+    // Sent before the item goes onto the clipboard: a paste that follows
+    // must reach the window that had the keyboard before the popup.
+    void itemChosen(const DecoratorPtr &decorator);
+    // The item lost its pin and moved among the copies of its time.
+    void unpinned(const DecoratorPtr &decorator);
+    // The search ran and `items` holds what it found.
+    void searchFinished();
 
 private:
     HistoryItemPtr findSimilarItem(const HistoryItemPtr &item) const;
@@ -109,7 +120,6 @@ private:
     const KeyCodeMapper &m_keyCodeMapper;
     Notifier *m_notifier;
     Scheduler &m_scheduler;
-    AppState &m_appState;
 
     Decorators m_items;
     DecoratorPtr m_selectedItem;

@@ -16,7 +16,7 @@ AppState::AppState(const History::Dependencies &dependencies, QObject *parent)
     , m_clipboard(dependencies.clipboard)
     , m_defaults(dependencies.defaults)
     , m_popup(*this, dependencies.defaults)
-    , m_history(std::make_unique<History>(dependencies, *this))
+    , m_history(std::make_unique<History>(dependencies))
 {
     m_footer = std::make_unique<Footer>(dependencies.defaults,
         Footer::Actions{
@@ -27,6 +27,32 @@ AppState::AppState(const History::Dependencies &dependencies, QObject *parent)
             [this] { quit(); },
         },
         dependencies.scheduler);
+    followHistory();
+}
+
+void AppState::followHistory()
+{
+    const auto *history = m_history.get();
+    connect(history, &History::itemsAddedOrRemoved, &m_popup, &Popup::requestResize);
+    connect(history, &History::cleared, &m_popup, &Popup::close);
+    // Closed before the copy: the paste goes to the window the popup hid.
+    connect(history, &History::itemChosen, &m_popup, &Popup::close);
+    connect(
+        history, &History::unpinned, this, [this](const DecoratorPtr &decorator) { setScrollTarget(decorator->id()); });
+    connect(history, &History::searchFinished, this, &AppState::selectAfterSearch);
+}
+
+void AppState::selectAfterSearch()
+{
+    // A search highlights its best match; an emptied one goes back to the
+    // newest copy.
+    if (!m_history->searchQuery().isEmpty()) {
+        highlightFirst();
+    } else {
+        const auto unpinned = m_history->unpinnedItems();
+        setSelection(unpinned.isEmpty() ? std::nullopt : std::optional(unpinned.first()->id()));
+    }
+    m_popup.setNeedsResize(true);
 }
 
 AppState::~AppState() = default;

@@ -74,6 +74,8 @@ signals:
     void keyboardNavigatingChanged();
 
 private:
+    void followHistory();
+    void selectAfterSearch();
     void selectFromKeyboardNavigation(const std::optional<QUuid> &id);
     Decorators visibleItems() const;
     QList<FooterItem *> visibleFooterItems() const;

@@ -146,6 +146,56 @@ TEST_F(PopupModelTest, ResizesToTheListAndItsPadding)
     EXPECT_TRUE(popup().isClosed()); // without a window the popup counts as closed
 }
 
+TEST_F(PopupModelTest, FollowsWhatTheHistoryDid)
+{
+    auto open = [this] {
+        if (popup().isClosed()) {
+            pressHotkey();
+            releaseModifiers();
+        }
+        ASSERT_FALSE(popup().isClosed());
+    };
+    // A chosen item: the popup is gone before the item reaches the clipboard,
+    // so that a paste goes to the window the popup covered.
+    open();
+    qsizetype writesWhenClosed = -1;
+    m_panel.m_onClose = [this, &writesWhenClosed] {
+        writesWhenClosed = m_pasteboard.writes().size();
+        popup().reset();
+    };
+    history().select(history().items().first());
+    EXPECT_EQ(writesWhenClosed, 0);
+    EXPECT_EQ(m_pasteboard.writes().size(), 1);
+    m_panel.m_onClose = [this] { popup().reset(); };
+
+    // Rows added or removed ask for a new height once the event loop runs;
+    // a clear also closes the popup.
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"copy", [this] { copy("d"); }},
+        {"delete", [this] { history().deleteItem(history().items().first()); }},
+        {"clear", [this] { history().clear(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        open();
+        popup().setNeedsResize(false);
+        change();
+        EXPECT_FALSE(popup().needsResize()) << name;
+        settle();
+        EXPECT_TRUE(popup().needsResize()) << name;
+        EXPECT_EQ(popup().isClosed(), std::string_view(name) == "clear") << name;
+    }
+
+    // A search highlights its first match; emptied, the newest copy.
+    for (const char *text : {"one", "two"})
+        copy(text);
+    history().setSearchQuery(u"n"_s);
+    m_clock.advance(1s);
+    EXPECT_EQ(selectedTitle(), u"one"_s);
+    history().setSearchQuery(QString());
+    m_clock.advance(1s);
+    EXPECT_EQ(selectedTitle(), u"two"_s);
+}
+
 TEST_F(PopupModelTest, SelectionMovesAcrossItemsAndFooter)
 {
     const auto items = history().items();

@@ -87,6 +87,17 @@ SqliteDatabase::SqliteDatabase(sqlite3 *database, QString path)
 {
 }
 
+std::optional<qint64> SqliteDatabase::sizeOnDisk(const QString &path)
+{
+    const QFileInfo database(path);
+    if (!database.exists() || database.size() < 2)
+        return std::nullopt;
+    // In WAL mode recent changes live in the -wal file until the next
+    // checkpoint: together they are what the history takes on disk.
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return database.size() + (log.exists() ? log.size() : 0);
+}
+
 SqliteDatabase::~SqliteDatabase()
 {
     m_prepared.clear(); // finalized before the connection closes

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -18,6 +19,10 @@ public:
     // Creates the file (0600) and its directory (0700) when missing. On failure
     // answers null with the reason in `error`, leaving any existing file as it was.
     static std::shared_ptr<SqliteDatabase> open(const QString &path, QString *error);
+    // The bytes the database at `path` takes on disk, its write-ahead log
+    // included; none while there is no database there yet (no file, or one
+    // not yet written).
+    static std::optional<qint64> sizeOnDisk(const QString &path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

@@ -2,13 +2,13 @@
 
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
+#include "core/storage/SqliteDatabase.h"
 #include "ui/settings/PaneIcons.h"
 #include "ui/settings/PaneWidgets.h"
 #include "ui/settings/SettingsBindings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,14 +128,8 @@ void StorageSettingsPane::toggleKind(const Kind &kind)
 
 QString StorageSettingsPane::databaseSize(const QString &path)
 {
-    const QFileInfo database(path);
-    if (!database.exists() || database.size() < 2)
-        return {};
-    // With write-ahead logging, recent changes live in the -wal file until the
-    // next checkpoint: together they are what the history takes on disk.
-    const QFileInfo log(path + QStringLiteral("-wal"));
-    const auto bytes = database.size() + (log.exists() ? log.size() : 0);
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    const auto bytes = SqliteDatabase::sizeOnDisk(path);
+    return bytes ? QLocale().formattedDataSize(*bytes, 1, QLocale::DataSizeSIFormat) : QString();
 }
 
 QString StorageSettingsPane::databaseSizeText() const

@@ -21,8 +21,7 @@ public:
     QString title() const override;
     QIcon icon() const override;
 
-    // The formatted size of the database and its write-ahead log; empty when
-    // there is no database of at least two bytes.
+    // The formatted size of the database on disk; empty when there is none yet.
     static QString databaseSize(const QString &path);
     QString databaseSizeText() const;
 

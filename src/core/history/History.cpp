@@ -381,21 +381,18 @@ void History::updateUnpinnedShortcuts()
     m_mayHoldShortcuts = std::move(holding);
 }
 
-DecoratorPtr History::pressedShortcutItem(const std::optional<KeyEvent> &event) const
+DecoratorPtr History::pressedShortcutItem(unsigned int keyCode, EventModifierFlags modifiers) const
 {
-    if (!event)
-        return nullptr;
-    const auto action = historyItemAction(event->modifierFlags, HistoryItemActionSettings::current(m_defaults));
+    const auto action = historyItemAction(modifiers, HistoryItemActionSettings::current(m_defaults));
     if (action == HistoryItemAction::none)
         return nullptr; // a key without a copy or paste modifier is typing
     // Held with Ctrl or Alt, a letter is read by its QWERTY position on the
     // layouts whose shortcuts are (a Russian user's Alt+K is the key labelled K
     // on a US keyboard), as the popup's own chords are: a pin letter shows as
     // that key, so it must answer to it.
-    const bool byPosition
-        = event->modifierFlags.testAnyFlags(EventModifierFlags(EventModifier::command) | EventModifier::option)
+    const bool byPosition = modifiers.testAnyFlags(EventModifierFlags(EventModifier::command) | EventModifier::option)
         && KeyboardLayout::current(m_keyCodeMapper).commandSwitchesToQWERTY;
-    const auto mapped = byPosition ? m_keyCodeMapper.qwertyKey(event->keyCode) : m_keyCodeMapper.key(event->keyCode);
+    const auto mapped = byPosition ? m_keyCodeMapper.qwertyKey(keyCode) : m_keyCodeMapper.key(keyCode);
     const auto key = mapped ? std::optional<int>(*mapped) : std::nullopt;
     for (const auto &decorator : m_items) {
         for (const auto &shortcut : decorator->shortcuts()) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/history/Sorter.h"
-#include "core/popup/KeyEvent.h"
 #include "core/presentation/HistoryItemDecorator.h"
 #include "core/search/Search.h"
 #include "core/time/Throttler.h"
+#include "platform/EventModifierFlags.h"
 
 #include <QHash>
 #include <QObject>
@@ -59,8 +59,8 @@ public:
     void togglePin(const DecoratorPtr &decorator);
     void updateShortcuts();
     void updateUnpinnedShortcuts();
-    // The item whose shortcut the key event presses, if any.
-    DecoratorPtr pressedShortcutItem(const std::optional<KeyEvent> &event) const;
+    // The item whose shortcut the key of `keyCode` presses with `modifiers`, if any.
+    DecoratorPtr pressedShortcutItem(unsigned int keyCode, EventModifierFlags modifiers) const;
 
     const Decorators &items() const { return m_items; }
     const Decorators &all() const { return m_all; }

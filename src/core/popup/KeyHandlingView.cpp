@@ -51,7 +51,7 @@ KeyHandlingView::Result KeyHandlingView::runClear(const QString &title)
 KeyHandlingView::Result KeyHandlingView::chooseByShortcut(const std::optional<KeyEvent> &event)
 {
     auto &history = m_appState.history();
-    const auto item = history.pressedShortcutItem(event);
+    const auto item = event ? history.pressedShortcutItem(event->keyCode, event->modifierFlags) : nullptr;
     if (!item)
         return Result::ignored; // typing
     m_appState.setSelection(item->id());

@@ -141,7 +141,7 @@ bool Popup::handleKeyDown(const KeyEvent &event)
     if (!isHotKeyCode(event.keyCode))
         return false;
     auto &history = m_appState.history();
-    if (const auto item = history.pressedShortcutItem(event)) {
+    if (const auto item = history.pressedShortcutItem(event.keyCode, event.modifierFlags)) {
         m_appState.setSelection(item->id());
         QMetaObject::invokeMethod(
             this, [&history, item, modifiers = event.modifierFlags] { history.select(item, modifiers); },

@@ -183,28 +183,25 @@ TEST_F(HistoryTest, NumbersTheShownUnpinnedItemsAndFindsPressedShortcuts)
 
     const auto option = EventModifierFlags(EventModifier::option);
     const unsigned keyCodeOf2 = 11, keyCodeOfK = 45;
-    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_2, keyCodeOf2, option}), history().items()[1]);
-    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_2, keyCodeOf2, {}}), nullptr); // typing
-    EXPECT_EQ(history().pressedShortcutItem(std::nullopt), nullptr);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, option), history().items()[1]);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, {}), nullptr); // typing
 
     // A pin answers to its letter with any action modifier.
     const auto pinned = byTitle(u"5"_s);
     pinned->item()->setPin(u"k"_s);
     history().updateShortcuts();
     QCoreApplication::processEvents();
-    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_K, keyCodeOfK, EventModifier::command}), pinned);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOfK, EventModifier::command), pinned);
 
     // On a Cyrillic layout the pin shows as the key at K's QWERTY position
     // (which types "л") and answers to it with Ctrl or Alt; typing stays typing.
     m_mapper.setLayout(FakeKeyCodeMapper::russian());
-    const auto onRussian = [&](EventModifierFlags flags) {
-        return history().pressedShortcutItem(KeyEvent{*m_mapper.key(keyCodeOfK), keyCodeOfK, flags});
-    };
+    const auto onRussian = [&](EventModifierFlags flags) { return history().pressedShortcutItem(keyCodeOfK, flags); };
     EXPECT_EQ(pinned->shortcuts()[1].description(m_mapper), u"Alt+K"_s);
     EXPECT_EQ(onRussian(EventModifier::command), pinned);
     EXPECT_EQ(onRussian(EventModifier::option), pinned);
     EXPECT_EQ(onRussian({}), nullptr);
-    EXPECT_EQ(history().pressedShortcutItem(KeyEvent{Qt::Key_2, keyCodeOf2, option}), history().unpinnedItems()[1]);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, option), history().unpinnedItems()[1]);
     m_mapper.setLayout(FakeKeyCodeMapper::us());
 
     // A search renumbers what it shows.

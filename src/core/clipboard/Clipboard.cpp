@@ -4,7 +4,6 @@
 #include "core/logging/Logging.h"
 #include "core/models/PasteboardType.h"
 #include "core/notifications/Notifier.h"
-#include "core/popup/KeyChord.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
@@ -37,6 +36,11 @@ const auto microsoftSourcePrefix = u"com.microsoft.ole.source."_s;
 // The PDF type dropped with the office suite's link types, under both the
 // identifier other systems give it and its MIME name.
 const QStringList pdfTypes{u"com.adobe.pdf"_s, u"application/pdf"_s};
+
+// The paste keystroke applications understand: Ctrl+V. There is no menu of our
+// own whose Paste command could say otherwise.
+constexpr Qt::Key pasteKey = Qt::Key_V;
+constexpr EventModifierFlags pasteKeyModifiers{EventModifier::command};
 
 const PasteboardEntry *stringEntry(const PasteboardItem &item)
 {
@@ -382,8 +386,7 @@ void Clipboard::paste()
         pasteIntoXterm();
         return;
     }
-    const auto flags = target == PasteTarget::terminal ? KeyChordValues::pasteKeyModifiers | EventModifier::shift
-                                                       : KeyChordValues::pasteKeyModifiers;
+    const auto flags = target == PasteTarget::terminal ? pasteKeyModifiers | EventModifier::shift : pasteKeyModifiers;
     if (const auto keyCode = pasteKeyCode(flags))
         keyboard->post(*keyCode, flags);
 }
@@ -407,10 +410,10 @@ void Clipboard::pasteIntoXterm()
 std::optional<unsigned int> Clipboard::pasteKeyCode(EventModifierFlags flags) const
 {
     const auto &mapper = *m_services.keyCodeMapper;
-    const auto qwerty = mapper.qwertyKeyCode(KeyChordValues::pasteKey);
+    const auto qwerty = mapper.qwertyKeyCode(pasteKey);
     if (flags.testFlag(EventModifier::command) && KeyboardLayout::current(mapper).commandSwitchesToQWERTY)
         return qwerty;
-    const auto current = mapper.keyCode(KeyChordValues::pasteKey);
+    const auto current = mapper.keyCode(pasteKey);
     return current ? current : qwerty;
 }
 

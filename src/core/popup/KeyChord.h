@@ -51,11 +51,6 @@ std::optional<EventModifierFlags> deleteModifiers(const Defaults &defaults);
 std::optional<Qt::Key> pinKey(const Defaults &defaults, const KeyCodeMapper &mapper);
 std::optional<EventModifierFlags> pinModifiers(const Defaults &defaults);
 
-// The paste keystroke applications understand: Ctrl+V. There is no menu of our
-// own whose Paste command could say otherwise.
-inline constexpr Qt::Key pasteKey = Qt::Key_V;
-inline constexpr EventModifierFlags pasteKeyModifiers{EventModifier::command};
-
 } // namespace KeyChordValues
 
 } // namespace pastiva

@@ -18,7 +18,7 @@ namespace {
 
 class SqliteDatabaseTest : public testing::Test {
 protected:
-    QString path() const { return m_home.dataHome() + u"/Dunmarra/Storage.sqlite"_s; }
+    QString path() const { return Storage::urlIn(m_home.dataHome()); }
 
     test::TemporaryHome m_home;
     Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};

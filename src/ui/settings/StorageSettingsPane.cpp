@@ -19,8 +19,23 @@
 namespace pastiva::settings {
 
 namespace {
+
 constexpr const char *table = "StorageSettings";
+
+Qt::CheckState checkState(StorageKind::Kept kept)
+{
+    switch (kept) {
+    case StorageKind::Kept::none:
+        return Qt::Unchecked;
+    case StorageKind::Kept::partly:
+        return Qt::PartiallyChecked;
+    case StorageKind::Kept::wholly:
+        return Qt::Checked;
+    }
+    return Qt::Unchecked;
 }
+
+} // namespace
 
 StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidget *parent)
     : SettingsPage(parent)
@@ -39,12 +54,10 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
     for (const auto &[name, key, types] : kindTexts) {
         auto *box = new QCheckBox(text(table, key), this);
         box->setObjectName(QString::fromLatin1(name));
-        // Partly checked shows a kind of which only some types are kept
-        // (set by hand or from the command line); only the user changes that.
+        // Partly checked shows a kind kept only in part; only clicks change it.
         box->setTristate(true);
-        const Kind kind{box, types};
-        m_kinds.push_back(kind);
-        connect(box, &QCheckBox::clicked, this, [this, kind] { toggleKind(kind); });
+        m_kinds.push_back({box, StorageKind(*types)});
+        connect(box, &QCheckBox::clicked, this, [this, index = m_kinds.size() - 1] { toggleKind(m_kinds[index]); });
         kinds->addWidget(box);
     }
     kinds->addWidget(noteLabel(text(table, "SaveDescription"), this));
@@ -99,30 +112,15 @@ QIcon StorageSettingsPane::icon() const
 
 void StorageSettingsPane::showKinds()
 {
-    const auto enabled = m_services.defaults.value(Keys::enabledPasteboardTypes);
-    for (const auto &kind : m_kinds) {
-        const auto kept = std::count_if(
-            kind.types->begin(), kind.types->end(), [&](const QString &type) { return enabled.contains(type); });
-        const QSignalBlocker blocker(kind.box);
-        kind.box->setCheckState(kept == 0               ? Qt::Unchecked
-                : kept == qsizetype(kind.types->size()) ? Qt::Checked
-                                                        : Qt::PartiallyChecked);
+    for (const auto &[box, kind] : m_kinds) {
+        const QSignalBlocker blocker(box);
+        box->setCheckState(checkState(kind.kept(m_services.defaults)));
     }
 }
 
 void StorageSettingsPane::toggleKind(const Kind &kind)
 {
-    // A kind all kept is switched off; one partly or not kept is switched on whole.
-    auto enabled = m_services.defaults.value(Keys::enabledPasteboardTypes);
-    const bool allKept = std::all_of(
-        kind.types->begin(), kind.types->end(), [&](const QString &type) { return enabled.contains(type); });
-    for (const auto &type : *kind.types) {
-        if (allKept)
-            enabled.remove(type);
-        else
-            enabled.insert(type);
-    }
-    m_services.defaults.setValue(Keys::enabledPasteboardTypes, enabled);
+    kind.kind.toggle(m_services.defaults);
     showKinds();
 }
 

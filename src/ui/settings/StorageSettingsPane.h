@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/StorageKind.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/SettingsServices.h"
 
@@ -35,7 +36,7 @@ protected:
 private:
     struct Kind {
         QCheckBox *box;
-        const QStringList *types;
+        StorageKind kind;
     };
     void showKinds();
     void toggleKind(const Kind &kind);

@@ -33,11 +33,11 @@ bool decodesAsUtf8(const QByteArray &bytes)
 PinsTableModel::PinsTableModel(History *history, const Defaults &defaults, const KeyCodeMapper &mapper, QObject *parent)
     : QAbstractTableModel(parent)
     , m_history(history)
-    , m_defaults(defaults)
-    , m_mapper(mapper)
 {
-    if (m_history)
+    if (m_history) {
+        m_pins.emplace(*m_history, defaults, mapper);
         connect(m_history, &History::itemsChanged, this, &PinsTableModel::refresh);
+    }
     refresh();
 }
 
@@ -77,16 +77,7 @@ void PinsTableModel::release()
 
 void PinsTableModel::refresh()
 {
-    std::vector<HistoryItemPtr> pinned;
-    if (m_history) {
-        for (const auto &decorator : m_history->all()) {
-            const auto &item = decorator->item();
-            if (item->pin() && !item->isDeleted())
-                pinned.push_back(item);
-        }
-    }
-    std::stable_sort(pinned.begin(), pinned.end(),
-        [](const HistoryItemPtr &a, const HistoryItemPtr &b) { return a->firstCopiedAt() < b->firstCopiedAt(); });
+    const auto pinned = m_pins ? m_pins->inOrder() : std::vector<HistoryItemPtr>();
     const bool same = pinned.size() == m_rows.size()
         && std::equal(pinned.begin(), pinned.end(), m_rows.begin(),
             [](const HistoryItemPtr &item, const Row &row) { return item == row.item; });
@@ -191,19 +182,7 @@ Qt::ItemFlags PinsTableModel::flags(const QModelIndex &index) const
 QStringList PinsTableModel::pinChoices(int row) const
 {
     const auto item = this->item(row);
-    if (!item || !item->pin())
-        return {};
-    auto free = HistoryItem::supportedPins(m_defaults, m_mapper);
-    if (m_history) {
-        for (const auto &decorator : m_history->all()) {
-            if (const auto &pin = decorator->item()->pin())
-                free.remove(*pin);
-        }
-    }
-    free.insert(*item->pin());
-    QStringList choices(free.begin(), free.end());
-    choices.sort();
-    return choices;
+    return item && m_pins ? m_pins->choices(*item) : QStringList();
 }
 
 bool PinsTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -214,11 +193,7 @@ bool PinsTableModel::setData(const QModelIndex &index, const QVariant &value, in
     const auto text = value.toString();
     switch (index.column()) {
     case Column::key:
-        // Only a free letter; no choice removes the pin.
-        if (!pinChoices(index.row()).contains(text) || row.item->pin() == text)
-            return false;
-        row.item->setPin(text);
-        return true;
+        return m_pins && m_pins->changePin(*row.item, text);
     case Column::alias:
         if (row.item->title() == text)
             return false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/history/PinnedItems.h"
 #include "core/models/HistoryItem.h"
 
 #include <QAbstractTableModel>
 
+#include <optional>
 #include <vector>
 
 namespace pastiva {
@@ -56,8 +58,7 @@ private:
     void updateContent(Row &row, const QString &text);
 
     History *m_history;
-    const Defaults &m_defaults;
-    const KeyCodeMapper &m_mapper;
+    std::optional<PinnedItems> m_pins;
     std::vector<Row> m_rows;
 };
 

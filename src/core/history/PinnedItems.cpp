@@ -1,0 +1,52 @@
+#include "core/history/PinnedItems.h"
+
+#include "core/history/History.h"
+
+#include <algorithm>
+
+namespace pastiva {
+
+PinnedItems::PinnedItems(const History &history, const Defaults &defaults, const KeyCodeMapper &mapper)
+    : m_history(history)
+    , m_defaults(defaults)
+    , m_mapper(mapper)
+{
+}
+
+std::vector<HistoryItemPtr> PinnedItems::inOrder() const
+{
+    std::vector<HistoryItemPtr> pinned;
+    for (const auto &decorator : m_history.all()) {
+        const auto &item = decorator->item();
+        if (item->pin() && !item->isDeleted())
+            pinned.push_back(item);
+    }
+    std::stable_sort(pinned.begin(), pinned.end(),
+        [](const HistoryItemPtr &a, const HistoryItemPtr &b) { return a->firstCopiedAt() < b->firstCopiedAt(); });
+    return pinned;
+}
+
+QStringList PinnedItems::choices(const HistoryItem &item) const
+{
+    if (!item.pin())
+        return {};
+    auto free = HistoryItem::supportedPins(m_defaults, m_mapper);
+    for (const auto &decorator : m_history.all()) {
+        if (const auto &pin = decorator->item()->pin())
+            free.remove(*pin);
+    }
+    free.insert(*item.pin());
+    QStringList choices(free.begin(), free.end());
+    choices.sort();
+    return choices;
+}
+
+bool PinnedItems::changePin(HistoryItem &item, const QString &letter) const
+{
+    if (item.pin() == letter || !choices(item).contains(letter))
+        return false;
+    item.setPin(letter);
+    return true;
+}
+
+} // namespace pastiva

@@ -3,9 +3,11 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakePasteboard.h"
 
@@ -37,6 +39,8 @@ struct Fixture {
     std::unique_ptr<Storage> storage;
     FakePasteboard pasteboard;
     FakeKeyCodeMapper mapper;
+    FakeInstalledApplications applications;
+    PresentationContext presentation{defaults, applications, Scheduler::main()};
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<AppState> appState;
 
@@ -54,8 +58,8 @@ struct Fixture {
         }
         storage = Storage::open(url, defaults, nullptr, &error);
         clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
-        appState = std::make_unique<AppState>(
-            History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, Scheduler::main()});
+        appState = std::make_unique<AppState>(History::Dependencies{
+            storage->mainContext(), *clipboard, defaults, mapper, presentation, nullptr, Scheduler::main()});
         appState->history().load();
     }
 };

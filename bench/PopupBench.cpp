@@ -5,11 +5,13 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
 #include "platform/fake/FakeCompositor.h"
 #include "platform/fake/FakeHotkeyService.h"
+#include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeScreens.h"
@@ -95,6 +97,8 @@ struct Fixture {
     FakeWindowFocus focus;
     FakeCompositor compositor;
     FakeHotkeyService hotkeys;
+    FakeInstalledApplications applications;
+    PresentationContext presentation{defaults, applications, Scheduler::main()};
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<AppState> appState;
     std::unique_ptr<FloatingPanel> panel;
@@ -123,8 +127,8 @@ struct Fixture {
         screens.setScreens({{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}});
         screens.setPointerPosition(QPointF(400, 300));
         clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
-        appState = std::make_unique<AppState>(
-            History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, Scheduler::main()});
+        appState = std::make_unique<AppState>(History::Dependencies{
+            storage->mainContext(), *clipboard, defaults, mapper, presentation, nullptr, Scheduler::main()});
         appState->popup().setHotkeyService(&hotkeys);
         appState->history().load();
         paintCounter.paints = &paints;

@@ -6,10 +6,11 @@
 #include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
 #include "core/popup/ModifierFlags.h"
-#include "core/presentation/ShownImages.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakePasteboard.h"
 #include "ui/popup/list/HistoryListView.h"
@@ -88,10 +89,13 @@ QByteArray pngOf(int i)
 
 struct Fixture {
     QTemporaryDir directory;
+    Defaults defaults{directory.path() + QStringLiteral("/config")};
     std::unique_ptr<Storage> storage;
     FakePasteboard pasteboard;
     FakeKeyCodeMapper mapper;
     ManualScheduler scheduler;
+    FakeInstalledApplications applications;
+    PresentationContext presentation{defaults, applications, Scheduler::main()};
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<AppState> appState;
     ModifierFlags modifierFlags;
@@ -99,10 +103,6 @@ struct Fixture {
 
     explicit Fixture(int items)
     {
-        // The shared settings too must stay out of the user's own.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(directory.path() + QStringLiteral("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(directory.path() + QStringLiteral("/data")));
-        auto &defaults = Defaults::shared();
         (void)defaults.setValue(Keys::size, items);
         (void)defaults.setValue(Keys::showApplicationIcons, true);
         QString error;
@@ -123,8 +123,8 @@ struct Fixture {
         }
         storage = Storage::open(url, defaults, nullptr, &error);
         clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
-        appState = std::make_unique<AppState>(
-            History::Dependencies{storage->mainContext(), *clipboard, defaults, mapper, nullptr, scheduler});
+        appState = std::make_unique<AppState>(History::Dependencies{
+            storage->mainContext(), *clipboard, defaults, mapper, presentation, nullptr, scheduler});
         appState->history().load();
         waitForThumbnails();
         view = std::make_unique<HistoryListView>(*appState, modifierFlags);
@@ -134,7 +134,7 @@ struct Fixture {
     }
 
     // Images are measured off the main thread: measure once they all are.
-    void waitForThumbnails() { ShownImages::shared().waitForDone(); }
+    void waitForThumbnails() { presentation.shownImages().waitForDone(); }
 
     void settle()
     {
@@ -159,7 +159,7 @@ Fixture &fixture(int items)
 void keystroke(benchmark::State &state, SearchMode mode)
 {
     auto &f = fixture(int(state.range(0)));
-    (void)Defaults::shared().setValue(Keys::searchMode, mode);
+    (void)f.defaults.setValue(Keys::searchMode, mode);
     const QString typed[] = {QStringLiteral("l"), QStringLiteral("lo"), QStringLiteral("lor"), QStringLiteral("lore"),
         QStringLiteral("lorem"), QStringLiteral("lore"), QStringLiteral("lor"), QStringLiteral("lo")};
     int i = 0;

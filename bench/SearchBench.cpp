@@ -4,9 +4,12 @@
 // 5,000 characters (the text found in an image is not cut). Searches run as
 // the history runs them, leaving fuzzy matches' ranges for the rows drawn;
 // "WithRanges" finds every match's ranges too.
+#include "core/presentation/PresentationContext.h"
 #include "core/search/Search.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "core/time/Scheduler.h"
+#include "platform/fake/FakeInstalledApplications.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -42,6 +45,11 @@ QString text(std::mt19937 &random, qsizetype characters)
 // Six in ten short lines, three in ten paragraphs, one in ten long texts.
 const Decorators &history(qsizetype size)
 {
+    // Search reads titles only: nothing is shown of them.
+    static auto *const directory = new QTemporaryDir;
+    static auto *const defaults = new Defaults(directory->path());
+    static auto *const applications = new FakeInstalledApplications;
+    static auto *const presentation = new PresentationContext(*defaults, *applications, Scheduler::main());
     static std::map<qsizetype, Decorators> made;
     auto &list = made[size];
     if (list.isEmpty()) {
@@ -51,7 +59,7 @@ const Decorators &history(qsizetype size)
             const qsizetype length = kind < 6 ? 20 + random() % 60 : kind < 9 ? 300 + random() % 700 : 5000;
             auto item = HistoryItem::create();
             item->setTitle(text(random, length));
-            list.append(std::make_shared<HistoryItemDecorator>(item));
+            list.append(std::make_shared<HistoryItemDecorator>(*presentation, item));
         }
     }
     return list;

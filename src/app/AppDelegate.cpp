@@ -11,8 +11,8 @@
 #include "core/logging/Logging.h"
 #include "core/notifications/Notifier.h"
 #include "core/popup/AppState.h"
-#include "core/presentation/ApplicationImageCache.h"
 #include "core/presentation/ModifierDescription.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/settings/SettingsMigration.h"
@@ -58,15 +58,16 @@ void AppDelegate::applicationWillFinishLaunching()
 {
     auto &defaults = Defaults::shared();
     Storage::setSharedTextRecognizer(&m_platform.textRecognizer);
-    ApplicationImageCache::setSharedApplications(&m_platform.installedApplications);
     auto &context = Storage::shared().mainContext(); // ends the program when the database cannot be opened
     StartupTrace::mark("storage");
 
+    m_presentation
+        = std::make_unique<PresentationContext>(defaults, m_platform.installedApplications, Scheduler::main());
     m_notifier = std::make_unique<Notifier>(m_platform.notifications, m_platform.sounds, defaults);
     m_clipboard = std::make_unique<Clipboard>(m_platform.pasteboard, defaults, context);
     m_clipboard->setServices({m_notifier.get(), &m_platform.keyCodeMapper, m_platform.keyboard, m_platform.pasteFocus});
-    m_appState = std::make_unique<AppState>(
-        History::Dependencies{context, *m_clipboard, defaults, m_platform.keyCodeMapper, m_notifier.get()});
+    m_appState = std::make_unique<AppState>(History::Dependencies{
+        context, *m_clipboard, defaults, m_platform.keyCodeMapper, *m_presentation, m_notifier.get()});
 
     StartupTrace::mark("app state");
     m_appState->setWindows(

@@ -22,6 +22,7 @@ class FloatingPanel;
 class HotkeyService;
 class Notifier;
 class PanelOnFirstUse;
+class PresentationContext;
 class SoftwareUpdater;
 namespace settings {
 class SettingsWindow;
@@ -71,6 +72,7 @@ private:
     HotkeyService &popupHotkeys();
 
     const PlatformServices m_platform;
+    std::unique_ptr<PresentationContext> m_presentation;
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<AppState> m_appState;

@@ -5,9 +5,11 @@
 #include "core/i18n/Translations.h"
 #include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "core/time/Scheduler.h"
 #include "platform/fake/FakeHotkeyService.h"
 #include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
@@ -54,8 +56,11 @@ int main(int argc, char *argv[])
     }
     FakePasteboard pasteboard;
     FakeKeyCodeMapper mapper;
+    FakeInstalledApplications applications;
+    PresentationContext presentation(defaults, applications, Scheduler::main());
     Clipboard clipboard(pasteboard, defaults, storage->mainContext());
-    AppState appState(History::Dependencies{storage->mainContext(), clipboard, defaults, mapper, nullptr});
+    AppState appState(
+        History::Dependencies{storage->mainContext(), clipboard, defaults, mapper, presentation, nullptr});
     clipboard.onNewCopy([&](const HistoryItemPtr &item) { appState.history().add(item); });
     const struct {
         const char *text;
@@ -77,7 +82,6 @@ int main(int argc, char *argv[])
     }
     storage->mainContext().save();
 
-    FakeInstalledApplications applications;
     applications.install(u"org.keepassxc.KeePassXC"_s, u"/usr/share/applications/org.keepassxc.KeePassXC.desktop"_s,
         QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), u"KeePassXC"_s);
     FakeLaunchAtLogin launchAtLogin;

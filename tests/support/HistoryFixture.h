@@ -9,9 +9,11 @@
 #include "core/models/PasteboardType.h"
 #include "core/notifications/Notifier.h"
 #include "core/popup/AppState.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakeNotificationService.h"
 #include "platform/fake/FakePasteboard.h"
@@ -39,8 +41,8 @@ protected:
         QString error;
         m_storage = Storage::open(Storage::urlIn(m_home.dataHome()), defaults(), nullptr, &error);
         m_clipboard = std::make_unique<Clipboard>(m_pasteboard, defaults(), m_storage->mainContext());
-        m_appState = std::make_unique<AppState>(
-            History::Dependencies{m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, &m_notifier, m_clock});
+        m_appState = std::make_unique<AppState>(History::Dependencies{
+            m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, m_presentation, &m_notifier, m_clock});
         m_clipboard->setServices({&m_notifier, &m_mapper, nullptr, nullptr});
         m_clipboard->onNewCopy([this](const HistoryItemPtr &copied) { history().add(copied); });
         history().load();
@@ -95,6 +97,8 @@ protected:
     FakePasteboard m_pasteboard;
     FakeKeyCodeMapper m_mapper;
     FakeScheduler m_clock;
+    FakeInstalledApplications m_applications;
+    PresentationContext m_presentation{defaults(), m_applications, m_clock};
     FakeSoundPlayer m_sounds;
     FakeNotificationService m_notifications{&m_sounds};
     Notifier m_notifier{m_notifications, m_sounds, defaults()};

@@ -40,9 +40,9 @@ QList<HistoryItemPtr> itemsOf(const Decorators &decorators)
     return items;
 }
 
-DecoratorPtr makeDecorator(const HistoryItemPtr &item, KeyShortcuts shortcuts = {})
+DecoratorPtr makeDecorator(PresentationContext &presentation, const HistoryItemPtr &item, KeyShortcuts shortcuts = {})
 {
-    return std::make_shared<HistoryItemDecorator>(item, std::move(shortcuts));
+    return std::make_shared<HistoryItemDecorator>(presentation, item, std::move(shortcuts));
 }
 
 } // namespace
@@ -53,6 +53,7 @@ History::History(const Dependencies &dependencies, QObject *parent)
     , m_clipboard(dependencies.clipboard)
     , m_defaults(dependencies.defaults)
     , m_keyCodeMapper(dependencies.keyCodeMapper)
+    , m_presentation(dependencies.presentation)
     , m_notifier(dependencies.notifier)
     , m_scheduler(dependencies.scheduler)
     , m_search(dependencies.defaults)
@@ -86,7 +87,7 @@ bool History::load(QString *)
     Decorators all;
     all.reserve(sorted.size());
     for (const auto &item : sorted)
-        all << makeDecorator(item);
+        all << makeDecorator(m_presentation, item);
     m_all = std::move(all);
     setItems(m_all);
     updateShortcuts();
@@ -140,7 +141,8 @@ DecoratorPtr History::add(const HistoryItemPtr &item)
     m_sessionLog.insert(m_clipboard.changeCount(), item);
 
     const auto &pin = item->pin();
-    auto decorator = makeDecorator(item, pin ? KeyShortcut::create(*pin) : KeyShortcuts());
+    auto decorator = makeDecorator(
+        m_presentation, item, pin ? KeyShortcut::create(*pin, m_defaults.value(Keys::pasteByDefault)) : KeyShortcuts());
     if (pin && replacedIndex >= 0) {
         // A pinned item keeps its place, and the shown list its order, with the
         // new decorator where the old one was (rather than a decorator of a

@@ -19,6 +19,7 @@ class Defaults;
 class KeyCodeMapper;
 class ModelContext;
 class Notifier;
+class PresentationContext;
 
 // The history in memory: one decorator per stored item in display order, and
 // every operation that changes it. Main thread only.
@@ -32,6 +33,7 @@ public:
         Clipboard &clipboard;
         Defaults &defaults;
         const KeyCodeMapper &keyCodeMapper;
+        PresentationContext &presentation;
         Notifier *notifier = nullptr;
         Scheduler &scheduler = Scheduler::main();
     };
@@ -75,6 +77,7 @@ public:
     const Sorter &sorter() const { return m_sorter; }
     // What the views read beside the items: the settings and the keyboard layout.
     Defaults &defaults() const { return m_defaults; }
+    PresentationContext &presentation() const { return m_presentation; }
     const KeyCodeMapper &keyCodeMapper() const { return m_keyCodeMapper; }
     Scheduler &scheduler() const { return m_scheduler; }
 
@@ -118,6 +121,7 @@ private:
     Clipboard &m_clipboard;
     Defaults &m_defaults;
     const KeyCodeMapper &m_keyCodeMapper;
+    PresentationContext &m_presentation;
     Notifier *m_notifier;
     Scheduler &m_scheduler;
 

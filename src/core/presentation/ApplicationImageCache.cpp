@@ -2,37 +2,12 @@
 
 #include "core/models/HistoryItem.h"
 #include "core/models/PasteboardType.h"
-#include "platform/DrawnApplicationIcon.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace pastiva {
-
-namespace {
-
-// Stands in until the program sets the desktop's applications, so that a
-// model built without them (a test, a command) draws the fallback icon.
-class NoApplications final : public InstalledApplications {
-public:
-    std::optional<QString> location(const QString &) const override { return std::nullopt; }
-    QIcon icon(const QString &) const override { return {}; }
-    QString name(const QString &) const override { return {}; }
-    QIcon fallbackIcon() const override
-    {
-        static const QIcon icon = DrawnApplicationIcon::icon();
-        return icon;
-    }
-    std::unique_ptr<Watch> watch(const QString &, std::function<void(Change)>, WatchError *) override
-    {
-        return nullptr;
-    }
-};
-
-InstalledApplications *sharedApplications = nullptr;
-
-} // namespace
 
 ApplicationImageCache::ApplicationImageCache(InstalledApplications &applications, Scheduler &scheduler)
     : m_applications(applications)
@@ -42,20 +17,6 @@ ApplicationImageCache::ApplicationImageCache(InstalledApplications &applications
 }
 
 ApplicationImageCache::~ApplicationImageCache() = default;
-
-void ApplicationImageCache::setSharedApplications(InstalledApplications *applications)
-{
-    sharedApplications = applications;
-}
-
-ApplicationImageCache &ApplicationImageCache::shared()
-{
-    static ApplicationImageCache *const instance = [] {
-        static NoApplications none;
-        return new ApplicationImageCache(sharedApplications ? *sharedApplications : none, Scheduler::main());
-    }(); // lives for the whole process, as the rows holding its objects do
-    return *instance;
-}
 
 QString ApplicationImageCache::universalClipboardIdentifier()
 {

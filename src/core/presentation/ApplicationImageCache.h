@@ -22,11 +22,6 @@ public:
     ApplicationImageCache(const ApplicationImageCache &) = delete;
     ApplicationImageCache &operator=(const ApplicationImageCache &) = delete;
 
-    // The program's cache, on the main scheduler, over the applications set
-    // before its first use. With none set no application is ever found.
-    static ApplicationImageCache &shared();
-    static void setSharedApplications(InstalledApplications *applications);
-
     // The application whose icon copies from another device show.
     static QString universalClipboardIdentifier();
 

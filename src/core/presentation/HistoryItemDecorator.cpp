@@ -2,6 +2,7 @@
 
 #include "core/presentation/ApplicationImageCache.h"
 #include "core/presentation/ImageResizing.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
@@ -11,12 +12,14 @@
 
 namespace pastiva {
 
-HistoryItemDecorator::HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts shortcuts, QObject *parent)
+HistoryItemDecorator::HistoryItemDecorator(
+    PresentationContext &presentation, HistoryItemPtr item, KeyShortcuts shortcuts, QObject *parent)
     : QObject(parent)
+    , m_presentation(presentation)
     , m_item(std::move(item))
     , m_title(m_item->title())
     , m_shortcuts(std::move(shortcuts))
-    , m_applicationImage(&ApplicationImageCache::shared().getImage(*m_item))
+    , m_applicationImage(&presentation.applicationImages().getImage(*m_item))
 {
     m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
     // Only measured here: the pixels wait until a view shows them.
@@ -28,24 +31,7 @@ HistoryItemDecorator::~HistoryItemDecorator()
 {
     m_item->unobserve(m_observation);
     if (m_isSelected)
-        previewThrottler().cancel();
-}
-
-namespace {
-Throttler *injectedPreviewThrottler = nullptr;
-}
-
-Throttler &HistoryItemDecorator::previewThrottler()
-{
-    if (injectedPreviewThrottler)
-        return *injectedPreviewThrottler;
-    static auto *const throttler = new Throttler(Defaults::shared().value(Keys::previewDelay) / 1000.0);
-    return *throttler;
-}
-
-void HistoryItemDecorator::setPreviewThrottler(Throttler *throttler)
-{
-    injectedPreviewThrottler = throttler;
+        m_presentation.previewThrottler().cancel();
 }
 
 void HistoryItemDecorator::itemChanged(HistoryItem::Field field)
@@ -62,7 +48,7 @@ void HistoryItemDecorator::followPin()
 {
     // An unpinned item keeps its shortcuts until the history renumbers.
     if (const auto &pin = m_item->pin())
-        setShortcuts(KeyShortcut::create(*pin));
+        setShortcuts(KeyShortcut::create(*pin, m_presentation.defaults().value(Keys::pasteByDefault)));
 }
 
 void HistoryItemDecorator::setTitle(const QString &title)
@@ -87,7 +73,7 @@ void HistoryItemDecorator::setSelected(bool selected)
     const bool changed = m_isSelected != selected;
     m_isSelected = selected;
     // On every assignment, not only on changes: selecting again restarts the wait.
-    auto &throttler = previewThrottler();
+    auto &throttler = m_presentation.previewThrottler();
     if (selected) {
         throttler.throttle([this, &throttler] {
             throttler.setMinimumDelay(0.2);
@@ -140,9 +126,9 @@ void HistoryItemDecorator::setPreviewImageSize(const QSizeF &size)
     sharedPreviewImageSize = size;
 }
 
-QSizeF HistoryItemDecorator::thumbnailImageSize()
+QSizeF HistoryItemDecorator::thumbnailImageSize() const
 {
-    return QSizeF(340, Defaults::shared().value(Keys::imageMaxHeight));
+    return QSizeF(340, m_presentation.defaults().value(Keys::imageMaxHeight));
 }
 
 void HistoryItemDecorator::sizeImages()
@@ -152,7 +138,7 @@ void HistoryItemDecorator::sizeImages()
     ++m_imageGeneration;
     m_thumbnailImage = QImage();
     if (!std::exchange(m_sizePending, true))
-        ShownImages::shared().request(this, ShownImages::Kind::size);
+        m_presentation.shownImages().request(this, ShownImages::Kind::size);
 }
 
 void HistoryItemDecorator::requestThumbnail()
@@ -160,11 +146,11 @@ void HistoryItemDecorator::requestThumbnail()
     if (m_thumbnailSize.isEmpty() || m_thumbnailPending || m_imagesReleased)
         return;
     if (!m_thumbnailImage.isNull()) {
-        ShownImages::shared().keepThumbnail(this); // painted again: among the latest
+        m_presentation.shownImages().keepThumbnail(this); // painted again: among the latest
         return;
     }
     m_thumbnailPending = true;
-    ShownImages::shared().request(this, ShownImages::Kind::thumbnail);
+    m_presentation.shownImages().request(this, ShownImages::Kind::thumbnail);
 }
 
 void HistoryItemDecorator::releaseThumbnail()
@@ -178,7 +164,7 @@ void HistoryItemDecorator::requestPreviewImage()
     if (!m_previewImage.isNull() || m_previewPending || m_imagesReleased || !m_item->hasImageContent())
         return;
     m_previewPending = true;
-    ShownImages::shared().request(this, ShownImages::Kind::preview);
+    m_presentation.shownImages().request(this, ShownImages::Kind::preview);
 }
 
 void HistoryItemDecorator::releasePreviewImage()
@@ -214,7 +200,7 @@ void HistoryItemDecorator::imageArrived(ShownImages::Kind kind, QSize decoded, c
         return; // released meanwhile
     if (generation != m_imageGeneration) {
         // Decoded for the rules before the last measuring: again with the new.
-        ShownImages::shared().request(this, kind);
+        m_presentation.shownImages().request(this, kind);
         return;
     }
     switch (kind) {
@@ -237,7 +223,7 @@ void HistoryItemDecorator::imageArrived(ShownImages::Kind kind, QSize decoded, c
             emit imagesChanged();
         }
         if (!image.isNull()) {
-            ShownImages::shared().keepThumbnail(this);
+            m_presentation.shownImages().keepThumbnail(this);
             emit thumbnailChanged();
         }
         break;
@@ -245,7 +231,7 @@ void HistoryItemDecorator::imageArrived(ShownImages::Kind kind, QSize decoded, c
         m_previewPending = false;
         m_previewImage = image;
         if (!image.isNull())
-            ShownImages::shared().keepPreview(this);
+            m_presentation.shownImages().keepPreview(this);
         emit previewImageChanged();
         break;
     }
@@ -253,7 +239,7 @@ void HistoryItemDecorator::imageArrived(ShownImages::Kind kind, QSize decoded, c
 
 std::optional<QString> HistoryItemDecorator::application() const
 {
-    return ApplicationImageCache::shared().applicationName(*m_item);
+    return m_presentation.applicationImages().applicationName(*m_item);
 }
 
 QString HistoryItemDecorator::text() const
@@ -351,7 +337,7 @@ bool HistoryItemDecorator::drawnAlike(const std::optional<Highlight> &a, const s
 
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges)
 {
-    highlight(query, ranges, Defaults::shared().value(Keys::highlightMatch));
+    highlight(query, ranges, m_presentation.defaults().value(Keys::highlightMatch));
 }
 
 void HistoryItemDecorator::highlight(const QString &query, const CharacterRanges &ranges, HighlightMatch style)

@@ -7,7 +7,6 @@
 #include "core/presentation/DeferredRanges.h"
 #include "core/presentation/KeyShortcut.h"
 #include "core/presentation/ShownImages.h"
-#include "core/time/Throttler.h"
 
 #include <QImage>
 #include <QObject>
@@ -17,6 +16,8 @@
 
 namespace pastiva {
 
+class PresentationContext;
+
 // What the views show of one history item, kept in step with the record.
 // Observable: each property's signal fires only when it is set to a different
 // value. Main thread only.
@@ -25,13 +26,9 @@ class HistoryItemDecorator final : public QObject {
     Q_DISABLE_COPY_MOVE(HistoryItemDecorator)
 
 public:
-    explicit HistoryItemDecorator(HistoryItemPtr item, KeyShortcuts shortcuts = {}, QObject *parent = nullptr);
+    HistoryItemDecorator(
+        PresentationContext &presentation, HistoryItemPtr item, KeyShortcuts shortcuts = {}, QObject *parent = nullptr);
     ~HistoryItemDecorator() override;
-
-    // Shared by every decorator: a preview appears only once its item has
-    // stayed selected for the delay.
-    static Throttler &previewThrottler();
-    static void setPreviewThrottler(Throttler *throttler); // for tests
 
     const QUuid &id() const { return m_id; }
     const HistoryItemPtr &item() const { return m_item; }
@@ -87,7 +84,7 @@ public:
     // The screen the popup opens on decides the preview's size.
     static QSizeF previewImageSize();
     static void setPreviewImageSize(const QSizeF &size);
-    static QSizeF thumbnailImageSize();
+    QSizeF thumbnailImageSize() const;
 
     // The previewable text, cut to 10001 characters for the views.
     QString text() const;
@@ -139,6 +136,7 @@ private:
     bool drawnAlike(const std::optional<Highlight> &a, const std::optional<Highlight> &b) const;
     qsizetype shownCharacters(const QString &title) const;
 
+    PresentationContext &m_presentation;
     QUuid m_id = QUuid::createUuid();
     HistoryItemPtr m_item;
     QString m_title;

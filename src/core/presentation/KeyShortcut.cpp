@@ -1,8 +1,6 @@
 #include "core/presentation/KeyShortcut.h"
 
 #include "core/presentation/ModifierDescription.h"
-#include "core/settings/Defaults.h"
-#include "core/settings/Keys.h"
 #include "platform/KeyCodeMapper.h"
 
 #include <algorithm>
@@ -31,11 +29,6 @@ KeyShortcuts KeyShortcut::create(const QString &character, bool pasteByDefault)
                                       : EventModifierFlags(EventModifier::option) | EventModifier::shift;
     return {KeyShortcut{QUuid::createUuid(), key, EventModifier::command},
         KeyShortcut{QUuid::createUuid(), key, EventModifier::option}, KeyShortcut{QUuid::createUuid(), key, third}};
-}
-
-KeyShortcuts KeyShortcut::create(const QString &character)
-{
-    return create(character, Defaults::shared().value(Keys::pasteByDefault));
 }
 
 bool KeyShortcut::isVisible(const KeyShortcuts &shortcuts, EventModifierFlags pressed) const

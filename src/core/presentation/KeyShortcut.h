@@ -24,7 +24,6 @@ struct KeyShortcut {
     // The three shortcuts of a pin letter or a position number: Command,
     // Option, and Option+Shift (Command+Shift when pasting by default).
     static KeyShortcuts create(const QString &character, bool pasteByDefault);
-    static KeyShortcuts create(const QString &character); // with the current setting
 
     // The text shown in rows: the modifiers, then the character the key types
     // on the current (Latin) layout, upper case; empty when it types none.

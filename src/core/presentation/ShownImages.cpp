@@ -15,13 +15,6 @@ ShownImages::ShownImages()
     m_pool.setMaxThreadCount(1);
 }
 
-ShownImages &ShownImages::shared()
-{
-    // Destroyed at exit, after waiting for what its worker still decodes.
-    static ShownImages images;
-    return images;
-}
-
 namespace {
 
 constexpr ShownImages::Kind byPriority[]
@@ -62,7 +55,7 @@ void ShownImages::startNext()
             continue;
         }
         const QSizeF preview = HistoryItemDecorator::previewImageSize();
-        const QSizeF bound = request.kind == Kind::preview ? preview : HistoryItemDecorator::thumbnailImageSize();
+        const QSizeF bound = request.kind == Kind::preview ? preview : decorator->thumbnailImageSize();
         const auto pixels = qint64(preview.width() * preview.height());
         const quint64 generation = decorator->imageGeneration();
         m_running = true;

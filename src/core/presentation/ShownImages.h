@@ -30,7 +30,8 @@ class ShownImages final : public QObject {
 public:
     enum class Kind { size, thumbnail, preview };
 
-    static ShownImages &shared();
+    // Waits, when destroyed, for what its worker still decodes.
+    ShownImages();
 
     // Queues `kind` for `decorator`; the decorator asks for each kind once
     // until it is answered, and may be gone by then.
@@ -54,8 +55,6 @@ public:
     void waitForDone();
 
 private:
-    ShownImages();
-
     struct Request {
         QPointer<HistoryItemDecorator> decorator;
         Kind kind;

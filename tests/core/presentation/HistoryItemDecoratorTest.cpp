@@ -1,13 +1,16 @@
 #include "core/presentation/HistoryItemDecorator.h"
 
 #include "core/models/PasteboardType.h"
-#include "core/presentation/ShownImages.h"
+#include "core/presentation/PresentationContext.h"
+#include "core/settings/Defaults.h"
+#include "platform/fake/FakeInstalledApplications.h"
 #include "support/FakeScheduler.h"
 #include "support/TestData.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +22,6 @@ namespace {
 
 class HistoryItemDecoratorTest : public testing::Test {
 protected:
-    HistoryItemDecoratorTest() { HistoryItemDecorator::setPreviewThrottler(&m_preview); }
-    ~HistoryItemDecoratorTest() override { HistoryItemDecorator::setPreviewThrottler(nullptr); }
-
     static HistoryItemPtr item(const QString &title)
     {
         auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), title.toUtf8())});
@@ -29,14 +29,17 @@ protected:
         return item;
     }
 
+    QTemporaryDir m_settings;
+    Defaults m_defaults{m_settings.path()};
+    FakeInstalledApplications m_applications;
     test::FakeScheduler m_clock;
-    Throttler m_preview{1.5, m_clock};
+    PresentationContext m_presentation{m_defaults, m_applications, m_clock};
 };
 
 TEST_F(HistoryItemDecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
 {
     const auto record = item(u"first"_s);
-    HistoryItemDecorator decorator(record);
+    HistoryItemDecorator decorator(m_presentation, record);
     EXPECT_EQ(decorator.title(), u"first"_s);
     EXPECT_TRUE(decorator.shortcuts().isEmpty());
 
@@ -57,8 +60,8 @@ TEST_F(HistoryItemDecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
 
 TEST_F(HistoryItemDecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
 {
-    HistoryItemDecorator first(item(u"a"_s));
-    HistoryItemDecorator second(item(u"b"_s));
+    HistoryItemDecorator first(m_presentation, item(u"a"_s));
+    HistoryItemDecorator second(m_presentation, item(u"b"_s));
 
     first.setSelected(true);
     m_clock.advance(1000ms);
@@ -80,7 +83,7 @@ TEST_F(HistoryItemDecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
 
 TEST_F(HistoryItemDecoratorTest, NotifiesOnlyRealChanges)
 {
-    HistoryItemDecorator decorator(item(u"a"_s));
+    HistoryItemDecorator decorator(m_presentation, item(u"a"_s));
     QSignalSpy visible(&decorator, &HistoryItemDecorator::visibleChanged);
     QSignalSpy title(&decorator, &HistoryItemDecorator::titleChanged);
     decorator.setVisible(true);
@@ -102,10 +105,10 @@ QByteArray png(QSize size, QColor colour = Qt::blue)
 TEST_F(HistoryItemDecoratorTest, MeasuresItsImageAndDecodesOnlyWhatIsAskedFor)
 {
     const auto record = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({4000, 1000}))});
-    auto early = std::make_unique<HistoryItemDecorator>(record);
+    auto early = std::make_unique<HistoryItemDecorator>(m_presentation, record);
     early->requestThumbnail();
     early.reset();
-    HistoryItemDecorator decorator(record);
+    HistoryItemDecorator decorator(m_presentation, record);
     QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
     ASSERT_TRUE(test::waitFor([&] { return sized.count() == 1; }));
     // imageMaxHeight 40 in a 340-wide row.
@@ -142,7 +145,7 @@ TEST_F(HistoryItemDecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
     const auto whole = png({100, 50});
     const auto record
         = HistoryItem::create({HistoryItemContent(PasteboardType::png(), whole.left(whole.indexOf("IDAT") + 10))});
-    HistoryItemDecorator decorator(record);
+    HistoryItemDecorator decorator(m_presentation, record);
     ASSERT_TRUE(test::waitFor([&] { return decorator.thumbnailSize() == QSize(80, 40); }));
     QSignalSpy sized(&decorator, &HistoryItemDecorator::imagesChanged);
     decorator.requestThumbnail();
@@ -156,13 +159,13 @@ TEST_F(HistoryItemDecoratorTest, AnImageThatDoesNotDecodeGivesUpItsPlace)
 // Only the latest painted rows keep their thumbnails.
 TEST_F(HistoryItemDecoratorTest, HoldsAtMostTheCapacitysThumbnails)
 {
-    auto &shown = ShownImages::shared();
+    auto &shown = m_presentation.shownImages();
     const int capacity = shown.capacity();
     shown.setCapacity(2);
     std::vector<std::unique_ptr<HistoryItemDecorator>> decorators;
     for (const auto colour : {Qt::red, Qt::green, Qt::blue})
         decorators.push_back(std::make_unique<HistoryItemDecorator>(
-            HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({10, 10}, colour))})));
+            m_presentation, HistoryItem::create({HistoryItemContent(PasteboardType::png(), png({10, 10}, colour))})));
     shown.waitForDone();
     QCoreApplication::processEvents();
     for (const auto &decorator : decorators) {

@@ -10,11 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The decorator reads the shared settings, which the tests' main points at a
-// temporary home.
+// The decorator reads the settings of its context.
 class HighlightTest : public testing::Test {
 protected:
-    ~HighlightTest() override { Defaults::shared().reset(Keys::highlightMatch); }
+    ~HighlightTest() override { test::decoratorDefaults().reset(Keys::highlightMatch); }
 };
 
 TEST_F(HighlightTest, MarksTheRangesInTheChosenStyle)
@@ -22,7 +21,7 @@ TEST_F(HighlightTest, MarksTheRangesInTheChosenStyle)
     const auto decorator = test::decorator(u"👨‍👩‍👧 abc abc"_s);
     for (const auto style :
         {HighlightMatch::color, HighlightMatch::bold, HighlightMatch::italic, HighlightMatch::underline}) {
-        Defaults::shared().setValue(Keys::highlightMatch, style);
+        test::decoratorDefaults().setValue(Keys::highlightMatch, style);
         decorator->highlight(u"abc"_s, {{2, 5}, {3, 4}});
         EXPECT_EQ(
             decorator->attributedTitle(), (AttributedTitle{u"👨‍👩‍👧 abc abc"_s, {{2, 5}, {3, 4}}, style}));

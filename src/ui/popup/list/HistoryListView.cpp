@@ -3,7 +3,7 @@
 #include "core/popup/AppState.h"
 #include "core/popup/ModifierFlags.h"
 #include "core/presentation/HistoryItemDecorator.h"
-#include "core/presentation/ShownImages.h"
+#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/popup/PopupTrace.h"
@@ -232,7 +232,7 @@ void HistoryListView::setSceneActive(bool active)
             m_focusSearchField();
         if (auto *screen = window()->screen())
             HistoryItemDecorator::setPreviewImageSize(screen->availableGeometry().size());
-        auto &throttler = HistoryItemDecorator::previewThrottler();
+        auto &throttler = history.presentation().previewThrottler();
         throttler.setMinimumDelay(history.defaults().value(Keys::previewDelay) / 1000.0);
         throttler.cancel();
         m_appState.setKeyboardNavigating(true);
@@ -315,7 +315,7 @@ void HistoryListView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Every row the screen can show keeps its thumbnail while the popup is open.
     if (auto *screen = this->screen())
-        ShownImages::shared().setCapacity(std::max(ShownImages::defaultCapacity,
+        m_appState.history().presentation().shownImages().setCapacity(std::max(ShownImages::defaultCapacity,
             int(screen->availableGeometry().height() / ListItemLayout::minimumHeight) + 1));
     if (const auto selected = m_appState.history().selectedItem())
         selected->requestPreviewImage();
@@ -346,7 +346,7 @@ void HistoryListView::releaseImages()
         keep.insert(m_unpinnedModel->decorator(row).get());
         top += m_unpinned->sizeHintForRow(row);
     }
-    ShownImages::shared().releaseAllBut(keep);
+    m_appState.history().presentation().shownImages().releaseAllBut(keep);
 }
 
 void HistoryListView::resizeEvent(QResizeEvent *event)

@@ -1,7 +1,7 @@
 #include "ui/popup/list/HistoryListView.h"
 
 #include "core/popup/ModifierFlags.h"
-#include "core/presentation/ShownImages.h"
+#include "core/presentation/PresentationContext.h"
 #include "support/HistoryFixture.h"
 #include "support/Wait.h"
 #include "ui/popup/list/HistoryListModel.h"
@@ -137,7 +137,7 @@ TEST_F(HistoryListViewTest, DecodesThumbnailsOnlyForShownRowsAndLetsThemGoOnClos
         copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
     }
     history().load(); // from the store, as at start
-    auto &shown = ShownImages::shared();
+    auto &shown = m_presentation.shownImages();
     shown.waitForDone();
     QCoreApplication::processEvents();
     const auto images = history().unpinnedItems().mid(0, 20);
@@ -178,8 +178,6 @@ TEST_F(HistoryListViewTest, DecodesThumbnailsOnlyForShownRowsAndLetsThemGoOnClos
 // and its pixels go when the popup closes.
 TEST_F(HistoryListViewTest, APreviewOpensWithItsImage)
 {
-    Throttler throttler(1.5, m_clock);
-    HistoryItemDecorator::setPreviewThrottler(&throttler);
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(Qt::blue);
     copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
@@ -205,7 +203,6 @@ TEST_F(HistoryListViewTest, APreviewOpensWithItsImage)
     m_clock.advance(1500ms);
     ASSERT_TRUE(test::waitFor([&] { return view.preview().isVisible(); }));
     EXPECT_EQ(picture->previewImage().size(), QSize(100, 50));
-    HistoryItemDecorator::setPreviewThrottler(nullptr);
 }
 
 TEST_F(HistoryListViewTest, KeepsTheKeyboardSelectionInView)

@@ -84,7 +84,7 @@ void AppDelegate::applicationWillFinishLaunching()
         QVersionNumber::fromString(QStringLiteral(PASTIVA_VERSION)), m_platform.updateFeed, m_platform.notifications,
         Scheduler::main());
     StartupTrace::mark("updater");
-    m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults,
+    m_statusItem = std::make_unique<tray::StatusItem>(*m_appState, defaults, m_platform.trayHosts,
         tray::StatusItem::Actions{
             [this](const QRect &iconGeometry) {
                 qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";

@@ -2,21 +2,37 @@
 
 #include "app/StartupTrace.h"
 #include "core/logging/Logging.h"
+#include "platform/AnyTrayHostPresence.h"
+#include "platform/dbus/StatusNotifierHostPresence.h"
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/x11/X11KeyboardSimulator.h"
 #include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/XEmbedTrayPresence.h"
 #include "platform/x11/XkbKeyCodeMapper.h"
+
+#include <QGuiApplication>
 
 #include <future>
 #include <utility>
+#include <vector>
 
 namespace pastiva {
 
 namespace {
 
 std::future<x11::XkbKeyCodeMapper::Keyboard> x11Keyboard;
+
+std::unique_ptr<TrayHostPresence> createTrayHosts()
+{
+    std::vector<std::unique_ptr<TrayHostPresence>> kinds;
+    kinds.push_back(std::make_unique<dbus::StatusNotifierHostPresence>());
+    // Qt embeds icons in an XEmbed tray only on X11 itself, not under Wayland.
+    if (QGuiApplication::platformName() == u"xcb")
+        kinds.push_back(std::make_unique<x11::XEmbedTrayPresence>());
+    return std::make_unique<AnyTrayHostPresence>(std::move(kinds));
+}
 
 } // namespace
 
@@ -53,6 +69,7 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *e
     if (!created)
         return nullptr;
     StartupTrace::mark("display backends");
+    platform->trayHosts = createTrayHosts();
     // The first lookup scans every desktop entry, which on a desktop with
     // many applications takes a while: a thread of its own does it now, so
     // that neither the start nor the clipboard reader at the first copy waits
@@ -86,6 +103,7 @@ PlatformServices LinuxPlatform::services()
         .installedApplications = installedApplications,
         .launchAtLogin = launchAtLogin,
         .updateFeed = updateFeed,
+        .trayHosts = *trayHosts,
     };
 }
 

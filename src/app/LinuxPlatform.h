@@ -4,6 +4,7 @@
 #include "app/OnDemandUpdateFeed.h"
 #include "platform/HandOverHotkeyService.h"
 #include "platform/PlatformServices.h"
+#include "platform/TrayHostPresence.h"
 #include "platform/canberra/CanberraSoundPlayer.h"
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/AutostartEntry.h"
@@ -83,6 +84,8 @@ struct LinuxPlatform {
     // Plasma); elsewhere the desktop's own shortcut runs `pastiva` (see the
     // README).
     HandOverHotkeyService popupHotkeys{hotkeys};
+    // A StatusNotifierItem host, and under X11 an XEmbed tray too.
+    std::unique_ptr<TrayHostPresence> trayHosts;
 
 private:
     bool createX11(QString *error);

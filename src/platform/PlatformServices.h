@@ -13,6 +13,7 @@ class Pasteboard;
 class Screens;
 class SoundPlayer;
 class TextRecognizer;
+class TrayHostPresence;
 class UpdateFeed;
 class WindowFocus;
 
@@ -38,6 +39,8 @@ struct PlatformServices {
     InstalledApplications &installedApplications;
     LaunchAtLogin &launchAtLogin;
     UpdateFeed &updateFeed;
+    // Whether something shows a tray icon.
+    TrayHostPresence &trayHosts;
 };
 
 } // namespace pastiva

@@ -2,12 +2,12 @@
 
 #include "app/tray/StatusItemClick.h"
 #include "app/tray/StatusMenu.h"
-#include "app/tray/TrayHostWatcher.h"
 #include "core/logging/Logging.h"
 #include "core/popup/AppState.h"
 #include "core/popup/KeyTranslation.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "platform/TrayHostPresence.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -30,12 +30,12 @@ Qt::KeyboardModifiers modifiersOfTheClick()
 
 } // namespace
 
-StatusItem::StatusItem(AppState &appState, Defaults &defaults, Actions actions, QObject *parent)
+StatusItem::StatusItem(
+    AppState &appState, Defaults &defaults, TrayHostPresence &hosts, Actions actions, QObject *parent)
     : QObject(parent)
     , m_appState(appState)
     , m_defaults(defaults)
     , m_actions(std::move(actions))
-    , m_hosts(std::make_unique<TrayHostWatcher>())
 {
     // The icon reads every setting when it is made; until then only the
     // title needs following, since it is not a setting.
@@ -52,17 +52,7 @@ StatusItem::StatusItem(AppState &appState, Defaults &defaults, Actions actions, 
         [this](bool shown) { setTitle(shown ? m_appState.menuIconText() : QString()); },
         Defaults::Observe::initialAndChanges);
     qApp->installEventFilter(this); // palette changes pick the image's variant
-
-    if (m_hosts->isHostPresent())
-        createTrayIcon();
-    connect(m_hosts.get(), &TrayHostWatcher::hostAppeared, this, [this] {
-        if (!m_trayIcon)
-            createTrayIcon();
-    });
-    connect(m_hosts.get(), &TrayHostWatcher::settled, this, [this] {
-        if (!m_trayIcon)
-            qCInfo(pastivaLog) << "No system tray yet: the popup opens with its hotkey or by running pastiva again";
-    });
+    followHosts(hosts);
 }
 
 StatusItem::~StatusItem()
@@ -90,6 +80,26 @@ StatusMenu &StatusItem::menu()
 bool StatusItem::isDisabled() const
 {
     return m_defaults.value(Keys::ignoreEvents) || m_defaults.value(Keys::enabledPasteboardTypes).isEmpty();
+}
+
+void StatusItem::followHosts(TrayHostPresence &hosts)
+{
+    // One icon for good: when its host goes and another comes, Qt shows the
+    // same icon there.
+    if (hosts.isPresent())
+        createTrayIcon();
+    connect(&hosts, &TrayHostPresence::appeared, this, [this] {
+        if (!m_trayIcon)
+            createTrayIcon();
+    });
+    const auto sayWhenNone = [this] {
+        if (!m_trayIcon)
+            qCInfo(pastivaLog) << "No system tray yet: the popup opens with its hotkey or by running pastiva again";
+    };
+    if (hosts.isSettled())
+        sayWhenNone();
+    else
+        connect(&hosts, &TrayHostPresence::settled, this, sayWhenNone);
 }
 
 void StatusItem::createTrayIcon()

@@ -13,11 +13,11 @@ namespace pastiva {
 
 class AppState;
 class Defaults;
+class TrayHostPresence;
 
 namespace tray {
 
 class StatusMenu;
-class TrayHostWatcher;
 
 // The tray icon: its image follows the menuIcon setting and the palette, it
 // looks disabled while nothing is recorded, its tooltip carries the newest
@@ -36,7 +36,8 @@ public:
         std::function<void()> checkForUpdates;
     };
 
-    StatusItem(AppState &appState, Defaults &defaults, Actions actions, QObject *parent = nullptr);
+    StatusItem(
+        AppState &appState, Defaults &defaults, TrayHostPresence &hosts, Actions actions, QObject *parent = nullptr);
     ~StatusItem() override;
 
     // None until a tray host is there.
@@ -52,6 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void followHosts(TrayHostPresence &hosts);
     void createTrayIcon();
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
     QRect iconGeometry() const;
@@ -63,7 +65,6 @@ private:
     Defaults &m_defaults;
     Actions m_actions;
     std::unique_ptr<StatusMenu> m_menu;
-    std::unique_ptr<TrayHostWatcher> m_hosts;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QString m_title;
 };

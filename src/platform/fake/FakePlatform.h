@@ -12,6 +12,7 @@
 #include "platform/fake/FakeScreens.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeTextRecognizer.h"
+#include "platform/fake/FakeTrayHostPresence.h"
 #include "platform/fake/FakeUpdateFeed.h"
 #include "platform/fake/FakeWindowFocus.h"
 
@@ -43,6 +44,7 @@ struct FakePlatform {
             .installedApplications = installedApplications,
             .launchAtLogin = launchAtLogin,
             .updateFeed = updateFeed,
+            .trayHosts = trayHosts,
         };
     }
 
@@ -59,6 +61,8 @@ struct FakePlatform {
     FakeInstalledApplications installedApplications;
     FakeLaunchAtLogin launchAtLogin;
     FakeUpdateFeed updateFeed;
+    // None: no tray icon is made.
+    FakeTrayHostPresence trayHosts;
 };
 
 } // namespace pastiva

@@ -4,15 +4,16 @@
 
 namespace pastiva {
 
-// Modifier keys, with the raw values the rest of the system and the settings
-// file use. On Linux, Command is Ctrl, Option is Alt and Control is Super; the
-// translation happens only where key events enter and leave the program.
+// Modifier keys as bit flags. The values are stored: a shortcut's
+// "modifiers" in the settings file is their sum (Super+Shift is 0x60000), so
+// they never change. Qt's and the X server's names are translated only
+// where key events enter and leave the program.
 enum class EventModifier : unsigned int {
     capsLock = 0x10000,
     shift = 0x20000,
-    control = 0x40000,
-    option = 0x80000,
-    command = 0x100000,
+    super = 0x40000,
+    alt = 0x80000,
+    ctrl = 0x100000,
     numericPad = 0x200000,
     help = 0x400000,
     function = 0x800000,

@@ -8,8 +8,7 @@ namespace pastiva {
 
 // Synthetic key presses that the window with the keyboard receives as if they
 // were typed, and the keyboard state they must not collide with. Key codes are
-// the X11 key codes of the current keymap; modifiers are the system's raw flags
-// (Command is Ctrl, Option is Alt, Control is Super).
+// the X11 key codes of the current keymap; modifiers are the system's raw flags.
 class KeyboardSimulator {
 public:
     virtual ~KeyboardSimulator() = default;
@@ -18,7 +17,7 @@ public:
     // modifiers. Lock-like flags (Caps Lock, numeric pad, function) are ignored.
     virtual void post(unsigned int keyCode, EventModifierFlags modifiers) = 0;
 
-    // The modifiers held down right now (Shift, Command, Option, Control).
+    // The modifiers held down right now (Shift, Ctrl, Alt, Super).
     virtual EventModifierFlags heldModifiers() const = 0;
 
     // Waits until none of `modifiers` is held, at most `timeout`. Returns

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const HotkeyShortcut popupKey{X11KeyCode::c, EventModifier::shift | EventModifier::command};
-const HotkeyShortcut pinKey{X11KeyCode::c, EventModifier::option};
+const HotkeyShortcut popupKey{X11KeyCode::c, EventModifier::shift | EventModifier::ctrl};
+const HotkeyShortcut pinKey{X11KeyCode::c, EventModifier::alt};
 
 // The X11 service serves from the start; the portal takes over when it has
 // answered, with every name as it was set meanwhile, and only its keys count.

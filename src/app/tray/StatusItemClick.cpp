@@ -4,9 +4,9 @@ namespace pastiva::tray {
 
 StatusItemClick statusItemClick(EventModifierFlags modifiers)
 {
-    if (modifiers.testFlag(EventModifier::control))
+    if (modifiers.testFlag(EventModifier::super))
         return StatusItemClick::openMenu;
-    if (modifiers.testFlag(EventModifier::option))
+    if (modifiers.testFlag(EventModifier::alt))
         return modifiers.testFlag(EventModifier::shift) ? StatusItemClick::toggleCaptureForNextCopy
                                                         : StatusItemClick::toggleCapture;
     return StatusItemClick::togglePopup;

@@ -5,7 +5,7 @@
 namespace pastiva::tray {
 
 // What a left click on the tray icon does, by the modifiers held at the
-// click (Super is the model's Control, Alt its Option).
+// click.
 enum class StatusItemClick {
     togglePopup, // plain, or with Ctrl or Shift
     openMenu, // with Super, as a right click

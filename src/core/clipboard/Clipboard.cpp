@@ -40,7 +40,7 @@ const QStringList pdfTypes{u"com.adobe.pdf"_s, u"application/pdf"_s};
 // The paste keystroke applications understand: Ctrl+V. There is no menu of our
 // own whose Paste command could say otherwise.
 constexpr Qt::Key pasteKey = Qt::Key_V;
-constexpr EventModifierFlags pasteKeyModifiers{EventModifier::command};
+constexpr EventModifierFlags pasteKeyModifiers{EventModifier::ctrl};
 
 const PasteboardEntry *stringEntry(const PasteboardItem &item)
 {
@@ -370,8 +370,8 @@ void Clipboard::paste()
     using namespace std::chrono_literals;
     // Keys still held from the chord that chose the item would reach the
     // target with ours (Alt+Ctrl+V instead of Ctrl+V).
-    const auto modifiers = EventModifierFlags(EventModifier::command) | EventModifier::option | EventModifier::shift
-        | EventModifier::control;
+    const auto modifiers
+        = EventModifierFlags(EventModifier::ctrl) | EventModifier::alt | EventModifier::shift | EventModifier::super;
     keyboard->waitUntilReleased(modifiers, 1000ms);
 
     auto target = PasteTarget::ordinary;
@@ -411,7 +411,7 @@ std::optional<unsigned int> Clipboard::pasteKeyCode(EventModifierFlags flags) co
 {
     const auto &mapper = *m_services.keyCodeMapper;
     const auto qwerty = mapper.qwertyKeyCode(pasteKey);
-    if (flags.testFlag(EventModifier::command) && KeyboardLayout::current(mapper).commandSwitchesToQWERTY)
+    if (flags.testFlag(EventModifier::ctrl) && KeyboardLayout::current(mapper).ctrlSwitchesToQWERTY)
         return qwerty;
     const auto current = mapper.keyCode(pasteKey);
     return current ? current : qwerty;

@@ -12,7 +12,7 @@ struct KeyboardLayout {
     // Ctrl shortcuts on this layout are read by their QWERTY position: layouts
     // whose name says so, and every non-Latin layout (a Russian user's Ctrl+V
     // is the key labelled V on a US keyboard, as in other desktop applications).
-    bool commandSwitchesToQWERTY = false;
+    bool ctrlSwitchesToQWERTY = false;
 
     static KeyboardLayout current(const KeyCodeMapper &mapper);
 };

@@ -392,8 +392,8 @@ DecoratorPtr History::pressedShortcutItem(unsigned int keyCode, EventModifierFla
     // layouts whose shortcuts are (a Russian user's Alt+K is the key labelled K
     // on a US keyboard), as the popup's own chords are: a pin letter shows as
     // that key, so it must answer to it.
-    const bool byPosition = modifiers.testAnyFlags(EventModifierFlags(EventModifier::command) | EventModifier::option)
-        && KeyboardLayout::current(m_keyCodeMapper).commandSwitchesToQWERTY;
+    const bool byPosition = modifiers.testAnyFlags(EventModifierFlags(EventModifier::ctrl) | EventModifier::alt)
+        && KeyboardLayout::current(m_keyCodeMapper).ctrlSwitchesToQWERTY;
     const auto mapped = byPosition ? m_keyCodeMapper.qwertyKey(keyCode) : m_keyCodeMapper.key(keyCode);
     const auto key = mapped ? std::optional<int>(*mapped) : std::nullopt;
     for (const auto &decorator : m_items) {

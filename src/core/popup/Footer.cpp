@@ -11,8 +11,8 @@ namespace pastiva {
 namespace {
 
 constexpr EventModifierFlags shift{EventModifier::shift};
-constexpr EventModifierFlags option{EventModifier::option};
-constexpr EventModifierFlags command{EventModifier::command};
+constexpr EventModifierFlags alt{EventModifier::alt};
+constexpr EventModifierFlags ctrl{EventModifier::ctrl};
 
 KeyShortcuts shortcut(Qt::Key key, EventModifierFlags modifiers)
 {
@@ -41,22 +41,22 @@ Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObjec
 {
     m_items = {
         new FooterItem(u"clear"_s, deferred(scheduler, std::move(actions.clear)),
-            {.shortcuts = shortcut(Qt::Key_Backspace, command | option),
+            {.shortcuts = shortcut(Qt::Key_Backspace, ctrl | alt),
                 .help = u"clear_tooltip"_s,
                 .confirmation = clearConfirmation(),
                 .suppressConfirmation = m_suppressClearAlert},
             this),
         new FooterItem(u"clear_all"_s, deferred(scheduler, std::move(actions.clearAll)),
-            {.shortcuts = shortcut(Qt::Key_Backspace, command | option | shift),
+            {.shortcuts = shortcut(Qt::Key_Backspace, ctrl | alt | shift),
                 .help = u"clear_all_tooltip"_s,
                 .confirmation = clearConfirmation(),
                 .suppressConfirmation = m_suppressClearAlert},
             this),
         new FooterItem(u"preferences"_s, deferred(scheduler, std::move(actions.openPreferences)),
-            {.shortcuts = shortcut(Qt::Key_Comma, command)}, this),
+            {.shortcuts = shortcut(Qt::Key_Comma, ctrl)}, this),
         new FooterItem(u"about"_s, std::move(actions.openAbout), {.help = u"about_tooltip"_s}, this),
         new FooterItem(u"quit"_s, std::move(actions.quit),
-            {.shortcuts = shortcut(Qt::Key_Q, command), .help = u"quit_tooltip"_s}, this),
+            {.shortcuts = shortcut(Qt::Key_Q, ctrl), .help = u"quit_tooltip"_s}, this),
     };
 }
 

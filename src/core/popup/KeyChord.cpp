@@ -11,9 +11,9 @@ namespace {
 
 constexpr EventModifierFlags none;
 constexpr EventModifierFlags shift{EventModifier::shift};
-constexpr EventModifierFlags control{EventModifier::control};
-constexpr EventModifierFlags option{EventModifier::option};
-constexpr EventModifierFlags command{EventModifier::command};
+constexpr EventModifierFlags super{EventModifier::super};
+constexpr EventModifierFlags alt{EventModifier::alt};
+constexpr EventModifierFlags ctrl{EventModifier::ctrl};
 
 struct RecordedShortcut {
     std::optional<Qt::Key> key;
@@ -42,18 +42,18 @@ std::optional<EventModifierFlags> recordedModifiers(const Key<OptionalShortcut> 
 // The steps before the recorded "delete" shortcut: they cannot be recorded away.
 std::optional<KeyChord> searchAndClearChord(Qt::Key key, EventModifierFlags flags)
 {
-    if (key == Qt::Key_U && flags == control)
+    if (key == Qt::Key_U && flags == super)
         return KeyChord::emptySearch;
-    if (key == Qt::Key_Backspace && flags == (command | option))
+    if (key == Qt::Key_Backspace && flags == (ctrl | alt))
         return KeyChord::runClear;
-    if (key == Qt::Key_Backspace && flags == (command | option | shift))
+    if (key == Qt::Key_Backspace && flags == (ctrl | alt | shift))
         return KeyChord::runClearAll;
     return std::nullopt;
 }
 
 bool containsCommandOrOption(EventModifierFlags flags)
 {
-    return flags.testAnyFlags(command | option);
+    return flags.testAnyFlags(ctrl | alt);
 }
 
 std::optional<KeyChord> navigationChord(Qt::Key key, EventModifierFlags flags)
@@ -61,22 +61,22 @@ std::optional<KeyChord> navigationChord(Qt::Key key, EventModifierFlags flags)
     const bool bare = flags == none || flags == shift;
     switch (key) {
     case Qt::Key_H:
-        return flags == control ? std::optional(KeyChord::eraseSearchCharacter) : std::nullopt;
+        return flags == super ? std::optional(KeyChord::eraseSearchCharacter) : std::nullopt;
     case Qt::Key_W:
-        return flags == control ? std::optional(KeyChord::eraseSearchWord) : std::nullopt;
+        return flags == super ? std::optional(KeyChord::eraseSearchWord) : std::nullopt;
     case Qt::Key_N:
     case Qt::Key_P: {
         const bool down = key == Qt::Key_N;
-        if (flags == control || flags == (control | shift))
+        if (flags == super || flags == (super | shift))
             return down ? KeyChord::stepDown : KeyChord::stepUp;
-        if (flags == (control | option))
+        if (flags == (super | alt))
             return down ? KeyChord::jumpToEnd : KeyChord::jumpToStart;
         return std::nullopt;
     }
     case Qt::Key_J:
-        return flags == control ? std::optional(KeyChord::stepDown) : std::nullopt;
+        return flags == super ? std::optional(KeyChord::stepDown) : std::nullopt;
     case Qt::Key_K:
-        return flags == control ? std::optional(KeyChord::stepUp) : std::nullopt;
+        return flags == super ? std::optional(KeyChord::stepUp) : std::nullopt;
     case Qt::Key_Down:
         if (bare)
             return KeyChord::stepDown;
@@ -96,7 +96,7 @@ std::optional<KeyChord> navigationChord(Qt::Key key, EventModifierFlags flags)
 
 std::optional<KeyChord> actionChord(Qt::Key key, EventModifierFlags flags)
 {
-    if (key == Qt::Key_Comma && flags == command)
+    if (key == Qt::Key_Comma && flags == ctrl)
         return KeyChord::showSettings;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return KeyChord::chooseSelected;
@@ -123,15 +123,15 @@ KeyChord keyChord(Qt::Key key, EventModifierFlags flags, const Defaults &default
         return KeyChord::togglePinOfSelected;
     if (const auto chord = actionChord(key, flags))
         return *chord;
-    return flags.testAnyFlags(control | option | command) ? KeyChord::otherWithModifier : KeyChord::otherPlain;
+    return flags.testAnyFlags(super | alt | ctrl) ? KeyChord::otherWithModifier : KeyChord::otherPlain;
 }
 
 KeyChord keyChord(const std::optional<KeyEvent> &event, const Defaults &defaults, const KeyCodeMapper &mapper)
 {
     if (!event)
         return KeyChord::otherPlain;
-    const bool byPosition = event->modifierFlags.testFlag(EventModifier::command)
-        && KeyboardLayout::current(mapper).commandSwitchesToQWERTY;
+    const bool byPosition
+        = event->modifierFlags.testFlag(EventModifier::ctrl) && KeyboardLayout::current(mapper).ctrlSwitchesToQWERTY;
     const auto key = byPosition ? mapper.qwertyKey(event->keyCode) : event->key;
     if (!key)
         return KeyChord::otherPlain;

@@ -27,9 +27,9 @@ EventModifierFlags eventModifierFlags(Qt::KeyboardModifiers modifiers)
 {
     static constexpr std::pair<Qt::KeyboardModifier, EventModifier> mapping[] = {
         {Qt::ShiftModifier, EventModifier::shift},
-        {Qt::ControlModifier, EventModifier::command},
-        {Qt::AltModifier, EventModifier::option},
-        {Qt::MetaModifier, EventModifier::control},
+        {Qt::ControlModifier, EventModifier::ctrl},
+        {Qt::AltModifier, EventModifier::alt},
+        {Qt::MetaModifier, EventModifier::super},
         {Qt::KeypadModifier, EventModifier::numericPad},
     };
     EventModifierFlags flags;

@@ -10,8 +10,8 @@ namespace pastiva {
 
 class KeyCodeMapper;
 
-// Where key events enter the model from Qt. Qt on X11 names Ctrl Control,
-// Alt Alt and Super Meta; the model calls them Command, Option and Control.
+// Where key events enter the model from Qt. Qt on X11 names Ctrl Control
+// and Super Meta; the model calls them ctrl and super.
 EventModifierFlags eventModifierFlags(Qt::KeyboardModifiers modifiers);
 
 // A key press from its parts: Qt's key, the native scan code (the X11 keycode

@@ -25,10 +25,10 @@ KeyShortcuts KeyShortcut::create(const QString &character, bool pasteByDefault)
 {
     const auto qtKey = KeyCodeMapper::keyForCharacter(character);
     const auto key = qtKey ? std::optional<int>(*qtKey) : std::nullopt;
-    const auto third = pasteByDefault ? EventModifierFlags(EventModifier::command) | EventModifier::shift
-                                      : EventModifierFlags(EventModifier::option) | EventModifier::shift;
-    return {KeyShortcut{QUuid::createUuid(), key, EventModifier::command},
-        KeyShortcut{QUuid::createUuid(), key, EventModifier::option}, KeyShortcut{QUuid::createUuid(), key, third}};
+    const auto third = pasteByDefault ? EventModifierFlags(EventModifier::ctrl) | EventModifier::shift
+                                      : EventModifierFlags(EventModifier::alt) | EventModifier::shift;
+    return {KeyShortcut{QUuid::createUuid(), key, EventModifier::ctrl},
+        KeyShortcut{QUuid::createUuid(), key, EventModifier::alt}, KeyShortcut{QUuid::createUuid(), key, third}};
 }
 
 bool KeyShortcut::isVisible(const KeyShortcuts &shortcuts, EventModifierFlags pressed) const
@@ -37,13 +37,13 @@ bool KeyShortcut::isVisible(const KeyShortcuts &shortcuts, EventModifierFlags pr
         return true;
     const auto held = comparableModifiers(pressed);
     const auto own = comparableModifiers(modifierFlags);
-    if (own != EventModifierFlags(EventModifier::command))
+    if (own != EventModifierFlags(EventModifier::ctrl))
         return held == own;
     if (held == EventModifierFlags())
         return true;
     const bool another = std::any_of(shortcuts.begin(), shortcuts.end(),
         [&](const KeyShortcut &other) { return other.id != id && comparableModifiers(other.modifierFlags) == held; });
-    return !another || held == EventModifierFlags(EventModifier::command);
+    return !another || held == EventModifierFlags(EventModifier::ctrl);
 }
 
 } // namespace pastiva

@@ -19,10 +19,10 @@ using KeyShortcuts = QList<KeyShortcut>;
 struct KeyShortcut {
     QUuid id = QUuid::createUuid();
     std::optional<int> key; // a Qt::Key, independent of the keyboard layout
-    EventModifierFlags modifierFlags = EventModifier::command;
+    EventModifierFlags modifierFlags = EventModifier::ctrl;
 
-    // The three shortcuts of a pin letter or a position number: Command,
-    // Option, and Option+Shift (Command+Shift when pasting by default).
+    // The three shortcuts of a pin letter or a position number: Ctrl, Alt,
+    // and Alt+Shift (Ctrl+Shift when pasting by default).
     static KeyShortcuts create(const QString &character, bool pasteByDefault);
 
     // The text shown in rows: the modifiers, then the character the key types
@@ -31,7 +31,7 @@ struct KeyShortcut {
 
     // Whether this shortcut of `shortcuts` is shown while `pressed` is held:
     // a lone one always; otherwise the one whose modifiers are held, and the
-    // Command one when no other shortcut matches what is held.
+    // Ctrl one when no other shortcut matches what is held.
     bool isVisible(const KeyShortcuts &shortcuts, EventModifierFlags pressed) const;
 };
 

@@ -5,13 +5,13 @@ namespace pastiva {
 QString modifierDescription(EventModifierFlags flags)
 {
     QString text;
-    if (flags.testFlag(EventModifier::command))
+    if (flags.testFlag(EventModifier::ctrl))
         text += QStringLiteral("Ctrl+");
-    if (flags.testFlag(EventModifier::option))
+    if (flags.testFlag(EventModifier::alt))
         text += QStringLiteral("Alt+");
     if (flags.testFlag(EventModifier::shift))
         text += QStringLiteral("Shift+");
-    if (flags.testFlag(EventModifier::control))
+    if (flags.testFlag(EventModifier::super))
         text += QStringLiteral("Super+");
     return text;
 }

@@ -12,13 +12,13 @@ HistoryItemActionSettings HistoryItemActionSettings::current(const Defaults &def
 
 EventModifierFlags modifierFlags(HistoryItemAction action, HistoryItemActionSettings settings)
 {
-    const auto command = EventModifierFlags(EventModifier::command);
-    const auto option = EventModifierFlags(EventModifier::option);
+    const auto ctrl = EventModifierFlags(EventModifier::ctrl);
+    const auto alt = EventModifierFlags(EventModifier::alt);
     const auto shift = EventModifierFlags(EventModifier::shift);
-    // With "paste by default" Command and Option swap roles; with "remove
+    // With "paste by default" Ctrl and Alt swap roles; with "remove
     // formatting by default" Shift swaps paste and paste-without-formatting.
-    const auto pasteKey = settings.pasteByDefault ? command : option;
-    const auto copyKey = settings.pasteByDefault ? option : command;
+    const auto pasteKey = settings.pasteByDefault ? ctrl : alt;
+    const auto copyKey = settings.pasteByDefault ? alt : ctrl;
     const auto plain = pasteKey;
     const auto shifted = pasteKey | shift;
 

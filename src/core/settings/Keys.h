@@ -73,15 +73,14 @@ inline const Key<QSizeF>         windowSize{"windowSize", "windowSize", QSizeF(4
 inline const Key<bool>           notificationAlerts{"notificationAlerts", "notificationAlerts", true};
 inline const Key<bool>           notificationSounds{"notificationSounds", "notificationSounds", true};
 
-// The hotkey service's named shortcuts. "popup" is Super+Shift+C on Linux
-// (the flags' Control is Super): a global Ctrl+Shift+C would take copying
-// away from every terminal.
+// The hotkey service's named shortcuts. "popup" is Super+Shift+C: a global
+// Ctrl+Shift+C would take copying away from every terminal.
 inline const Key<OptionalShortcut> popupShortcut{"popup", "popup",
-    HotkeyShortcut{X11KeyCode::c, EventModifierFlags(EventModifier::control) | EventModifier::shift}};
+    HotkeyShortcut{X11KeyCode::c, EventModifierFlags(EventModifier::super) | EventModifier::shift}};
 inline const Key<OptionalShortcut> pinShortcut{"pin", "pin",
-    HotkeyShortcut{X11KeyCode::p, EventModifierFlags(EventModifier::option)}};
+    HotkeyShortcut{X11KeyCode::p, EventModifierFlags(EventModifier::alt)}};
 inline const Key<OptionalShortcut> deleteShortcut{"delete", "delete",
-    HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::option)}};
+    HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::alt)}};
 // clang-format on
 
 // The 34 settings and the two notification switches, in table order.

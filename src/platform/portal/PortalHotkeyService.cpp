@@ -84,15 +84,15 @@ QString PortalHotkeyService::trigger(const HotkeyShortcut &shortcut, const KeyCo
     }
     if (key.isEmpty())
         return {};
-    // The portal's names: Command is Ctrl, Option is Alt, Control is Super.
+    // The portal calls Super LOGO.
     QStringList parts;
-    if (shortcut.modifiers.testFlag(EventModifier::command))
+    if (shortcut.modifiers.testFlag(EventModifier::ctrl))
         parts << u"CTRL"_s;
-    if (shortcut.modifiers.testFlag(EventModifier::option))
+    if (shortcut.modifiers.testFlag(EventModifier::alt))
         parts << u"ALT"_s;
     if (shortcut.modifiers.testFlag(EventModifier::shift))
         parts << u"SHIFT"_s;
-    if (shortcut.modifiers.testFlag(EventModifier::control))
+    if (shortcut.modifiers.testFlag(EventModifier::super))
         parts << u"LOGO"_s;
     return (parts << key).join(u'+');
 }

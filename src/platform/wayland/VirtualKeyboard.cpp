@@ -126,15 +126,14 @@ VirtualKeyboard::~VirtualKeyboard()
 
 uint32_t VirtualKeyboard::maskOf(EventModifierFlags modifiers) const
 {
-    // Command is Ctrl, Option is Alt, Control is Super.
     uint32_t mask = 0;
     if (modifiers.testFlag(EventModifier::shift))
         mask |= m_masks.shift;
-    if (modifiers.testFlag(EventModifier::command))
-        mask |= m_masks.control;
-    if (modifiers.testFlag(EventModifier::option))
+    if (modifiers.testFlag(EventModifier::ctrl))
+        mask |= m_masks.ctrl;
+    if (modifiers.testFlag(EventModifier::alt))
         mask |= m_masks.alt;
-    if (modifiers.testFlag(EventModifier::control))
+    if (modifiers.testFlag(EventModifier::super))
         mask |= m_masks.super;
     return mask;
 }

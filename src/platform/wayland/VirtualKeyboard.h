@@ -37,7 +37,7 @@ public:
 private:
     struct ModifierMasks {
         uint32_t shift = 0;
-        uint32_t control = 0;
+        uint32_t ctrl = 0;
         uint32_t alt = 0;
         uint32_t super = 0;
     };

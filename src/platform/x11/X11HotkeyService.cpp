@@ -10,18 +10,18 @@ namespace pastiva::x11 {
 
 namespace {
 
-// The system's modifier flags as X11 modifier masks: Command is Control, Option
-// is Mod1 (Alt), Control is Mod4 (Super).
+// The system's modifier flags as X11 modifier masks: Ctrl is Control, Alt is
+// Mod1, Super is Mod4.
 uint16_t modifierMask(EventModifierFlags flags)
 {
     uint16_t mask = 0;
     if (flags.testFlag(EventModifier::shift))
         mask |= XCB_MOD_MASK_SHIFT;
-    if (flags.testFlag(EventModifier::command))
+    if (flags.testFlag(EventModifier::ctrl))
         mask |= XCB_MOD_MASK_CONTROL;
-    if (flags.testFlag(EventModifier::option))
+    if (flags.testFlag(EventModifier::alt))
         mask |= XCB_MOD_MASK_1;
-    if (flags.testFlag(EventModifier::control))
+    if (flags.testFlag(EventModifier::super))
         mask |= XCB_MOD_MASK_4;
     return mask;
 }

@@ -22,12 +22,11 @@ struct ModifierKey {
     xcb_keysym_t alternative; // the same modifier under another keysym, e.g. Alt's second level
 };
 
-// Command is Ctrl, Option is Alt, Control is Super. Pressed in this order and
-// released in the reverse one.
+// Pressed in this order and released in the reverse one.
 constexpr std::array modifierKeys{
-    ModifierKey{EventModifier::command, 0xffe3 /* Control_L */, 0xffe4 /* Control_R */, 0},
-    ModifierKey{EventModifier::option, 0xffe9 /* Alt_L */, 0xffea /* Alt_R */, 0xffe7 /* Meta_L */},
-    ModifierKey{EventModifier::control, 0xffeb /* Super_L */, 0xffec /* Super_R */, 0},
+    ModifierKey{EventModifier::ctrl, 0xffe3 /* Control_L */, 0xffe4 /* Control_R */, 0},
+    ModifierKey{EventModifier::alt, 0xffe9 /* Alt_L */, 0xffea /* Alt_R */, 0xffe7 /* Meta_L */},
+    ModifierKey{EventModifier::super, 0xffeb /* Super_L */, 0xffec /* Super_R */, 0},
     ModifierKey{EventModifier::shift, 0xffe1 /* Shift_L */, 0xffe2 /* Shift_R */, 0},
 };
 

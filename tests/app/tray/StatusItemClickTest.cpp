@@ -10,8 +10,8 @@ namespace {
 
 TEST(StatusItemClickTest, ModifiersChooseWhatALeftClickDoes)
 {
-    const EventModifierFlags shift(EventModifier::shift), alt(EventModifier::option), super(EventModifier::control),
-        ctrl(EventModifier::command), capsLock(EventModifier::capsLock);
+    const EventModifierFlags shift(EventModifier::shift), alt(EventModifier::alt), super(EventModifier::super),
+        ctrl(EventModifier::ctrl), capsLock(EventModifier::capsLock);
     const struct {
         EventModifierFlags modifiers;
         StatusItemClick click;

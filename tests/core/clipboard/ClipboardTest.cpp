@@ -308,7 +308,7 @@ TEST_F(ClipboardTest, ClearingFormattingKeepsTextAndFilesOnly)
     EXPECT_EQ(Clipboard::clearFormatting(image).size(), 2u);
 }
 
-const auto ctrl = EventModifierFlags(EventModifier::command);
+const auto ctrl = EventModifierFlags(EventModifier::ctrl);
 
 TEST_F(ClipboardTest, PastingGivesTheKeyboardBackThenPostsCtrlV)
 {
@@ -317,7 +317,7 @@ TEST_F(ClipboardTest, PastingGivesTheKeyboardBackThenPostsCtrlV)
     ASSERT_EQ(m_focus.frontWindow(), editor); // asked as the popup opens
     m_focus.addOwnWindow(popup);
     m_focus.setActiveWindow(popup);
-    m_keyboard.setHeldModifiers(EventModifier::option);
+    m_keyboard.setHeldModifiers(EventModifier::alt);
     m_keyboard.setReleaseWhileWaiting(true);
 
     m_clipboard->paste();

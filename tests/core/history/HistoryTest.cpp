@@ -96,7 +96,7 @@ TEST_F(HistoryTest, ChoosingAnItemWritesItBackAndCountsAsACopy)
     copy("chosen");
     copy("newer");
     const auto chosen = byTitle(u"chosen"_s);
-    history().select(chosen, EventModifierFlags(EventModifier::command) | EventModifier::option);
+    history().select(chosen, EventModifierFlags(EventModifier::ctrl) | EventModifier::alt);
     EXPECT_TRUE(m_pasteboard.writes().isEmpty()); // a set that names no action does nothing
 
     history().setSearchQuery(u"cho"_s);
@@ -181,9 +181,9 @@ TEST_F(HistoryTest, NumbersTheShownUnpinnedItemsAndFindsPressedShortcuts)
         (QStringList{u"Alt+1"_s, u"Alt+2"_s, u"Alt+3"_s, u"Alt+4"_s, u"Alt+5"_s, u"Alt+6"_s, u"Alt+7"_s, u"Alt+8"_s,
             u"Alt+9"_s, u"Alt+0"_s, u"-"_s, u"-"_s}));
 
-    const auto option = EventModifierFlags(EventModifier::option);
+    const auto alt = EventModifierFlags(EventModifier::alt);
     const unsigned keyCodeOf2 = 11, keyCodeOfK = 45;
-    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, option), history().items()[1]);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, alt), history().items()[1]);
     EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, {}), nullptr); // typing
 
     // A pin answers to its letter with any action modifier.
@@ -191,17 +191,17 @@ TEST_F(HistoryTest, NumbersTheShownUnpinnedItemsAndFindsPressedShortcuts)
     pinned->item()->setPin(u"k"_s);
     history().updateShortcuts();
     QCoreApplication::processEvents();
-    EXPECT_EQ(history().pressedShortcutItem(keyCodeOfK, EventModifier::command), pinned);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOfK, EventModifier::ctrl), pinned);
 
     // On a Cyrillic layout the pin shows as the key at K's QWERTY position
     // (which types "л") and answers to it with Ctrl or Alt; typing stays typing.
     m_mapper.setLayout(FakeKeyCodeMapper::russian());
     const auto onRussian = [&](EventModifierFlags flags) { return history().pressedShortcutItem(keyCodeOfK, flags); };
     EXPECT_EQ(pinned->shortcuts()[1].description(m_mapper), u"Alt+K"_s);
-    EXPECT_EQ(onRussian(EventModifier::command), pinned);
-    EXPECT_EQ(onRussian(EventModifier::option), pinned);
+    EXPECT_EQ(onRussian(EventModifier::ctrl), pinned);
+    EXPECT_EQ(onRussian(EventModifier::alt), pinned);
     EXPECT_EQ(onRussian({}), nullptr);
-    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, option), history().unpinnedItems()[1]);
+    EXPECT_EQ(history().pressedShortcutItem(keyCodeOf2, alt), history().unpinnedItems()[1]);
     m_mapper.setLayout(FakeKeyCodeMapper::us());
 
     // A search renumbers what it shows.

@@ -31,7 +31,7 @@ TEST_F(PinsTest, LeaveOutTheLettersOfThePopupShortcuts)
 
     const unsigned keyCodeOfK = 45;
     ASSERT_TRUE(
-        m_defaults.setValue(Keys::deleteShortcut, OptionalShortcut(HotkeyShortcut{keyCodeOfK, EventModifier::option}))
+        m_defaults.setValue(Keys::deleteShortcut, OptionalShortcut(HotkeyShortcut{keyCodeOfK, EventModifier::alt}))
             .ok());
     pins = HistoryItem::supportedPins(m_defaults, m_mapper);
     EXPECT_EQ(pins.size(), 19);
@@ -40,8 +40,7 @@ TEST_F(PinsTest, LeaveOutTheLettersOfThePopupShortcuts)
     // On a German layout the key at the US Y position types z, which is never a pin;
     // the one at the US Z position types y, which is.
     m_mapper.setLayout(FakeKeyCodeMapper::german());
-    ASSERT_TRUE(
-        m_defaults.setValue(Keys::pinShortcut, OptionalShortcut(HotkeyShortcut{52, EventModifier::option})).ok());
+    ASSERT_TRUE(m_defaults.setValue(Keys::pinShortcut, OptionalShortcut(HotkeyShortcut{52, EventModifier::alt})).ok());
     pins = HistoryItem::supportedPins(m_defaults, m_mapper);
     EXPECT_FALSE(pins.contains(u"y"_s));
     EXPECT_TRUE(pins.contains(u"p"_s));

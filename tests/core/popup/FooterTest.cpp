@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr EventModifierFlags shift{EventModifier::shift};
-constexpr EventModifierFlags option{EventModifier::option};
-constexpr EventModifierFlags command{EventModifier::command};
+constexpr EventModifierFlags alt{EventModifier::alt};
+constexpr EventModifierFlags ctrl{EventModifier::ctrl};
 
 class FooterTest : public testing::Test {
 protected:
@@ -56,11 +56,11 @@ TEST_F(FooterTest, HoldsTheFiveItemsInOrder)
         std::optional<QString> help;
         bool asks;
     } expected[] = {
-        {u"clear"_s, std::pair{Qt::Key_Backspace, command | option}, u"clear_tooltip"_s, true},
-        {u"clear_all"_s, std::pair{Qt::Key_Backspace, command | option | shift}, u"clear_all_tooltip"_s, true},
-        {u"preferences"_s, std::pair{Qt::Key_Comma, command}, std::nullopt, false},
+        {u"clear"_s, std::pair{Qt::Key_Backspace, ctrl | alt}, u"clear_tooltip"_s, true},
+        {u"clear_all"_s, std::pair{Qt::Key_Backspace, ctrl | alt | shift}, u"clear_all_tooltip"_s, true},
+        {u"preferences"_s, std::pair{Qt::Key_Comma, ctrl}, std::nullopt, false},
         {u"about"_s, std::nullopt, u"about_tooltip"_s, false},
-        {u"quit"_s, std::pair{Qt::Key_Q, command}, u"quit_tooltip"_s, false},
+        {u"quit"_s, std::pair{Qt::Key_Q, ctrl}, u"quit_tooltip"_s, false},
     };
     const auto &items = m_footer.items();
     ASSERT_EQ(items.size(), 5);

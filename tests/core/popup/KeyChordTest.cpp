@@ -22,13 +22,11 @@ void PrintTo(KeyChord chord, std::ostream *out)
 
 namespace {
 
-// Command is Ctrl, Option is Alt and Control is Super on Linux; the table
-// speaks in the flags the model uses.
 constexpr EventModifierFlags none;
 constexpr EventModifierFlags shift{EventModifier::shift};
-constexpr EventModifierFlags ctrl{EventModifier::control};
-constexpr EventModifierFlags opt{EventModifier::option};
-constexpr EventModifierFlags cmd{EventModifier::command};
+constexpr EventModifierFlags super{EventModifier::super};
+constexpr EventModifierFlags alt{EventModifier::alt};
+constexpr EventModifierFlags ctrl{EventModifier::ctrl};
 constexpr EventModifierFlags capsLock{EventModifier::capsLock};
 constexpr EventModifierFlags numericPad{EventModifier::numericPad};
 
@@ -60,55 +58,55 @@ TEST_F(KeyChordTest, ClassifiesKeysWithTheDefaultShortcuts)
         KeyChord expected;
     };
     const Case cases[] = {
-        {Qt::Key_U, ctrl, KeyChord::emptySearch},
-        {Qt::Key_U, ctrl | shift, KeyChord::otherWithModifier},
-        {Qt::Key_Backspace, cmd | opt, KeyChord::runClear},
-        {Qt::Key_Backspace, cmd | opt | shift, KeyChord::runClearAll},
-        {Qt::Key_Backspace, opt, KeyChord::deleteSelected}, // the default "delete"
+        {Qt::Key_U, super, KeyChord::emptySearch},
+        {Qt::Key_U, super | shift, KeyChord::otherWithModifier},
+        {Qt::Key_Backspace, ctrl | alt, KeyChord::runClear},
+        {Qt::Key_Backspace, ctrl | alt | shift, KeyChord::runClearAll},
+        {Qt::Key_Backspace, alt, KeyChord::deleteSelected}, // the default "delete"
         {Qt::Key_Backspace, none, KeyChord::otherPlain},
-        {Qt::Key_Backspace, cmd, KeyChord::otherWithModifier},
-        {Qt::Key_H, ctrl, KeyChord::eraseSearchCharacter},
-        {Qt::Key_W, ctrl, KeyChord::eraseSearchWord},
-        {Qt::Key_W, cmd, KeyChord::otherWithModifier},
-        {Qt::Key_N, ctrl, KeyChord::stepDown},
-        {Qt::Key_N, ctrl | shift, KeyChord::stepDown},
-        {Qt::Key_N, ctrl | opt, KeyChord::jumpToEnd},
-        {Qt::Key_N, ctrl | cmd, KeyChord::otherWithModifier},
-        {Qt::Key_J, ctrl, KeyChord::stepDown},
-        {Qt::Key_P, ctrl, KeyChord::stepUp},
-        {Qt::Key_P, ctrl | shift, KeyChord::stepUp},
-        {Qt::Key_P, ctrl | opt, KeyChord::jumpToStart},
-        {Qt::Key_P, opt, KeyChord::togglePinOfSelected}, // the default "pin"
-        {Qt::Key_K, ctrl, KeyChord::stepUp},
+        {Qt::Key_Backspace, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_H, super, KeyChord::eraseSearchCharacter},
+        {Qt::Key_W, super, KeyChord::eraseSearchWord},
+        {Qt::Key_W, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_N, super, KeyChord::stepDown},
+        {Qt::Key_N, super | shift, KeyChord::stepDown},
+        {Qt::Key_N, super | alt, KeyChord::jumpToEnd},
+        {Qt::Key_N, super | ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_J, super, KeyChord::stepDown},
+        {Qt::Key_P, super, KeyChord::stepUp},
+        {Qt::Key_P, super | shift, KeyChord::stepUp},
+        {Qt::Key_P, super | alt, KeyChord::jumpToStart},
+        {Qt::Key_P, alt, KeyChord::togglePinOfSelected}, // the default "pin"
+        {Qt::Key_K, super, KeyChord::stepUp},
         {Qt::Key_Down, none, KeyChord::stepDown},
         {Qt::Key_Down, shift, KeyChord::stepDown},
-        {Qt::Key_Down, cmd, KeyChord::jumpToEnd},
-        {Qt::Key_Down, opt, KeyChord::jumpToEnd},
-        {Qt::Key_Down, cmd | opt, KeyChord::jumpToEnd},
-        {Qt::Key_Down, cmd | shift | ctrl, KeyChord::jumpToEnd},
-        {Qt::Key_Down, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_Down, ctrl, KeyChord::jumpToEnd},
+        {Qt::Key_Down, alt, KeyChord::jumpToEnd},
+        {Qt::Key_Down, ctrl | alt, KeyChord::jumpToEnd},
+        {Qt::Key_Down, ctrl | shift | super, KeyChord::jumpToEnd},
+        {Qt::Key_Down, super, KeyChord::otherWithModifier},
         {Qt::Key_Up, none, KeyChord::stepUp},
         {Qt::Key_Up, shift, KeyChord::stepUp},
-        {Qt::Key_Up, opt | shift, KeyChord::jumpToStart},
-        {Qt::Key_Up, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_Up, alt | shift, KeyChord::jumpToStart},
+        {Qt::Key_Up, super, KeyChord::otherWithModifier},
         {Qt::Key_PageDown, none, KeyChord::jumpToEnd},
         {Qt::Key_PageDown, shift, KeyChord::otherPlain},
         {Qt::Key_PageUp, none, KeyChord::jumpToStart},
-        {Qt::Key_PageUp, cmd, KeyChord::otherWithModifier},
-        {Qt::Key_Comma, cmd, KeyChord::showSettings},
-        {Qt::Key_Comma, cmd | shift, KeyChord::otherWithModifier},
+        {Qt::Key_PageUp, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_Comma, ctrl, KeyChord::showSettings},
+        {Qt::Key_Comma, ctrl | shift, KeyChord::otherWithModifier},
         {Qt::Key_Return, none, KeyChord::chooseSelected},
-        {Qt::Key_Return, cmd, KeyChord::chooseSelected},
-        {Qt::Key_Enter, opt | shift, KeyChord::chooseSelected},
+        {Qt::Key_Return, ctrl, KeyChord::chooseSelected},
+        {Qt::Key_Enter, alt | shift, KeyChord::chooseSelected},
         {Qt::Key_Escape, none, KeyChord::dismiss},
-        {Qt::Key_Escape, ctrl | cmd, KeyChord::dismiss},
+        {Qt::Key_Escape, super | ctrl, KeyChord::dismiss},
         {Qt::Key_A, none, KeyChord::otherPlain},
         {Qt::Key_A, shift, KeyChord::otherPlain},
-        {Qt::Key_Q, cmd, KeyChord::otherWithModifier},
-        {Qt::Key_1, opt, KeyChord::otherWithModifier},
+        {Qt::Key_Q, ctrl, KeyChord::otherWithModifier},
+        {Qt::Key_1, alt, KeyChord::otherWithModifier},
         // Locks and the keypad flag are not held keys.
         {Qt::Key_Down, numericPad, KeyChord::stepDown},
-        {Qt::Key_N, ctrl | capsLock, KeyChord::stepDown},
+        {Qt::Key_N, super | capsLock, KeyChord::stepDown},
         {Qt::Key_A, capsLock, KeyChord::otherPlain},
     };
     for (const auto &c : cases) {
@@ -126,24 +124,24 @@ TEST_F(KeyChordTest, RecordedShortcutsTakeTheirPlaceInTheOrder)
         EventModifierFlags flags;
         KeyChord expected;
     };
-    const HotkeyShortcut superN{keyCodeN, ctrl};
+    const HotkeyShortcut superN{keyCodeN, super};
     const HotkeyShortcut plainReturn{36, none};
-    const HotkeyShortcut clearChord{X11KeyCode::backSpace, cmd | opt};
+    const HotkeyShortcut clearChord{X11KeyCode::backSpace, ctrl | alt};
     const HotkeyShortcut plainEscape{9, none};
-    const HotkeyShortcut ctrlComma{keyCodeComma, cmd};
-    const HotkeyShortcut noKey{250, opt};
+    const HotkeyShortcut ctrlComma{keyCodeComma, ctrl};
+    const HotkeyShortcut noKey{250, alt};
     const Case cases[] = {
-        {"delete beats navigation", superN, {}, Qt::Key_N, ctrl, KeyChord::deleteSelected},
-        {"pin loses to navigation", {}, superN, Qt::Key_N, ctrl, KeyChord::stepDown},
+        {"delete beats navigation", superN, {}, Qt::Key_N, super, KeyChord::deleteSelected},
+        {"pin loses to navigation", {}, superN, Qt::Key_N, super, KeyChord::stepDown},
         {"delete beats choosing", plainReturn, {}, Qt::Key_Return, none, KeyChord::deleteSelected},
         {"delete needs exactly its modifiers", plainReturn, {}, Qt::Key_Return, shift, KeyChord::chooseSelected},
-        {"delete loses to the clear chord", clearChord, {}, Qt::Key_Backspace, cmd | opt, KeyChord::runClear},
+        {"delete loses to the clear chord", clearChord, {}, Qt::Key_Backspace, ctrl | alt, KeyChord::runClear},
         {"pin beats dismissing", {}, plainEscape, Qt::Key_Escape, none, KeyChord::togglePinOfSelected},
-        {"pin beats the settings chord", {}, ctrlComma, Qt::Key_Comma, cmd, KeyChord::togglePinOfSelected},
-        {"delete beats pin on the same chord", superN, superN, Qt::Key_N, ctrl, KeyChord::deleteSelected},
-        {"no delete stored", {}, {}, Qt::Key_Backspace, opt, KeyChord::otherWithModifier},
-        {"no pin stored", {}, {}, Qt::Key_P, opt, KeyChord::otherWithModifier},
-        {"a keycode that types no key matches nothing", noKey, noKey, Qt::Key_unknown, opt,
+        {"pin beats the settings chord", {}, ctrlComma, Qt::Key_Comma, ctrl, KeyChord::togglePinOfSelected},
+        {"delete beats pin on the same chord", superN, superN, Qt::Key_N, super, KeyChord::deleteSelected},
+        {"no delete stored", {}, {}, Qt::Key_Backspace, alt, KeyChord::otherWithModifier},
+        {"no pin stored", {}, {}, Qt::Key_P, alt, KeyChord::otherWithModifier},
+        {"a keycode that types no key matches nothing", noKey, noKey, Qt::Key_unknown, alt,
             KeyChord::otherWithModifier},
     };
     for (const auto &c : cases) {
@@ -155,15 +153,15 @@ TEST_F(KeyChordTest, RecordedShortcutsTakeTheirPlaceInTheOrder)
 
 TEST_F(KeyChordTest, RecordedShortcutsFollowTheCurrentLayout)
 {
-    record(Keys::pinShortcut, HotkeyShortcut{keyCodeY, opt});
+    record(Keys::pinShortcut, HotkeyShortcut{keyCodeY, alt});
     EXPECT_EQ(KeyChordValues::pinKey(m_defaults, m_mapper), Qt::Key_Y);
     m_mapper.setLayout(FakeKeyCodeMapper::german());
     EXPECT_EQ(KeyChordValues::pinKey(m_defaults, m_mapper), Qt::Key_Z);
-    EXPECT_EQ(classify(Qt::Key_Z, opt), KeyChord::togglePinOfSelected);
-    EXPECT_EQ(classify(Qt::Key_Y, opt), KeyChord::otherWithModifier);
+    EXPECT_EQ(classify(Qt::Key_Z, alt), KeyChord::togglePinOfSelected);
+    EXPECT_EQ(classify(Qt::Key_Y, alt), KeyChord::otherWithModifier);
 
     EXPECT_EQ(KeyChordValues::deleteKey(m_defaults, m_mapper), Qt::Key_Backspace);
-    EXPECT_EQ(KeyChordValues::deleteModifiers(m_defaults), opt);
+    EXPECT_EQ(KeyChordValues::deleteModifiers(m_defaults), alt);
     record(Keys::deleteShortcut, std::nullopt);
     EXPECT_EQ(KeyChordValues::deleteKey(m_defaults, m_mapper), std::nullopt);
     EXPECT_EQ(KeyChordValues::deleteModifiers(m_defaults), std::nullopt);
@@ -176,12 +174,12 @@ TEST_F(KeyChordTest, ClassifiesKeyEvents)
         std::optional<KeyEvent> event;
         KeyChord expected;
     };
-    const auto deviceLeftCtrl = EventModifierFlags::fromInt(cmd.toInt() | 0x8);
+    const auto deviceLeftCtrl = EventModifierFlags::fromInt(ctrl.toInt() | 0x8);
     const Case cases[] = {
         {"no event", std::nullopt, KeyChord::otherPlain},
-        {"a key the mapper does not know", KeyEvent{std::nullopt, 200, cmd}, KeyChord::otherPlain},
+        {"a key the mapper does not know", KeyEvent{std::nullopt, 200, ctrl}, KeyChord::otherPlain},
         {"device-dependent bits", KeyEvent{Qt::Key_Comma, keyCodeComma, deviceLeftCtrl}, KeyChord::showSettings},
-        {"recorded delete from the event", KeyEvent{Qt::Key_Backspace, X11KeyCode::backSpace, opt},
+        {"recorded delete from the event", KeyEvent{Qt::Key_Backspace, X11KeyCode::backSpace, alt},
             KeyChord::deleteSelected},
     };
     for (const auto &c : cases)
@@ -194,11 +192,11 @@ TEST_F(KeyChordTest, CtrlChordsOnANonLatinLayoutUseTheQwertyPosition)
     // The key right of M types "б" on Russian and "," on US QWERTY.
     const auto be = KeyCodeMapper::keyForCharacter(u"б");
     ASSERT_TRUE(be);
-    EXPECT_EQ(keyChord(KeyEvent{be, keyCodeComma, cmd}, m_defaults, m_mapper), KeyChord::showSettings);
+    EXPECT_EQ(keyChord(KeyEvent{be, keyCodeComma, ctrl}, m_defaults, m_mapper), KeyChord::showSettings);
     EXPECT_EQ(keyChord(KeyEvent{be, keyCodeComma, none}, m_defaults, m_mapper), KeyChord::otherPlain);
     // Without Ctrl the current layout decides: Super+N is not Super+"т".
     const auto te = KeyCodeMapper::keyForCharacter(u"т");
-    EXPECT_EQ(keyChord(KeyEvent{te, keyCodeN, ctrl}, m_defaults, m_mapper), KeyChord::otherWithModifier);
+    EXPECT_EQ(keyChord(KeyEvent{te, keyCodeN, super}, m_defaults, m_mapper), KeyChord::otherWithModifier);
 }
 
 } // namespace

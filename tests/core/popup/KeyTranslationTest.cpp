@@ -11,9 +11,9 @@ using namespace pastiva;
 namespace {
 
 constexpr EventModifierFlags shift{EventModifier::shift};
-constexpr EventModifierFlags control{EventModifier::control};
-constexpr EventModifierFlags option{EventModifier::option};
-constexpr EventModifierFlags command{EventModifier::command};
+constexpr EventModifierFlags super{EventModifier::super};
+constexpr EventModifierFlags alt{EventModifier::alt};
+constexpr EventModifierFlags ctrl{EventModifier::ctrl};
 
 TEST(KeyTranslationTest, MapsQtModifiersToTheModelsFlags)
 {
@@ -22,13 +22,13 @@ TEST(KeyTranslationTest, MapsQtModifiersToTheModelsFlags)
         EventModifierFlags expected;
     } cases[] = {
         {Qt::NoModifier, {}},
-        {Qt::ControlModifier, command},
-        {Qt::AltModifier, option},
-        {Qt::MetaModifier, control},
+        {Qt::ControlModifier, ctrl},
+        {Qt::AltModifier, alt},
+        {Qt::MetaModifier, super},
         {Qt::ShiftModifier, shift},
         {Qt::KeypadModifier, EventModifier::numericPad},
-        {Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, command | option | shift},
-        {Qt::MetaModifier | Qt::ShiftModifier, control | shift}, // the popup hotkey's Super+Shift
+        {Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, ctrl | alt | shift},
+        {Qt::MetaModifier | Qt::ShiftModifier, super | shift}, // the popup hotkey's Super+Shift
         {Qt::GroupSwitchModifier, {}},
     };
     for (const auto &c : cases)
@@ -59,7 +59,7 @@ TEST(KeyTranslationTest, TakesTheKeyFromTheKeycodeAndFallsBackOnQtsKey)
     const auto translated = keyEvent(event, mapper);
     EXPECT_EQ(translated.key, Qt::Key_Z);
     EXPECT_EQ(translated.keyCode, 29u);
-    EXPECT_EQ(translated.modifierFlags, command | shift);
+    EXPECT_EQ(translated.modifierFlags, ctrl | shift);
 }
 
 } // namespace

@@ -6,7 +6,7 @@ using namespace pastiva;
 
 namespace {
 
-constexpr EventModifierFlags command{EventModifier::command};
+constexpr EventModifierFlags ctrl{EventModifier::ctrl};
 
 TEST(ModifierFlagsTest, NotifiesOnlyWhenTheHeldSetChanges)
 {
@@ -14,12 +14,12 @@ TEST(ModifierFlagsTest, NotifiesOnlyWhenTheHeldSetChanges)
     int notifications = 0;
     QObject::connect(&holder, &ModifierFlags::flagsChanged, [&] { ++notifications; });
 
-    holder.modifiersChanged(EventModifierFlags::fromInt(command.toInt() | 0x8)); // left Ctrl's device bit
-    EXPECT_EQ(holder.flags(), command);
-    holder.modifiersChanged(EventModifierFlags::fromInt(command.toInt() | 0x10)); // right Ctrl: the same set
+    holder.modifiersChanged(EventModifierFlags::fromInt(ctrl.toInt() | 0x8)); // left Ctrl's device bit
+    EXPECT_EQ(holder.flags(), ctrl);
+    holder.modifiersChanged(EventModifierFlags::fromInt(ctrl.toInt() | 0x10)); // right Ctrl: the same set
     EXPECT_EQ(notifications, 1);
-    holder.modifiersChanged(command | EventModifier::capsLock);
-    EXPECT_EQ(holder.flags(), command | EventModifier::capsLock);
+    holder.modifiersChanged(ctrl | EventModifier::capsLock);
+    EXPECT_EQ(holder.flags(), ctrl | EventModifier::capsLock);
     holder.setFlags({});
     holder.setFlags({});
     EXPECT_EQ(notifications, 3);

@@ -37,7 +37,7 @@ public:
     std::function<void()> m_onClose;
 };
 
-const auto superShift = EventModifierFlags(EventModifier::control) | EventModifier::shift;
+const auto superShift = EventModifierFlags(EventModifier::super) | EventModifier::shift;
 
 class PopupModelTest : public test::HistoryFixture {
 protected:
@@ -275,8 +275,8 @@ TEST_F(PopupModelTest, KeysEditTheSearchAndActOnTheSelection)
 {
     KeyHandlingView keys(*m_appState, defaults(), m_mapper, m_clock);
     using Result = KeyHandlingView::Result;
-    const auto super = EventModifierFlags(EventModifier::control);
-    const auto alt = EventModifierFlags(EventModifier::option);
+    const auto super = EventModifierFlags(EventModifier::super);
+    const auto alt = EventModifierFlags(EventModifier::alt);
 
     history().setSearchQuery(u"one  two   three"_s);
     EXPECT_EQ(keys.handle(KeyEvent{Qt::Key_W, 25, super}), Result::handled);
@@ -303,7 +303,7 @@ TEST_F(PopupModelTest, KeysEditTheSearchAndActOnTheSelection)
     ASSERT_EQ(keys.handle(KeyEvent{Qt::Key_1, 10, alt}), Result::handled);
     m_clock.advance(50ms);
     EXPECT_TRUE(keyboard.posted().isEmpty());
-    ASSERT_EQ(keys.handle(KeyEvent{Qt::Key_1, 10, EventModifier::command}), Result::handled);
+    ASSERT_EQ(keys.handle(KeyEvent{Qt::Key_1, 10, EventModifier::ctrl}), Result::handled);
     keyboard.setHeldModifiers(alt);
     keyboard.setReleaseWhileWaiting(true);
     m_clock.advance(50ms);
@@ -318,12 +318,12 @@ TEST_F(PopupModelTest, KeysEditTheSearchAndActOnTheSelection)
     EXPECT_TRUE(history().selectedItem());
 
     // The clear chord asks first (the footer's question), unless suppressed.
-    const auto ctrlAlt = EventModifierFlags(EventModifier::command) | EventModifier::option;
+    const auto ctrlAlt = EventModifierFlags(EventModifier::ctrl) | EventModifier::alt;
     EXPECT_EQ(keys.handle(KeyEvent{Qt::Key_Backspace, X11KeyCode::backSpace, ctrlAlt}), Result::handled);
     EXPECT_TRUE(m_appState->footer().item(u"clear")->showConfirmation());
     EXPECT_FALSE(history().items().isEmpty());
 
-    EXPECT_EQ(keys.handle(KeyEvent{Qt::Key_Q, 24, EventModifier::command}), Result::ignored);
+    EXPECT_EQ(keys.handle(KeyEvent{Qt::Key_Q, 24, EventModifier::ctrl}), Result::ignored);
     EXPECT_EQ(keys.handle(KeyEvent{Qt::Key_Escape, 9, {}}), Result::handled);
 }
 

@@ -13,8 +13,8 @@ struct ActionCase {
     EventModifierFlags copy, pasteAction, pasteWithoutFormatting;
 };
 
-const auto cmd = EventModifierFlags(EventModifier::command);
-const auto opt = EventModifierFlags(EventModifier::option);
+const auto ctrl = EventModifierFlags(EventModifier::ctrl);
+const auto alt = EventModifierFlags(EventModifier::alt);
 const auto shift = EventModifierFlags(EventModifier::shift);
 
 class HistoryItemActionTest : public testing::TestWithParam<ActionCase> { };
@@ -32,7 +32,7 @@ TEST_P(HistoryItemActionTest, MapsBothWays)
     EXPECT_EQ(historyItemAction(c.pasteAction, settings), HistoryItemAction::paste);
     EXPECT_EQ(historyItemAction(c.pasteWithoutFormatting, settings), HistoryItemAction::pasteWithoutFormatting);
     EXPECT_EQ(historyItemAction({}, settings), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(cmd | opt, settings), HistoryItemAction::none);
+    EXPECT_EQ(historyItemAction(ctrl | alt, settings), HistoryItemAction::none);
     EXPECT_EQ(historyItemAction(shift, settings), HistoryItemAction::none);
     // Caps Lock and the keypad flag do not change what a chord means.
     EXPECT_EQ(historyItemAction(c.copy | EventModifier::capsLock | EventModifier::numericPad, settings),
@@ -40,15 +40,15 @@ TEST_P(HistoryItemActionTest, MapsBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, HistoryItemActionTest,
-    testing::Values(ActionCase{false, false, cmd, opt, opt | shift}, ActionCase{false, true, cmd, opt | shift, opt},
-        ActionCase{true, false, opt, cmd, cmd | shift}, ActionCase{true, true, opt, cmd | shift, cmd}));
+    testing::Values(ActionCase{false, false, ctrl, alt, alt | shift}, ActionCase{false, true, ctrl, alt | shift, alt},
+        ActionCase{true, false, alt, ctrl, ctrl | shift}, ActionCase{true, true, alt, ctrl | shift, ctrl}));
 
 TEST_F(HistoryItemActionTest, SetsOutsideTheCurrentColumnGiveNone)
 {
-    EXPECT_EQ(historyItemAction(opt | shift, {true, true}), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(opt | shift, {true, false}), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(cmd | shift, {false, false}), HistoryItemAction::none);
-    EXPECT_EQ(historyItemAction(cmd | shift, {false, true}), HistoryItemAction::none);
+    EXPECT_EQ(historyItemAction(alt | shift, {true, true}), HistoryItemAction::none);
+    EXPECT_EQ(historyItemAction(alt | shift, {true, false}), HistoryItemAction::none);
+    EXPECT_EQ(historyItemAction(ctrl | shift, {false, false}), HistoryItemAction::none);
+    EXPECT_EQ(historyItemAction(ctrl | shift, {false, true}), HistoryItemAction::none);
 }
 
 } // namespace

@@ -121,10 +121,10 @@ TEST(SettingsTableTest, IgnorePatternsMustCompileToBeWritten)
 
 TEST(SettingsTableTest, ShortcutsDefaultAsOnLinux)
 {
-    const HotkeyShortcut popup{54, EventModifierFlags(EventModifier::control) | EventModifier::shift};
+    const HotkeyShortcut popup{54, EventModifierFlags(EventModifier::super) | EventModifier::shift};
     EXPECT_EQ(Keys::popupShortcut.defaultValue(), popup);
-    EXPECT_EQ(Keys::pinShortcut.defaultValue(), (HotkeyShortcut{33, EventModifier::option}));
-    EXPECT_EQ(Keys::deleteShortcut.defaultValue(), (HotkeyShortcut{22, EventModifier::option}));
+    EXPECT_EQ(Keys::pinShortcut.defaultValue(), (HotkeyShortcut{33, EventModifier::alt}));
+    EXPECT_EQ(Keys::deleteShortcut.defaultValue(), (HotkeyShortcut{22, EventModifier::alt}));
     EXPECT_EQ(Keys::find(u"historySize"_s), &Keys::size);
     EXPECT_EQ(Keys::find(u"size"_s), &Keys::size);
     EXPECT_EQ(Keys::find(u"pin"_s), &Keys::pinShortcut);

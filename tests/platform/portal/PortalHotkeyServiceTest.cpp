@@ -144,7 +144,7 @@ TEST_F(PortalHotkeyServiceTest, BindsTheShortcutsInASessionOfAFixedNameAndReport
         [](const QString &name) { return u"Open the "_s + name; }, bus);
     QSignalSpy pressed(&hotkeys, &HotkeyService::keyDown);
 
-    hotkeys.setShortcut(u"popup"_s, HotkeyShortcut{X11KeyCode::c, EventModifier::shift | EventModifier::control});
+    hotkeys.setShortcut(u"popup"_s, HotkeyShortcut{X11KeyCode::c, EventModifier::shift | EventModifier::super});
     ASSERT_TRUE(waitFor([&] { return portal.bound.size() == 1; }));
     const QList<Received> popup{
         {u"popup"_s, {{u"description"_s, u"Open the popup"_s}, {u"preferred_trigger"_s, u"LOGO+SHIFT+c"_s}}}};
@@ -185,10 +185,10 @@ TEST_F(PortalHotkeyServiceTest, TriggerNamesTheKeyAndModifiersAsTheDesktopWrites
         QString trigger;
     };
     const QList<Case> cases{
-        {{X11KeyCode::c, EventModifier::shift | EventModifier::control}, u"SHIFT+LOGO+c"_s},
-        {{X11KeyCode::v, EventModifier::command | EventModifier::option}, u"CTRL+ALT+v"_s},
-        {{X11KeyCode::backSpace, EventModifier::command}, u"CTRL+Backspace"_s},
-        {{9999, EventModifier::command}, QString()}, // no such key
+        {{X11KeyCode::c, EventModifier::shift | EventModifier::super}, u"SHIFT+LOGO+c"_s},
+        {{X11KeyCode::v, EventModifier::ctrl | EventModifier::alt}, u"CTRL+ALT+v"_s},
+        {{X11KeyCode::backSpace, EventModifier::ctrl}, u"CTRL+Backspace"_s},
+        {{9999, EventModifier::ctrl}, QString()}, // no such key
     };
     for (const auto &c : cases)
         EXPECT_EQ(PortalHotkeyService::trigger(c.shortcut, mapper), c.trigger) << c.trigger.toStdString();

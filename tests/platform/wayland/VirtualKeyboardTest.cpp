@@ -54,7 +54,7 @@ TEST(VirtualKeyboardTest, PastesOurCopyIntoTheFocusedWaylandWindow)
     QElapsedTimer sinceKeys;
     const bool pasted = waitFor([&] {
         if (!sinceKeys.isValid() || sinceKeys.elapsed() > 1000) {
-            keyboard->post(*v, EventModifier::command);
+            keyboard->post(*v, EventModifier::ctrl);
             window.write("text\n");
             sinceKeys.start();
         }

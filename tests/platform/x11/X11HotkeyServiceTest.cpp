@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const HotkeyShortcut superShiftC{54, EventModifierFlags(EventModifier::control) | EventModifier::shift};
-const HotkeyShortcut altP{33, EventModifierFlags(EventModifier::option)};
+const HotkeyShortcut superShiftC{54, EventModifierFlags(EventModifier::super) | EventModifier::shift};
+const HotkeyShortcut altP{33, EventModifierFlags(EventModifier::alt)};
 
 // The user presses keys, through the X server's test extension.
 void press(const QString &keys)
@@ -50,7 +50,7 @@ TEST(X11HotkeyServiceTest, GrabsShortcutsWhateverTheLocksAndLetsGoWhenDisabled)
     EXPECT_EQ(pressed.last(), u"marker"_s);
 
     hotkeys.setEnabled(u"popup"_s, true);
-    hotkeys.setShortcut(u"popup"_s, HotkeyShortcut{54, EventModifier::option});
+    hotkeys.setShortcut(u"popup"_s, HotkeyShortcut{54, EventModifier::alt});
     press(u"super+shift+c"_s); // the old shortcut is no longer grabbed
     press(u"alt+c"_s);
     ASSERT_TRUE(test::waitFor([&] { return pressed.size() == 4; }));

@@ -63,7 +63,7 @@ TEST_F(X11KeyboardSimulatorTest, PastesIntoTheWindowWithTheKeyboard)
 
     const auto v = x11::KeyboardMapping(m_keyboard.get()).keyCode(keysymV);
     ASSERT_TRUE(v);
-    m_simulator.post(*v, EventModifier::command);
+    m_simulator.post(*v, EventModifier::ctrl);
     EXPECT_EQ(m_simulator.heldModifiers(), EventModifierFlags()) << "every key pressed is released again";
     EXPECT_TRUE(test::waitFor([&] { return edit.ask("text") == u"pasted text"; }));
 
@@ -76,17 +76,17 @@ TEST_F(X11KeyboardSimulatorTest, SeesHeldModifiersAndWaitsForTheirRelease)
     EXPECT_EQ(m_simulator.heldModifiers(), EventModifierFlags());
     type(XCB_KEY_PRESS, {0xffe1 /* Shift_L */, 0xffe4 /* Control_R */, 0xffe9 /* Alt_L */, 0xffeb /* Super_L */});
     EXPECT_EQ(m_simulator.heldModifiers(),
-        EventModifier::shift | EventModifier::command | EventModifier::option | EventModifier::control);
+        EventModifier::shift | EventModifier::ctrl | EventModifier::alt | EventModifier::super);
     type(XCB_KEY_RELEASE, {0xffe4, 0xffe9, 0xffeb});
     EXPECT_EQ(m_simulator.heldModifiers(), EventModifierFlags(EventModifier::shift));
 
-    EXPECT_TRUE(m_simulator.waitUntilReleased(EventModifier::option | EventModifier::capsLock, 0ms));
+    EXPECT_TRUE(m_simulator.waitUntilReleased(EventModifier::alt | EventModifier::capsLock, 0ms));
     EXPECT_FALSE(m_simulator.waitUntilReleased(EventModifier::shift, 50ms));
 
     // The user lets go while we wait.
     QProcess release;
     release.start(u"xdotool"_s, {u"keyup"_s, u"Shift_L"_s});
-    EXPECT_TRUE(m_simulator.waitUntilReleased(EventModifier::shift | EventModifier::command, 10s));
+    EXPECT_TRUE(m_simulator.waitUntilReleased(EventModifier::shift | EventModifier::ctrl, 10s));
     release.waitForFinished();
 }
 

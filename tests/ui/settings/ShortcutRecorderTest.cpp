@@ -41,7 +41,7 @@ TEST_F(ShortcutRecorderTest, RecordsOneChordAndGrabsPopupAtOnce)
     press(recorder->button(), Qt::Key_K, keyCodeK, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(recorder->isRecording());
 
-    const HotkeyShortcut chord{keyCodeK, EventModifierFlags(EventModifier::command) | EventModifier::option};
+    const HotkeyShortcut chord{keyCodeK, EventModifierFlags(EventModifier::ctrl) | EventModifier::alt};
     EXPECT_EQ(m_defaults.value(Keys::popupShortcut), OptionalShortcut(chord));
     EXPECT_EQ(m_hotkeys.shortcut(u"popup"_s), std::optional(chord));
     EXPECT_EQ(recorder->button()->text(), u"Ctrl+Alt+K"_s);
@@ -65,7 +65,7 @@ TEST_F(ShortcutRecorderTest, RefusesAChordOfAnotherNameOrOfAnotherProgram)
 
     // Another program holds Ctrl+K: the old shortcut stays grabbed.
     m_hotkeys.setShortcut(u"popup"_s, original);
-    const HotkeyShortcut taken{keyCodeK, EventModifierFlags(EventModifier::command)};
+    const HotkeyShortcut taken{keyCodeK, EventModifierFlags(EventModifier::ctrl)};
     m_hotkeys.takeElsewhere(taken);
     popup->button()->click();
     press(popup->button(), Qt::Key_K, keyCodeK, Qt::ControlModifier);

@@ -1,34 +1,16 @@
 #include "ui/settings/PinsTableModel.h"
 
 #include "core/history/History.h"
-#include "core/models/PasteboardType.h"
 #include "ui/settings/PaneWidgets.h"
 
 #include <QFont>
 #include <QPalette>
-#include <QStringDecoder>
 
 namespace pastiva::settings {
 
 namespace {
-
 constexpr const char *table = "PinsSettings";
-
-bool hasType(const HistoryItem &item, const QStringList &types)
-{
-    const auto &contents = item.contents();
-    return std::any_of(
-        contents.begin(), contents.end(), [&](const HistoryItemContent &c) { return types.contains(c.type()); });
 }
-
-bool decodesAsUtf8(const QByteArray &bytes)
-{
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes).operator QString();
-    return !decoder.hasError();
-}
-
-} // namespace
 
 PinsTableModel::PinsTableModel(History *history, const Defaults &defaults, const KeyCodeMapper &mapper, QObject *parent)
     : QAbstractTableModel(parent)
@@ -48,11 +30,7 @@ PinsTableModel::~PinsTableModel()
 
 PinsTableModel::Row PinsTableModel::makeRow(const HistoryItemPtr &item)
 {
-    Row row{item};
-    const bool other = item->hasImageContent() || !item->fileURLs().isEmpty();
-    const auto text = item->contentData({PasteboardType::string()});
-    row.isTextContent = !other && text && decodesAsUtf8(*text);
-    row.isRichText = !other && hasType(*item, {PasteboardType::rtf(), PasteboardType::html()});
+    Row row{item, EditableContent(*item)};
     row.observation = item->observe([this, raw = item.get()](HistoryItem::Field field) {
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             if (m_rows[i].item.get() != raw)
@@ -108,7 +86,7 @@ HistoryItemPtr PinsTableModel::item(int row) const
 
 bool PinsTableModel::isRichText(int row) const
 {
-    return row >= 0 && row < int(m_rows.size()) && m_rows[std::size_t(row)].isRichText;
+    return row >= 0 && row < int(m_rows.size()) && m_rows[std::size_t(row)].content.isRichText();
 }
 
 QVariant PinsTableModel::data(const QModelIndex &index, int role) const
@@ -116,7 +94,6 @@ QVariant PinsTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return {};
     const auto &row = m_rows[std::size_t(index.row())];
-    const bool editableContent = row.isTextContent || row.isRichText;
     switch (index.column()) {
     case Column::key:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
@@ -129,7 +106,7 @@ QVariant PinsTableModel::data(const QModelIndex &index, int role) const
             return row.item->title();
         break;
     case Column::content:
-        if (!editableContent) {
+        if (!row.content.isEditable()) {
             if (role == Qt::DisplayRole)
                 return text(table, "ContentIsNotText");
             if (role == Qt::FontRole) {
@@ -143,7 +120,7 @@ QVariant PinsTableModel::data(const QModelIndex &index, int role) const
         }
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return row.item->previewableText();
-        if (role == Qt::ToolTipRole && row.isRichText)
+        if (role == Qt::ToolTipRole && row.content.isRichText())
             return text(table, "RichTextEditWarning");
         break;
     default:
@@ -174,7 +151,7 @@ Qt::ItemFlags PinsTableModel::flags(const QModelIndex &index) const
     if (!index.isValid() || index.row() >= int(m_rows.size()))
         return flags;
     const auto &row = m_rows[std::size_t(index.row())];
-    if (index.column() != Column::content || row.isTextContent || row.isRichText)
+    if (index.column() != Column::content || row.content.isEditable())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -200,23 +177,10 @@ bool PinsTableModel::setData(const QModelIndex &index, const QVariant &value, in
         row.item->setTitle(text);
         return true;
     case Column::content:
-        if (!row.isTextContent && !row.isRichText)
-            return false;
-        updateContent(row, text);
-        return true;
+        return row.content.edit(*row.item, text);
     default:
         return false;
     }
-}
-
-void PinsTableModel::updateContent(Row &row, const QString &text)
-{
-    // The edited text becomes the item's only content: RTF, HTML and every
-    // other representation would still show the old text, so a rich text pin
-    // turns plain.
-    HistoryItem::Contents contents;
-    contents.emplace_back(PasteboardType::string(), text.toUtf8());
-    row.item->setContents(std::move(contents));
 }
 
 void PinsTableModel::remove(int row)

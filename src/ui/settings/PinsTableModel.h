@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/EditableContent.h"
 #include "core/history/PinnedItems.h"
 #include "core/models/HistoryItem.h"
 
@@ -47,15 +48,12 @@ public:
 private:
     struct Row {
         HistoryItemPtr item;
+        // Judged once, when the row appears.
+        EditableContent content;
         int observation = 0;
-        // Decided once, when the row appears: an edit makes rich text plain,
-        // and the row stays editable.
-        bool isTextContent = false;
-        bool isRichText = false;
     };
     Row makeRow(const HistoryItemPtr &item);
     void release();
-    void updateContent(Row &row, const QString &text);
 
     History *m_history;
     std::optional<PinnedItems> m_pins;

@@ -344,7 +344,6 @@ bool Clipboard::copy(const HistoryItemPtr &item, bool removeFormatting)
     m_pasteboard.write(m_lastWrite);
     if (!m_pasteboard.writeError().isEmpty())
         return false;
-    sync();
     // Later on the main thread, as after any copy: the notification, then the
     // capture of our own write, which the history merges into the item.
     QMetaObject::invokeMethod(

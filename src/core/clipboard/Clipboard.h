@@ -52,9 +52,6 @@ public:
     // the setting changes). A new snapshot from the backend polls at once.
     void start();
     void checkForChangesInPasteboard();
-    // Hands the keyboard back to applications that need it after a write. No
-    // Linux application needs it; kept so writers call it at the same point.
-    void sync() { }
 
     // Writes `item` back with our own marker and its source application; the
     // write is captured at once, so the history merges it into the item.

@@ -248,7 +248,6 @@ void History::clear()
             setSelectedItem(nullptr);
         removeFromSessionLog([](const HistoryItem &logged) { return !logged.pin(); });
         m_context.removeAll([](const HistoryItem &item) { return !item.pin(); });
-        m_context.processPendingChanges();
         m_context.save();
     });
     clearSystemClipboardIfAsked();
@@ -266,7 +265,6 @@ void History::clearAll()
         setSelectedItem(nullptr);
         m_sessionLog.clear();
         m_context.removeAll();
-        m_context.processPendingChanges();
         m_context.save();
     });
     clearSystemClipboardIfAsked();

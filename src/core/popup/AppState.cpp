@@ -211,7 +211,6 @@ void AppState::select(EventModifierFlags modifiers)
         // Nothing selected: what was typed becomes a copy of its own.
         m_clipboard.pasteboard().write(
             {PasteboardItem{{{PasteboardType::string(), m_history->searchQuery().toUtf8()}}}});
-        m_clipboard.sync();
         m_clipboard.checkForChangesInPasteboard();
         m_history->setSearchQuery(QString());
     }

@@ -53,10 +53,9 @@ public:
         const QList<const HistoryItemContent *> &contents, const HistoryItem *excluded) const;
     qsizetype count() const { return static_cast<qsizetype>(m_items.size()); }
     qsizetype contentCount() const { return m_contentCount; }
+    // Removed items leave fetches at once, before the next save.
     void remove(const HistoryItemPtr &item);
     void removeAll(const Predicate &predicate = {});
-    // Deletions leave fetches at once; kept for callers that expect the step.
-    void processPendingChanges() { }
     // Also while a save is being written beside the main thread.
     bool hasChanges() const;
     // Writes every pending change in one transaction. One that writes more than

@@ -2,9 +2,9 @@
 // the first draw (every application looked up in desktop entries and an icon
 // theme in a temporary data directory) and a redraw from the cache.
 #include "core/models/HistoryItem.h"
-#include "core/models/PasteboardType.h"
 #include "core/presentation/ApplicationImageCache.h"
 #include "core/time/Scheduler.h"
+#include "platform/PasteboardType.h"
 #include "platform/icontheme/ThemedApplications.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 // Adding a captured copy to histories of growing size (with and without a
 // merge into an earlier copy), and loading a long history.
 #include "core/clipboard/Clipboard.h"
-#include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
 #include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakePasteboard.h"

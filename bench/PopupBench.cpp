@@ -3,12 +3,12 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "app/PanelOnFirstUse.h"
 #include "core/clipboard/Clipboard.h"
-#include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
 #include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeCompositor.h"
 #include "platform/fake/FakeHotkeyService.h"
 #include "platform/fake/FakeInstalledApplications.h"

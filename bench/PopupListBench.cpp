@@ -3,13 +3,13 @@
 // keystroke's search and repaint in each search mode, and a scroll through
 // the whole list, which paints only the rows in view and decodes no image.
 #include "core/clipboard/Clipboard.h"
-#include "core/models/PasteboardType.h"
 #include "core/popup/AppState.h"
 #include "core/popup/ModifierFlags.h"
 #include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakePasteboard.h"

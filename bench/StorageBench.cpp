@@ -1,8 +1,8 @@
 // The store's hot paths: saving one captured copy, loading the history at
 // start, and comparing a new copy with every stored one.
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "FuzzChecks.h"
 #include "core/models/HistoryItem.h"
-#include "core/models/PasteboardType.h"
 #include "core/text/Graphemes.h"
 #include "core/text/HtmlText.h"
+#include "platform/PasteboardType.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,7 @@
 #include "platform/TargetTranslation.h"
 
+#include "platform/PasteboardType.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -10,14 +12,6 @@ using namespace Qt::StringLiterals;
 namespace pastiva {
 
 namespace {
-
-// Stored identifiers. The platform layer cannot see the model's names, so
-// the boundary keeps its own copy of the ones it translates.
-const QString plainTextType = u"public.utf8-plain-text"_s;
-const QString htmlType = u"public.html"_s;
-const QString rtfType = u"public.rtf"_s;
-const QString fileUrlType = u"public.file-url"_s;
-const QString concealedType = u"org.nspasteboard.ConcealedType"_s;
 
 // In the order they are preferred when an owner offers several.
 constexpr std::array textTargets{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT"};
@@ -30,8 +24,9 @@ struct ImageType {
     const char *target;
     QString stored;
 };
-const std::array imageTypes{ImageType{"image/png", u"public.png"_s}, ImageType{"image/tiff", u"public.tiff"_s},
-    ImageType{"image/jpeg", u"public.jpeg"_s}, ImageType{"image/heic", u"public.heic"_s}};
+const std::array imageTypes{ImageType{"image/png", PasteboardType::png()},
+    ImageType{"image/tiff", PasteboardType::tiff()}, ImageType{"image/jpeg", PasteboardType::jpeg()},
+    ImageType{"image/heic", PasteboardType::heic()}};
 
 const QByteArray pngTarget = "image/png";
 const QByteArray uriListTarget = "text/uri-list";
@@ -92,15 +87,15 @@ QString storedTypeOf(Group group, const QByteArray &target)
 {
     switch (group) {
     case Group::text:
-        return plainTextType;
+        return PasteboardType::string();
     case Group::html:
-        return htmlType;
+        return PasteboardType::html();
     case Group::rtf:
-        return rtfType;
+        return PasteboardType::rtf();
     case Group::files:
-        return fileUrlType;
+        return PasteboardType::fileURL();
     case Group::concealed:
-        return concealedType;
+        return PasteboardType::concealed();
     case Group::image:
         return imageStoredType(target);
     case Group::other:
@@ -184,15 +179,15 @@ void addOffer(QList<TargetOffer> &offers, const QByteArray &target, const QByteA
 void addEntryOffers(QList<TargetOffer> &offers, const PasteboardEntry &entry)
 {
     const QByteArray &data = *entry.data;
-    if (entry.type == plainTextType) {
+    if (entry.type == PasteboardType::string()) {
         for (const char *target : writtenTextTargets)
             addOffer(offers, target, data);
-    } else if (entry.type == htmlType) {
+    } else if (entry.type == PasteboardType::html()) {
         addOffer(offers, "text/html", data);
-    } else if (entry.type == rtfType) {
+    } else if (entry.type == PasteboardType::rtf()) {
         for (const char *target : writtenRtfTargets)
             addOffer(offers, target, data);
-    } else if (entry.type == concealedType) {
+    } else if (entry.type == PasteboardType::concealed()) {
         // Only ever read, to leave a password manager's copies alone.
     } else {
         for (const auto &image : imageTypes) {
@@ -227,15 +222,15 @@ void addFileOffers(QList<TargetOffer> &offers, const QList<QByteArray> &uris)
 QList<QByteArray> TargetTranslation::targetsReadAs(const QString &storedType)
 {
     const auto names = [](const auto &targets) { return QList<QByteArray>(targets.begin(), targets.end()); };
-    if (storedType == plainTextType)
+    if (storedType == PasteboardType::string())
         return names(textTargets);
-    if (storedType == htmlType)
+    if (storedType == PasteboardType::html())
         return {"text/html"};
-    if (storedType == rtfType)
+    if (storedType == PasteboardType::rtf())
         return names(rtfTargets);
-    if (storedType == fileUrlType)
+    if (storedType == PasteboardType::fileURL())
         return names(fileTargets);
-    if (storedType == concealedType)
+    if (storedType == PasteboardType::concealed())
         return {"x-kde-passwordManagerHint"};
     for (const auto &image : imageTypes) {
         if (image.stored == storedType)
@@ -276,7 +271,7 @@ QList<PasteboardItem> TargetTranslation::itemsFrom(const QList<TargetAnswer> &an
             continue;
         if (group == Group::files) {
             for (const auto &uri : fileUris(answer))
-                files << PasteboardItem{{PasteboardEntry{fileUrlType, uri}}};
+                files << PasteboardItem{{PasteboardEntry{PasteboardType::fileURL(), uri}}};
             continue;
         }
         first.entries << PasteboardEntry{storedTypeOf(group, answer.target), storedData(group, answer)};
@@ -295,7 +290,7 @@ QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &ite
         for (const auto &entry : item.entries) {
             if (!entry.data)
                 continue;
-            if (entry.type == fileUrlType)
+            if (entry.type == PasteboardType::fileURL())
                 uris << *entry.data;
             else
                 addEntryOffers(offers, entry);

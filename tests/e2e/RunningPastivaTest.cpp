@@ -2,9 +2,9 @@
 // database file.
 #include "e2e/RunningPastiva.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "support/TestData.h"
 #include "support/TextImage.h"
 #include "support/Wait.h"

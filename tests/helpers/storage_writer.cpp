@@ -1,7 +1,7 @@
 // Stores COUNT text items in the user's history (under $XDG_DATA_HOME), saves,
 // says "saved" on standard output, then waits to be killed.
-#include "core/models/PasteboardType.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 
 #include <QCoreApplication>
 

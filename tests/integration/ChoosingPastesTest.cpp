@@ -2,9 +2,9 @@
 // clipboard with our markers and is pasted into the window that was in front,
 // a Qt line edit of another process, under a window manager.
 #include "core/clipboard/Clipboard.h"
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/x11/HelperWindow.h"
 #include "platform/x11/X11FrontApplication.h"

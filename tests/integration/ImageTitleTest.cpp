@@ -1,7 +1,7 @@
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "core/storage/TextRecognitionQueue.h"
+#include "platform/PasteboardType.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "support/TemporaryHome.h"
 #include "support/TestData.h"

@@ -3,12 +3,12 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/history/History.h"
 #include "core/models/ImageFile.h"
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/text/HtmlText.h"
 #include "core/text/Utf8.h"
 #include "files/PrivateFiles.h"
+#include "platform/PasteboardType.h"
 
 #include <QDir>
 #include <QFile>

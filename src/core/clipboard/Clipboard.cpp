@@ -2,7 +2,6 @@
 
 #include "core/clipboard/KeyboardLayout.h"
 #include "core/logging/Logging.h"
-#include "core/models/PasteboardType.h"
 #include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -14,6 +13,7 @@
 #include "platform/CaptureTrace.h"
 #include "platform/KeyCodeMapper.h"
 #include "platform/KeyboardSimulator.h"
+#include "platform/PasteboardType.h"
 #include "platform/TargetTranslation.h"
 #include "platform/WindowFocus.h"
 

@@ -1,7 +1,7 @@
 #include "core/history/EditableContent.h"
 
 #include "core/models/HistoryItem.h"
-#include "core/models/PasteboardType.h"
+#include "platform/PasteboardType.h"
 
 #include <QStringDecoder>
 

@@ -3,13 +3,13 @@
 #include "core/clipboard/Clipboard.h"
 #include "core/clipboard/KeyboardLayout.h"
 #include "core/logging/Logging.h"
-#include "core/models/PasteboardType.h"
 #include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/HistoryItemAction.h"
 #include "core/settings/Keys.h"
 #include "core/storage/ModelContext.h"
 #include "platform/KeyCodeMapper.h"
+#include "platform/PasteboardType.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "core/models/HistoryItem.h"
 
 #include "core/models/ImageFile.h"
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/ModelContext.h"
@@ -10,6 +9,7 @@
 #include "core/text/RtfReader.h"
 #include "platform/EncodedImage.h"
 #include "platform/KeyCodeMapper.h"
+#include "platform/PasteboardType.h"
 
 #include <QBuffer>
 #include <QFileInfo>

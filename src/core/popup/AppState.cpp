@@ -1,11 +1,11 @@
 #include "core/popup/AppState.h"
 
 #include "core/clipboard/Clipboard.h"
-#include "core/models/PasteboardType.h"
 #include "core/popup/Neighbours.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
+#include "platform/PasteboardType.h"
 
 #include <QCoreApplication>
 

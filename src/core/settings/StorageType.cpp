@@ -1,6 +1,6 @@
 #include "core/settings/StorageType.h"
 
-#include "core/models/PasteboardType.h"
+#include "platform/PasteboardType.h"
 
 namespace pastiva::StorageType {
 

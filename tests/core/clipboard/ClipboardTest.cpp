@@ -1,9 +1,9 @@
 #include "core/clipboard/Clipboard.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakeKeyboardSimulator.h"
 #include "platform/fake/FakePasteboard.h"

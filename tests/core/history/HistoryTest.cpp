@@ -1,5 +1,5 @@
-#include "core/models/PasteboardType.h"
 #include "core/settings/Keys.h"
+#include "platform/PasteboardType.h"
 #include "support/DatabaseQuery.h"
 #include "support/HistoryFixture.h"
 

@@ -1,8 +1,8 @@
 #include "core/history/Sorter.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "platform/PasteboardType.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "core/models/HistoryItem.h"
 
 #include "core/models/ImageFile.h"
-#include "core/models/PasteboardType.h"
+#include "platform/PasteboardType.h"
 #include "support/TestData.h"
 
 #include <QBuffer>

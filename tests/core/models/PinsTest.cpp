@@ -1,8 +1,8 @@
 #include "core/models/HistoryItem.h"
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "support/TemporaryHome.h"
 

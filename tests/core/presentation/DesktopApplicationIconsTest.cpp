@@ -1,7 +1,7 @@
 #include "core/models/HistoryItem.h"
-#include "core/models/PasteboardType.h"
 #include "core/presentation/ApplicationImageCache.h"
 #include "platform/DrawnApplicationIcon.h"
+#include "platform/PasteboardType.h"
 #include "platform/icontheme/ThemedApplications.h"
 #include "support/FakeScheduler.h"
 #include "support/TemporaryHome.h"

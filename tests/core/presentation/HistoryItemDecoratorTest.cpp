@@ -1,8 +1,8 @@
 #include "core/presentation/HistoryItemDecorator.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeInstalledApplications.h"
 #include "support/FakeScheduler.h"
 #include "support/TestData.h"

@@ -1,8 +1,8 @@
 #include "core/settings/StorageKind.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
+#include "platform/PasteboardType.h"
 #include "support/QtPrinting.h"
 #include "support/TemporaryHome.h"
 

@@ -1,8 +1,8 @@
 #include "core/storage/SqliteDatabase.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
+#include "platform/PasteboardType.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "core/storage/Storage.h"
 
-#include "core/models/PasteboardType.h"
 #include "core/settings/Defaults.h"
 #include "core/storage/SqliteDatabase.h"
 #include "core/storage/TextRecognitionQueue.h"
+#include "platform/PasteboardType.h"
 #include "platform/TextRecognizer.h"
 #include "support/DatabaseQuery.h"
 #include "support/TemporaryHome.h"

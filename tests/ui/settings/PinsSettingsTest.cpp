@@ -1,4 +1,4 @@
-#include "core/models/PasteboardType.h"
+#include "platform/PasteboardType.h"
 #include "platform/fake/FakeHotkeyService.h"
 #include "platform/fake/FakeLaunchAtLogin.h"
 #include "support/HistoryFixture.h"

@@ -4,8 +4,9 @@
 
 namespace pastiva {
 
-// Pasteboard type identifiers as they are stored in the history. The X11
-// backend translates them to and from selection targets at its boundary.
+// Pasteboard type identifiers as they are stored in the history and as the
+// Pasteboard interface carries them; backends translate them to and from
+// selection targets or MIME types at their boundary (TargetTranslation).
 namespace PasteboardType {
 
 inline QString string()

@@ -156,9 +156,8 @@ bool LinuxPlatform::createWayland(QString *error)
         popupHotkeys.handOverTo(std::make_unique<portal::PortalHotkeyService>(
             [mapper = keyCodeMapper.get()](
                 const HotkeyShortcut &shortcut) { return portal::PortalHotkeyService::trigger(shortcut, *mapper); },
-            [](const QString &name) {
-                return QCoreApplication::translate("GlobalShortcuts", name.toUtf8().constData());
-            }));
+            // The desktop lists the popup's shortcut, the only global one, so.
+            [](const QString &) { return QCoreApplication::translate("GlobalShortcuts", "Open the Pastiva popup"); }));
     });
     return true;
 }

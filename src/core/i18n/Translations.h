@@ -2,8 +2,9 @@
 
 namespace pastiva {
 
-// Installs the display texts. They are looked up by key (a translation table
-// per settings pane), so even English is a translation.
+// Installs the translation of the display texts for the user's language. The
+// sources' texts are English; English itself ships as a translation only for
+// its plural forms, and is what a language without a translation gets.
 void installTranslations();
 
 } // namespace pastiva

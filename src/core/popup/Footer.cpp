@@ -19,9 +19,11 @@ KeyShortcuts shortcut(Qt::Key key, EventModifierFlags modifiers)
     return {KeyShortcut{QUuid::createUuid(), key, modifiers}};
 }
 
-FooterItem::Confirmation clearConfirmation()
+// A text marked for translation in the "Footer" context, where the popup
+// translates it.
+QString english(const char *text)
 {
-    return {u"clear_alert_message"_s, u"clear_alert_comment"_s, u"clear_alert_confirm"_s, u"clear_alert_cancel"_s};
+    return QString::fromUtf8(text);
 }
 
 // Clearing and opening the settings wait until the key press that asked for
@@ -33,6 +35,13 @@ FooterItem::Action deferred(Scheduler &scheduler, std::function<void()> action)
 
 } // namespace
 
+FooterItem::Confirmation Footer::clearQuestion()
+{
+    return {english(QT_TRANSLATE_NOOP("Footer", "Clear the clipboard history?")),
+        english(QT_TRANSLATE_NOOP("Footer", "Every item that is not pinned is removed. This cannot be undone.")),
+        english(QT_TRANSLATE_NOOP("Footer", "&Clear")), english(QT_TRANSLATE_NOOP("Footer", "Cancel"))};
+}
+
 Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -40,23 +49,28 @@ Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObjec
           [&defaults](bool suppress) { defaults.setValue(Keys::suppressClearAlert, suppress); }}
 {
     m_items = {
-        new FooterItem(u"clear"_s, deferred(scheduler, std::move(actions.clear)),
+        new FooterItem(u"clear"_s, english(QT_TRANSLATE_NOOP("Footer", "Clear")),
+            deferred(scheduler, std::move(actions.clear)),
             {.shortcuts = shortcut(Qt::Key_Backspace, ctrl | alt),
-                .help = u"clear_tooltip"_s,
-                .confirmation = clearConfirmation(),
+                .help = english(QT_TRANSLATE_NOOP("Footer", "Clear the history, keeping pinned items")),
+                .confirmation = clearQuestion(),
                 .suppressConfirmation = m_suppressClearAlert},
             this),
-        new FooterItem(u"clear_all"_s, deferred(scheduler, std::move(actions.clearAll)),
+        new FooterItem(u"clear_all"_s, english(QT_TRANSLATE_NOOP("Footer", "Clear all")),
+            deferred(scheduler, std::move(actions.clearAll)),
             {.shortcuts = shortcut(Qt::Key_Backspace, ctrl | alt | shift),
-                .help = u"clear_all_tooltip"_s,
-                .confirmation = clearConfirmation(),
+                .help = english(QT_TRANSLATE_NOOP("Footer", "Clear the history, pinned items too")),
+                .confirmation = clearQuestion(),
                 .suppressConfirmation = m_suppressClearAlert},
             this),
-        new FooterItem(u"preferences"_s, deferred(scheduler, std::move(actions.openPreferences)),
-            {.shortcuts = shortcut(Qt::Key_Comma, ctrl)}, this),
-        new FooterItem(u"about"_s, std::move(actions.openAbout), {.help = u"about_tooltip"_s}, this),
-        new FooterItem(u"quit"_s, std::move(actions.quit),
-            {.shortcuts = shortcut(Qt::Key_Q, ctrl), .help = u"quit_tooltip"_s}, this),
+        new FooterItem(u"preferences"_s, english(QT_TRANSLATE_NOOP("Footer", "Preferences…")),
+            deferred(scheduler, std::move(actions.openPreferences)), {.shortcuts = shortcut(Qt::Key_Comma, ctrl)},
+            this),
+        new FooterItem(u"about"_s, english(QT_TRANSLATE_NOOP("Footer", "About Pastiva")), std::move(actions.openAbout),
+            {.help = english(QT_TRANSLATE_NOOP("Footer", "Show the version and the authors"))}, this),
+        new FooterItem(u"quit"_s, english(QT_TRANSLATE_NOOP("Footer", "Quit")), std::move(actions.quit),
+            {.shortcuts = shortcut(Qt::Key_Q, ctrl), .help = english(QT_TRANSLATE_NOOP("Footer", "Quit Pastiva"))},
+            this),
     };
 }
 

@@ -38,6 +38,8 @@ public:
     // unselected and the new one selected, also when it is the same item.
     void setSelectedItem(FooterItem *item);
 
+    // The question the clear items ask, which the automation's clear asks too.
+    static FooterItem::Confirmation clearQuestion();
     // The suppressClearAlert setting, shared by the two clear items.
     const FooterItem::Binding &suppressClearAlert() const { return m_suppressClearAlert; }
 

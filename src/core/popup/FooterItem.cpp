@@ -2,9 +2,10 @@
 
 namespace pastiva {
 
-FooterItem::FooterItem(QString title, Action action, Options options, QObject *parent)
+FooterItem::FooterItem(QString title, QString label, Action action, Options options, QObject *parent)
     : QObject(parent)
     , m_title(std::move(title))
+    , m_label(std::move(label))
     , m_action(std::move(action))
     , m_options(std::move(options))
 {

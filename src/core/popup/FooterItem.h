@@ -11,7 +11,8 @@
 
 namespace pastiva {
 
-// The question asked before a footer action runs, as four translation keys.
+// The question asked before a footer action runs, in English: the source texts
+// of its translation in the "Footer" context, translated where it is shown.
 struct FooterConfirmation {
     QString message;
     QString comment;
@@ -28,7 +29,7 @@ struct BooleanBinding {
 
 struct FooterItemOptions {
     KeyShortcuts shortcuts = {};
-    std::optional<QString> help = {}; // a translation key
+    std::optional<QString> help = {}; // English, as the label
     std::optional<FooterConfirmation> confirmation = {};
     // While it reads true, the action runs without the question.
     std::optional<BooleanBinding> suppressConfirmation = {};
@@ -47,11 +48,13 @@ public:
     using Options = FooterItemOptions;
     using Action = std::function<void()>;
 
-    // `title` is also the item's translation key.
-    FooterItem(QString title, Action action, Options options = {}, QObject *parent = nullptr);
+    // `title` names the item for chords and lookups; `label` is the English
+    // text shown for it, the source of its translation in the "Footer" context.
+    FooterItem(QString title, QString label, Action action, Options options = {}, QObject *parent = nullptr);
 
     const QUuid &id() const { return m_id; }
     const QString &title() const { return m_title; }
+    const QString &label() const { return m_label; }
     const KeyShortcuts &shortcuts() const { return m_options.shortcuts; }
     const std::optional<QString> &help() const { return m_options.help; }
     const std::optional<Confirmation> &confirmation() const { return m_options.confirmation; }
@@ -79,6 +82,7 @@ signals:
 private:
     const QUuid m_id = QUuid::createUuid();
     const QString m_title;
+    const QString m_label;
     const Action m_action;
     const Options m_options;
     bool m_isSelected = false;

@@ -13,12 +13,12 @@ enum class HighlightMatch {
 };
 
 template <> struct EnumTraits<HighlightMatch> {
-    static constexpr const char *table = "AppearanceSettings";
+    static constexpr const char *context = "HighlightMatch";
     static constexpr std::array<EnumCase<HighlightMatch>, 4> cases{{
-        {HighlightMatch::color, "color", "HighlightMatchColor"},
-        {HighlightMatch::bold, "bold", "HighlightMatchBold"},
-        {HighlightMatch::italic, "italic", "HighlightMatchItalic"},
-        {HighlightMatch::underline, "underline", "HighlightMatchUnderline"},
+        {HighlightMatch::color, "color", QT_TRANSLATE_NOOP("HighlightMatch", "Color")},
+        {HighlightMatch::bold, "bold", QT_TRANSLATE_NOOP("HighlightMatch", "Bold")},
+        {HighlightMatch::italic, "italic", QT_TRANSLATE_NOOP("HighlightMatch", "Italic")},
+        {HighlightMatch::underline, "underline", QT_TRANSLATE_NOOP("HighlightMatch", "Underline")},
     }};
 };
 

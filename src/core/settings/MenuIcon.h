@@ -4,17 +4,17 @@
 
 namespace pastiva {
 
-// The status item's icon. It has no display name: each case names an image of
-// the application's icon resources, loaded by that name.
+// The status item's icon. Each case also names an image of the application's
+// icon resources, loaded by that name.
 enum class MenuIcon { pastiva, clipboard, scissors, paperclip };
 
 template <> struct EnumTraits<MenuIcon> {
-    static constexpr const char *table = nullptr;
+    static constexpr const char *context = "MenuIcon";
     static constexpr std::array<EnumCase<MenuIcon>, 4> cases{{
-        {MenuIcon::pastiva, "pastiva", nullptr},
-        {MenuIcon::clipboard, "clipboard", nullptr},
-        {MenuIcon::scissors, "scissors", nullptr},
-        {MenuIcon::paperclip, "paperclip", nullptr},
+        {MenuIcon::pastiva, "pastiva", QT_TRANSLATE_NOOP("MenuIcon", "Pastiva")},
+        {MenuIcon::clipboard, "clipboard", QT_TRANSLATE_NOOP("MenuIcon", "Clipboard")},
+        {MenuIcon::scissors, "scissors", QT_TRANSLATE_NOOP("MenuIcon", "Scissors")},
+        {MenuIcon::paperclip, "paperclip", QT_TRANSLATE_NOOP("MenuIcon", "Paperclip")},
     }};
 };
 

@@ -11,10 +11,10 @@ enum class PinsPosition {
 };
 
 template <> struct EnumTraits<PinsPosition> {
-    static constexpr const char *table = "AppearanceSettings";
+    static constexpr const char *context = "PinsPosition";
     static constexpr std::array<EnumCase<PinsPosition>, 2> cases{{
-        {PinsPosition::top, "top", "PinToTop"},
-        {PinsPosition::bottom, "bottom", "PinToBottom"},
+        {PinsPosition::top, "top", QT_TRANSLATE_NOOP("PinsPosition", "Top")},
+        {PinsPosition::bottom, "bottom", QT_TRANSLATE_NOOP("PinsPosition", "Bottom")},
     }};
 };
 

@@ -14,13 +14,13 @@ enum class PopupPosition {
 };
 
 template <> struct EnumTraits<PopupPosition> {
-    static constexpr const char *table = "AppearanceSettings";
+    static constexpr const char *context = "PopupPosition";
     static constexpr std::array<EnumCase<PopupPosition>, 5> cases{{
-        {PopupPosition::cursor, "cursor", "PopupAtCursor"},
-        {PopupPosition::statusItem, "statusItem", "PopupAtMenuBarIcon"},
-        {PopupPosition::window, "window", "PopupAtWindowCenter"},
-        {PopupPosition::center, "center", "PopupAtScreenCenter"},
-        {PopupPosition::lastPosition, "lastPosition", "PopupAtLastPosition"},
+        {PopupPosition::cursor, "cursor", QT_TRANSLATE_NOOP("PopupPosition", "Cursor")},
+        {PopupPosition::statusItem, "statusItem", QT_TRANSLATE_NOOP("PopupPosition", "Tray icon")},
+        {PopupPosition::window, "window", QT_TRANSLATE_NOOP("PopupPosition", "Window center")},
+        {PopupPosition::center, "center", QT_TRANSLATE_NOOP("PopupPosition", "Screen center")},
+        {PopupPosition::lastPosition, "lastPosition", QT_TRANSLATE_NOOP("PopupPosition", "Last position")},
     }};
 };
 

@@ -13,12 +13,12 @@ enum class SearchMode {
 };
 
 template <> struct EnumTraits<SearchMode> {
-    static constexpr const char *table = "GeneralSettings";
+    static constexpr const char *context = "SearchMode";
     static constexpr std::array<EnumCase<SearchMode>, 4> cases{{
-        {SearchMode::exact, "exact", "Exact"},
-        {SearchMode::fuzzy, "fuzzy", "Fuzzy"},
-        {SearchMode::regexp, "regexp", "Regex"},
-        {SearchMode::mixed, "mixed", "Mixed"},
+        {SearchMode::exact, "exact", QT_TRANSLATE_NOOP("SearchMode", "Exact")},
+        {SearchMode::fuzzy, "fuzzy", QT_TRANSLATE_NOOP("SearchMode", "Fuzzy")},
+        {SearchMode::regexp, "regexp", QT_TRANSLATE_NOOP("SearchMode", "Regex")},
+        {SearchMode::mixed, "mixed", QT_TRANSLATE_NOOP("SearchMode", "Mixed")},
     }};
 };
 

@@ -11,10 +11,10 @@ enum class SearchVisibility {
 };
 
 template <> struct EnumTraits<SearchVisibility> {
-    static constexpr const char *table = "AppearanceSettings";
+    static constexpr const char *context = "SearchVisibility";
     static constexpr std::array<EnumCase<SearchVisibility>, 2> cases{{
-        {SearchVisibility::always, "always", "SearchVisibilityAlways"},
-        {SearchVisibility::duringSearch, "duringSearch", "SearchVisibilityDuringSearch"},
+        {SearchVisibility::always, "always", QT_TRANSLATE_NOOP("SearchVisibility", "Always")},
+        {SearchVisibility::duringSearch, "duringSearch", QT_TRANSLATE_NOOP("SearchVisibility", "During search")},
     }};
 };
 

@@ -9,16 +9,17 @@
 
 namespace pastiva {
 
-// One case of an enumeration stored as a setting: its stored raw value and the
-// key of its display name in the enumeration's translation table.
+// One case of an enumeration stored as a setting: its stored raw value and its
+// English display name, the source text of its translation.
 template <typename E> struct EnumCase {
     E value;
     const char *rawValue;
-    const char *displayKey;
+    const char *displayText;
 };
 
-// Specialised next to each setting enumeration with `table` (the translation
-// context of its display names) and `cases` (all cases, in their listed order).
+// Specialised next to each setting enumeration with `context` (the translation
+// context of its display names, marked with QT_TRANSLATE_NOOP in that context
+// so that lupdate finds them) and `cases` (all cases, in their listed order).
 template <typename E> struct EnumTraits;
 
 template <typename E>
@@ -60,7 +61,7 @@ template <SettingEnum E> std::optional<E> fromRawValue(QStringView raw)
 
 template <SettingEnum E> QString displayName(E value)
 {
-    return QCoreApplication::translate(EnumTraits<E>::table, enumCase(value).displayKey);
+    return QCoreApplication::translate(EnumTraits<E>::context, enumCase(value).displayText);
 }
 
 } // namespace pastiva

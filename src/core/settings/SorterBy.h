@@ -12,11 +12,11 @@ enum class SorterBy {
 };
 
 template <> struct EnumTraits<SorterBy> {
-    static constexpr const char *table = "StorageSettings";
+    static constexpr const char *context = "SorterBy";
     static constexpr std::array<EnumCase<SorterBy>, 3> cases{{
-        {SorterBy::lastCopiedAt, "lastCopiedAt", "LastCopiedAt"},
-        {SorterBy::firstCopiedAt, "firstCopiedAt", "FirstCopiedAt"},
-        {SorterBy::numberOfCopies, "numberOfCopies", "NumberOfCopies"},
+        {SorterBy::lastCopiedAt, "lastCopiedAt", QT_TRANSLATE_NOOP("SorterBy", "Last copy time")},
+        {SorterBy::firstCopiedAt, "firstCopiedAt", QT_TRANSLATE_NOOP("SorterBy", "First copy time")},
+        {SorterBy::numberOfCopies, "numberOfCopies", QT_TRANSLATE_NOOP("SorterBy", "Number of copies")},
     }};
 };
 

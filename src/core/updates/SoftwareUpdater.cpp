@@ -5,19 +5,11 @@
 #include "platform/NotificationService.h"
 #include "platform/UpdateFeed.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
 namespace pastiva {
-
-namespace {
-QString text(const char *key)
-{
-    return QCoreApplication::translate("SoftwareUpdater", key);
-}
-} // namespace
 
 std::optional<SoftwareUpdater::Release> SoftwareUpdater::parseFeed(const QByteArray &body)
 {
@@ -94,19 +86,19 @@ void SoftwareUpdater::finish(const QByteArray &body, const QString &error)
     if (!error.isEmpty()) {
         qCWarning(pastivaLog).noquote() << "Cannot check for updates:" << error;
         if (told)
-            notify(text("CheckFailed").arg(error));
+            notify(tr("Cannot check for updates: %1").arg(error));
         return;
     }
     const auto release = parseFeed(body);
     if (!release) {
         qCWarning(pastivaLog) << "Cannot check for updates: the feed is not understood";
         if (told)
-            notify(text("CheckFailed").arg(text("FeedNotUnderstood")));
+            notify(tr("Cannot check for updates: %1").arg(tr("the update feed is not understood.")));
     } else if (release->version > m_currentVersion) {
-        notify(text("UpdateAvailable")
+        notify(tr("Pastiva %1 is available (you have %2): %3")
                    .arg(release->version.toString(), m_currentVersion.toString(), release->url.toString()));
     } else if (told) {
-        notify(text("UpToDate").arg(m_currentVersion.toString()));
+        notify(tr("Pastiva %1 is up to date.").arg(m_currentVersion.toString()));
     }
 }
 

@@ -9,13 +9,6 @@
 
 namespace pastiva::network {
 
-namespace {
-QString text(const char *key)
-{
-    return QCoreApplication::translate("SoftwareUpdater", key);
-}
-} // namespace
-
 HttpsUpdateFeed::HttpsUpdateFeed(QList<QSslCertificate> extraAuthorities)
     : m_extraAuthorities(std::move(extraAuthorities))
 {
@@ -27,7 +20,8 @@ void HttpsUpdateFeed::fetch(const QUrl &address, Callback done)
         QMetaObject::invokeMethod(
             &m_network,
             [done = std::move(done)] {
-                done({{}, text("NotHttps")});
+                done({{},
+                    QCoreApplication::translate("UpdateFeed", "the update feed's address is not an HTTPS address.")});
             },
             Qt::QueuedConnection);
         return;
@@ -53,7 +47,9 @@ void HttpsUpdateFeed::fetch(const QUrl &address, Callback done)
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLarge, done = std::move(done)] {
         reply->deleteLater();
         if (*tooLarge) {
-            done({{}, text("FeedTooLarge")});
+            // Completes the updater's "Cannot check for updates: %1", as the network's
+            // own reasons do.
+            done({{}, QCoreApplication::translate("UpdateFeed", "the update feed is too large.")});
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {

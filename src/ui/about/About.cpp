@@ -6,11 +6,6 @@ namespace pastiva {
 
 namespace {
 
-QString text(const char *key)
-{
-    return QCoreApplication::translate("About", key);
-}
-
 QString linked(const QString &word, const QString &target)
 {
     if (target.isEmpty())
@@ -29,15 +24,21 @@ QString About::credits() const
 {
     const auto support = m_links.support.isEmpty() ? QString() : QStringLiteral("mailto:") + m_links.support;
     // The separators are box-drawing bars, as thin as the words are light.
-    const QString linksLine = linked(text("Website"), m_links.website) + QStringLiteral("\u2502")
-        + linked(text("GitHub"), m_links.source) + QStringLiteral("\u2502") + linked(text("Support"), support);
+    const QString linksLine = linked(QCoreApplication::translate("About", "Website"), m_links.website)
+        + QStringLiteral("\u2502") + linked(QCoreApplication::translate("About", "GitHub"), m_links.source)
+        + QStringLiteral("\u2502") + linked(QCoreApplication::translate("About", "Support"), support);
+    const auto contributors = QCoreApplication::translate(
+        "About", "Thanks to everyone who reported a bug, suggested a change or sent a patch.");
+    const auto family
+        = QCoreApplication::translate("About", "And to our families, for their patience while it was built.");
     return QStringLiteral("<p align=\"center\">%1</p><p align=\"center\">%2<br>%3</p>")
-        .arg(linksLine, text("ContributorsThanks").toHtmlEscaped(), text("FamilyThanks").toHtmlEscaped());
+        .arg(linksLine, contributors.toHtmlEscaped(), family.toHtmlEscaped());
 }
 
 QString About::licence()
 {
-    return text("Licence");
+    return QCoreApplication::translate(
+        "About", "No licence to copy, change or distribute Pastiva has been granted yet: all rights reserved.");
 }
 
 } // namespace pastiva

@@ -10,11 +10,6 @@ namespace pastiva {
 
 namespace {
 
-QString text(const char *key)
-{
-    return QCoreApplication::translate("About", key);
-}
-
 QLabel *centred(const QString &content, QWidget *parent)
 {
     auto *label = new QLabel(content, parent);
@@ -28,7 +23,7 @@ QLabel *centred(const QString &content, QWidget *parent)
 AboutDialog::AboutDialog(const About &about, const QIcon &icon, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(text("Title"));
+    setWindowTitle(tr("About Pastiva"));
     auto *layout = new QVBoxLayout(this);
     auto *image = centred({}, this);
     image->setPixmap(icon.pixmap(64, 64));
@@ -40,7 +35,7 @@ AboutDialog::AboutDialog(const About &about, const QIcon &icon, QWidget *parent)
     font.setPointSizeF(font.pointSizeF() * 1.4);
     name->setFont(font);
     layout->addWidget(name);
-    layout->addWidget(centred(text("Version").arg(QCoreApplication::applicationVersion()), this));
+    layout->addWidget(centred(tr("Version %1").arg(QCoreApplication::applicationVersion()), this));
 
     auto *credits = centred(about.credits(), this);
     credits->setTextFormat(Qt::RichText);

@@ -5,27 +5,17 @@
 #include "core/settings/Keys.h"
 #include "ui/dialogs/ConfirmationDialog.h"
 #include "ui/popup/FloatingPanel.h"
-
-#include <QCoreApplication>
+#include "ui/popup/FooterText.h"
 
 namespace pastiva {
 
 namespace {
 
-QString text(const QString &key)
+ConfirmationDialog::Texts texts(const FooterConfirmation &question)
 {
-    return QCoreApplication::translate("Popup", key.toUtf8().constData());
+    return {footerText(question.message), footerText(question.comment), footerText(question.confirm),
+        footerText(question.cancel), Confirmations::tr("Do not ask again")};
 }
-
-ConfirmationDialog::Texts texts(const FooterConfirmation &keys)
-{
-    return {text(keys.message), text(keys.comment), text(keys.confirm), text(keys.cancel),
-        text(QStringLiteral("clear_alert_suppress"))};
-}
-
-// The automation's clear asks what the footer's clear asks.
-const FooterConfirmation clearQuestion{QStringLiteral("clear_alert_message"), QStringLiteral("clear_alert_comment"),
-    QStringLiteral("clear_alert_confirm"), QStringLiteral("clear_alert_cancel")};
 
 } // namespace
 
@@ -57,7 +47,7 @@ void Confirmations::ask(FooterItem &item)
 
 void Confirmations::askToClear(std::function<void(bool confirmed)> answer)
 {
-    show(texts(clearQuestion), [this, answer = std::move(answer)](bool confirmed, bool suppress) {
+    show(texts(Footer::clearQuestion()), [this, answer = std::move(answer)](bool confirmed, bool suppress) {
         if (confirmed && suppress)
             m_defaults.setValue(Keys::suppressClearAlert, true);
         answer(confirmed);

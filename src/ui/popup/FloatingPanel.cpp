@@ -43,7 +43,7 @@ FloatingPanel::FloatingPanel(Services services, ContentView *content, std::funct
     , m_onClose(std::move(onClose))
     , m_animation(new QVariantAnimation(this))
 {
-    setWindowTitle(QStringLiteral("Pastiva"));
+    setWindowTitle(tr("Pastiva", "the popup window's title"));
     setObjectName(QStringLiteral("com.norvell.Pastiva"));
     // Translucency needs a visual with alpha, chosen when the native window is
     // made: decided once, at start.

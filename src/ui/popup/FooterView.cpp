@@ -1,7 +1,5 @@
 #include "ui/popup/FooterView.h"
 
-#include "ui/popup/PopupTexts.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -11,7 +9,7 @@ FooterView::FooterView(QWidget *parent)
     : QWidget(parent)
     , m_hint(new QLabel(this))
 {
-    auto *mark = new QLabel(PopupTexts::text("[[.]]"), this);
+    auto *mark = new QLabel(tr("Tip", "the mark before the hint"), this);
     auto font = mark->font();
     font.setBold(true);
     mark->setFont(font);
@@ -30,8 +28,8 @@ FooterView::FooterView(QWidget *parent)
 
 void FooterView::setSearchVisible(bool visible)
 {
-    m_hint->setText(visible ? PopupTexts::text("Press ↩︎ to copy ↩︎↩︎ to paste ⌥ to show menu")
-                            : PopupTexts::text("Press ⌘K to search"));
+    m_hint->setText(
+        visible ? tr("Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts") : tr("Press Ctrl+K to search"));
 }
 
 QString FooterView::hint() const

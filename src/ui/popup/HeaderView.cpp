@@ -1,6 +1,5 @@
 #include "ui/popup/HeaderView.h"
 
-#include "ui/popup/PopupTexts.h"
 #include "ui/popup/SearchFieldView.h"
 
 #include <QHBoxLayout>
@@ -11,10 +10,10 @@ namespace pastiva {
 
 HeaderView::HeaderView(AppState &appState, QWidget *parent)
     : QWidget(parent)
-    , m_search(new SearchFieldView(appState, PopupTexts::text("search_placeholder"), this))
+    , m_search(new SearchFieldView(appState, tr("Type to search"), this))
     , m_animation(new QVariantAnimation(this))
 {
-    auto *title = new QLabel(PopupTexts::text("[[.Pastiva]]"), this);
+    auto *title = new QLabel(tr("Pastiva", "the popup's title"), this);
     auto font = title->font();
     font.setBold(true);
     title->setFont(font);

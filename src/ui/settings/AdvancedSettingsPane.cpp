@@ -11,10 +11,6 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *table = "AdvancedSettings";
-}
-
 AdvancedSettingsPane::AdvancedSettingsPane(const SettingsServices &services, QWidget *parent)
     : SettingsPage(parent)
 {
@@ -22,25 +18,31 @@ AdvancedSettingsPane::AdvancedSettingsPane(const SettingsServices &services, QWi
     auto *layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);
 
-    auto *turnOff = new QCheckBox(text(table, "TurnOff"), this);
+    auto *turnOff = new QCheckBox(tr("&Turn off recording"), this);
     turnOff->setObjectName(QStringLiteral("turnOff"));
     bind(turnOff, defaults, Keys::ignoreEvents);
     layout->addWidget(turnOff);
-    layout->addWidget(noteLabel(text(table, "TurnOffDescription"), this));
-    layout->addWidget(commandLabel(text(table, "TurnOffShellScript"), this));
-    layout->addWidget(noteLabel(text(table, "TurnOffViaMenuIconDescription"), this));
-    layout->addWidget(commandLabel(text(table, "TurnOffNextShellScript"), this));
+    layout->addWidget(noteLabel(
+        tr("While recording is off, nothing you copy is added to the history. Scripts can switch it too:"), this));
+    // The commands are typed as they stand in any language: not translated.
+    layout->addWidget(commandLabel(QStringLiteral("pastiva defaults write ignoreEvents true"), this));
+    layout->addWidget(noteLabel(tr("Alt+click the tray icon to switch recording off or on; Alt+Shift+click to skip "
+                                   "only the next copy. From a script:"),
+        this));
+    layout->addWidget(commandLabel(
+        QStringLiteral("pastiva defaults write ignoreOnlyNextEvent true && pastiva defaults write ignoreEvents true"),
+        this));
     layout->addWidget(divider(this));
 
-    auto *clearOnQuit = new QCheckBox(text(table, "ClearHistoryOnQuit"), this);
+    auto *clearOnQuit = new QCheckBox(tr("Clear history on &quit"), this);
     clearOnQuit->setObjectName(QStringLiteral("clearOnQuit"));
-    clearOnQuit->setToolTip(text(table, "ClearHistoryOnQuitTooltip"));
+    clearOnQuit->setToolTip(tr("Removes every unpinned item when Pastiva quits"));
     bind(clearOnQuit, defaults, Keys::clearOnQuit);
     layout->addWidget(clearOnQuit);
 
-    auto *clearSystem = new QCheckBox(text(table, "ClearSystemClipboard"), this);
+    auto *clearSystem = new QCheckBox(tr("Clear the system &clipboard too"), this);
     clearSystem->setObjectName(QStringLiteral("clearSystemClipboard"));
-    clearSystem->setToolTip(text(table, "ClearSystemClipboardTooltip"));
+    clearSystem->setToolTip(tr("Clearing the history also empties the clipboard"));
     bind(clearSystem, defaults, Keys::clearSystemClipboard);
     layout->addWidget(clearSystem);
     setMinimumWidth(350);
@@ -49,7 +51,7 @@ AdvancedSettingsPane::AdvancedSettingsPane(const SettingsServices &services, QWi
 
 QString AdvancedSettingsPane::title() const
 {
-    return text(table, "Title");
+    return tr("Advanced");
 }
 
 QIcon AdvancedSettingsPane::icon() const

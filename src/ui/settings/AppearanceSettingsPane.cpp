@@ -24,13 +24,11 @@ namespace pastiva::settings {
 
 namespace {
 
-constexpr const char *table = "AppearanceSettings";
-
-QLabel *formLabel(const char *key, QWidget *buddy, QWidget *parent)
+QLabel *formLabel(const QString &text, QWidget *buddy, QWidget *parent)
 {
-    auto *label = new QLabel(text(table, key) + u':', parent);
+    auto *label = new QLabel(text + u':', parent);
     label->setBuddy(buddy);
-    buddy->setAccessibleName(accessibleText(table, key));
+    buddy->setAccessibleName(withoutMnemonic(text));
     return label;
 }
 
@@ -56,21 +54,6 @@ QIcon menuIconImage(MenuIcon icon)
         return QIcon::fromTheme(QStringLiteral("mail-attachment"));
     }
     return {};
-}
-
-const char *menuIconKey(MenuIcon icon)
-{
-    switch (icon) {
-    case MenuIcon::pastiva:
-        return "MenuIconPastiva";
-    case MenuIcon::clipboard:
-        return "MenuIconClipboard";
-    case MenuIcon::scissors:
-        return "MenuIconScissors";
-    case MenuIcon::paperclip:
-        return "MenuIconPaperclip";
-    }
-    return "";
 }
 
 // A switch, with a picker beside it that is usable only while the switch is on.
@@ -102,18 +85,18 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
     m_popupAt->setObjectName(QStringLiteral("popupAt"));
     m_popupAt->setMenu(m_popupAtMenu);
     m_popupAt->setMinimumWidth(141);
-    m_popupAt->setToolTip(text(table, "PopupAtTooltip"));
+    m_popupAt->setToolTip(tr("Where the popup opens when you press the shortcut or click the tray icon"));
     m_reset->setObjectName(QStringLiteral("resetPosition"));
     m_reset->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
     m_reset->setAutoRaise(true);
-    m_reset->setToolTip(text(table, "PopupAtLastLocationReset"));
-    m_reset->setAccessibleName(accessibleText(table, "PopupAtLastLocationReset"));
+    m_reset->setToolTip(tr("Forget the remembered position"));
+    m_reset->setAccessibleName(tr("Forget the remembered position"));
     connect(m_reset, &QToolButton::clicked, this, [this] { m_services.defaults.reset(Keys::windowPosition); });
     auto *popupRow = new QHBoxLayout;
     popupRow->addWidget(m_popupAt);
     popupRow->addWidget(m_reset);
     popupRow->addStretch();
-    form->addRow(formLabel("PopupAt", m_popupAt, this), popupRow);
+    form->addRow(formLabel(tr("&Popup at"), m_popupAt, this), popupRow);
     defaults.observe(Keys::popupPosition, this, [this](PopupPosition) { rebuildPopupAt(); });
     defaults.observe(Keys::popupScreen, this, [this](int) { rebuildPopupAt(); });
     defaults.observe(
@@ -128,66 +111,69 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
     auto *pinTo = new QComboBox(this);
     pinTo->setObjectName(QStringLiteral("pinTo"));
     pinTo->setMinimumWidth(141);
-    pinTo->setToolTip(text(table, "PinToTooltip"));
+    pinTo->setToolTip(tr("Whether pinned items are listed above or below the others"));
     bind(pinTo, defaults, Keys::pinTo);
-    form->addRow(formLabel("PinTo", pinTo, this), pinTo);
+    form->addRow(formLabel(tr("Pin t&o"), pinTo, this), pinTo);
 
     auto *imageHeight = numberField("imageHeight", minimumImageHeight, maximumImageHeight, this);
-    imageHeight->setToolTip(text(table, "ImageHeightTooltip"));
+    imageHeight->setToolTip(tr("The largest height of an image in the list, in pixels (1 to 200)"));
     bind(imageHeight, defaults, Keys::imageMaxHeight);
-    form->addRow(formLabel("ImageHeight", imageHeight, this), imageHeight);
+    form->addRow(formLabel(tr("Image &height"), imageHeight, this), imageHeight);
 
     auto *previewDelay = numberField("previewDelay", minimumPreviewDelay, maximumPreviewDelay, this);
-    previewDelay->setToolTip(text(table, "PreviewDelayTooltip"));
-    previewDelay->setSuffix(QCoreApplication::translate(table, " ms"));
+    previewDelay->setToolTip(
+        tr("How long an item stays selected before its preview opens, in milliseconds (200 to 100000)"));
+    previewDelay->setSuffix(tr(" ms", "milliseconds, after a number"));
     bind(previewDelay, defaults, Keys::previewDelay);
-    form->addRow(formLabel("PreviewDelay", previewDelay, this), previewDelay);
+    form->addRow(formLabel(tr("Pre&view delay"), previewDelay, this), previewDelay);
 
     auto *highlight = new QComboBox(this);
     highlight->setObjectName(QStringLiteral("highlightMatch"));
     highlight->setMinimumWidth(141);
-    highlight->setToolTip(text(table, "HighlightMatchesTooltip"));
+    highlight->setToolTip(tr("How the text that matches the search is marked"));
     bind(highlight, defaults, Keys::highlightMatch);
-    form->addRow(formLabel("HighlightMatches", highlight, this), highlight);
+    form->addRow(formLabel(tr("Highli&ght matches"), highlight, this), highlight);
     form->addRow(divider(this));
 
     // The switches.
     auto *switches = new QVBoxLayout;
-    const auto addSwitch = [&](const char *name, const char *key, const Key<bool> &setting) {
-        auto *box = new QCheckBox(text(table, key), this);
+    const auto addSwitch = [&](const char *name, const QString &text, const Key<bool> &setting) {
+        auto *box = new QCheckBox(text, this);
         box->setObjectName(QString::fromLatin1(name));
         bind(box, defaults, setting);
         return box;
     };
-    auto *symbols = addSwitch("showSpecialSymbols", "ShowSpecialSymbols", Keys::showSpecialSymbols);
-    symbols->setToolTip(text(table, "ShowSpecialSymbolsTooltip"));
+    auto *symbols = addSwitch("showSpecialSymbols", tr("Show special s&ymbols"), Keys::showSpecialSymbols);
+    symbols->setToolTip(tr("Show spaces, tabs and line breaks at the start and end of items as visible symbols"));
     switches->addWidget(symbols);
 
     auto *menuIcon = new QComboBox(this);
     menuIcon->setObjectName(QStringLiteral("menuIcon"));
-    menuIcon->setAccessibleName(accessibleText(table, "MenuIcon"));
+    menuIcon->setAccessibleName(tr("Tray icon"));
     menuIcon->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const auto icon : allCases<MenuIcon>())
-        menuIcon->addItem(menuIconImage(icon), text(table, menuIconKey(icon)));
+        menuIcon->addItem(menuIconImage(icon), displayName(icon));
     bind(menuIcon, defaults, Keys::menuIcon);
-    switches->addLayout(switchRow(addSwitch("showInStatusBar", "ShowMenuIcon", Keys::showInStatusBar), menuIcon,
+    switches->addLayout(switchRow(addSwitch("showInStatusBar", tr("Show tray &icon"), Keys::showInStatusBar), menuIcon,
         defaults, Keys::showInStatusBar));
 
-    switches->addWidget(addSwitch("showRecentCopyInMenuBar", "ShowRecentCopyInMenuBar", Keys::showRecentCopyInMenuBar));
+    switches->addWidget(addSwitch(
+        "showRecentCopyInMenuBar", tr("Show the &recent copy beside the tray icon"), Keys::showRecentCopyInMenuBar));
 
     auto *visibility = new QComboBox(this);
     visibility->setObjectName(QStringLiteral("searchVisibility"));
-    visibility->setAccessibleName(accessibleText(table, "SearchVisibility"));
+    visibility->setAccessibleName(tr("When the search field shows"));
     visibility->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bind(visibility, defaults, Keys::searchVisibility);
     switches->addLayout(switchRow(
-        addSwitch("showSearch", "ShowSearchField", Keys::showSearch), visibility, defaults, Keys::showSearch));
+        addSwitch("showSearch", tr("Show s&earch field"), Keys::showSearch), visibility, defaults, Keys::showSearch));
 
-    switches->addWidget(addSwitch("showTitle", "ShowTitleBeforeSearchField", Keys::showTitle));
-    switches->addWidget(addSwitch("showApplicationIcons", "ShowApplicationIcons", Keys::showApplicationIcons));
-    switches->addWidget(addSwitch("showFooter", "ShowFooter", Keys::showFooter));
+    switches->addWidget(addSwitch("showTitle", tr("Show &title before the search field"), Keys::showTitle));
+    switches->addWidget(addSwitch("showApplicationIcons", tr("Show &application icons"), Keys::showApplicationIcons));
+    switches->addWidget(addSwitch("showFooter", tr("Show &footer"), Keys::showFooter));
 
-    auto *warning = noteLabel(text(table, "OpenPreferencesWarning"), this);
+    auto *warning
+        = noteLabel(tr("Without the footer, open the settings from the tray menu or with Ctrl+, in the popup."), this);
     warning->setObjectName(QStringLiteral("openPreferencesWarning"));
     auto policy = warning->sizePolicy();
     policy.setRetainSizeWhenHidden(true); // keeps its place either way
@@ -203,7 +189,7 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
 
 QString AppearanceSettingsPane::title() const
 {
-    return text(table, "Title");
+    return tr("Appearance");
 }
 
 QIcon AppearanceSettingsPane::icon() const
@@ -233,7 +219,7 @@ QString AppearanceSettingsPane::screenLabel(int screen) const
 {
     // A screen that is gone: the popup opens on the active one instead.
     if (screen < 1 || screen > m_screens.size())
-        return text(table, "ActiveScreen");
+        return tr("Active screen");
     return m_screens[screen - 1];
 }
 
@@ -269,7 +255,7 @@ void AppearanceSettingsPane::rebuildPopupAt()
         auto *submenu = m_popupAtMenu->addMenu(displayName(position));
         submenu->setObjectName(rawValue(position));
         for (int screen = 0; screen <= m_screens.size(); ++screen) {
-            auto *action = submenu->addAction(screen == 0 ? text(table, "ActiveScreen") : m_screens[screen - 1]);
+            auto *action = submenu->addAction(screen == 0 ? tr("Active screen") : m_screens[screen - 1]);
             action->setCheckable(true);
             action->setChecked(position == current && screen == currentScreen);
             group->addAction(action);
@@ -279,7 +265,7 @@ void AppearanceSettingsPane::rebuildPopupAt()
 
     const bool withScreen
         = screenChoice && (current == PopupPosition::center || current == PopupPosition::lastPosition);
-    m_popupAt->setText(withScreen ? QCoreApplication::translate(table, "PopupAtOnScreen")
+    m_popupAt->setText(withScreen ? tr("%1 (%2)", "where the popup opens, and on which screen")
                                         .arg(displayName(current), screenLabel(currentScreen))
                                   : displayName(current));
     m_reset->setVisible(current == PopupPosition::lastPosition);

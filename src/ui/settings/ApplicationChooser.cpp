@@ -13,7 +13,6 @@
 namespace pastiva::settings {
 
 namespace {
-constexpr const char *table = "IgnoreSettings";
 constexpr int idRole = Qt::UserRole;
 } // namespace
 
@@ -24,14 +23,14 @@ ApplicationChooser::ApplicationChooser(const InstalledApplications &applications
     , m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("applicationChooser"));
-    setWindowTitle(QCoreApplication::translate(table, "Choose an application"));
+    setWindowTitle(tr("Choose an Application"));
     auto *layout = new QVBoxLayout(this);
-    m_filter->setPlaceholderText(QCoreApplication::translate(table, "Filter"));
-    m_filter->setAccessibleName(QCoreApplication::translate(table, "Filter"));
+    m_filter->setPlaceholderText(tr("Filter"));
+    m_filter->setAccessibleName(tr("Filter"));
     m_filter->setClearButtonEnabled(true);
     layout->addWidget(m_filter);
     m_list->setIconSize(QSize(32, 32));
-    m_list->setAccessibleName(QCoreApplication::translate(table, "Applications"));
+    m_list->setAccessibleName(tr("Applications"));
     layout->addWidget(m_list, 1);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);

@@ -15,7 +15,6 @@ namespace pastiva::settings {
 
 namespace {
 
-constexpr const char *table = "IgnoreSettings";
 constexpr int storedRole = Qt::UserRole;
 
 // Edits a row in a line edit that shows at once whether the text can be
@@ -34,7 +33,7 @@ public:
         editor->setFrame(false);
         // Emptied, the field still shows what stays stored.
         editor->setPlaceholderText(index.data(storedRole).toString());
-        editor->setAccessibleName(QCoreApplication::translate(table, "Edit entry"));
+        editor->setAccessibleName(EditableListTab::tr("Edit entry"));
         QObject::connect(editor, &QLineEdit::textChanged, editor, [this, editor](const QString &text) {
             const auto problem = m_tab->problem(text);
             editor->setToolTip(problem);
@@ -69,8 +68,8 @@ private:
 EditableListTab::EditableListTab(QWidget *parent)
     : QWidget(parent)
     , m_list(new QListWidget(this))
-    , m_add(iconButton("list-add", QStringLiteral("+"), QCoreApplication::translate(table, "Add"), this))
-    , m_remove(iconButton("list-remove", QStringLiteral("−"), QCoreApplication::translate(table, "Remove"), this))
+    , m_add(iconButton("list-add", QStringLiteral("+"), tr("Add"), this))
+    , m_remove(iconButton("list-remove", QStringLiteral("−"), tr("Remove"), this))
     , m_controls(new QHBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);

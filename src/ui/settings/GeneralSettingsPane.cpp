@@ -22,8 +22,6 @@ namespace pastiva::settings {
 
 namespace {
 
-constexpr const char *table = "GeneralSettings";
-
 // "Ctrl", not "Ctrl+": the modifiers text names the keys alone.
 QString modifierNames(EventModifierFlags flags)
 {
@@ -38,7 +36,7 @@ QString modifierNames(EventModifierFlags flags)
 GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidget *parent)
     : SettingsPage(parent)
     , m_services(services)
-    , m_launchAtLogin(new QCheckBox(text(table, "LaunchAtLogin"), this))
+    , m_launchAtLogin(new QCheckBox(tr("Start at &login"), this))
     , m_launchError(noteLabel(QString(), this))
     , m_modifiers(noteLabel(QString(), this))
 {
@@ -50,8 +48,7 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     connect(m_launchAtLogin, &QCheckBox::clicked, this, [this](bool checked) {
         QString error;
         if (!m_services.launchAtLogin.setEnabled(checked, &error)) {
-            m_launchError->setText(
-                QCoreApplication::translate(table, "Cannot change the autostart entry: %1").arg(error));
+            m_launchError->setText(tr("Cannot change the autostart entry: %1").arg(error));
             m_launchError->show();
         } else {
             m_launchError->hide();
@@ -59,9 +56,9 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
         refreshLaunchAtLogin();
     });
     m_launchError->hide();
-    auto *updates = new QCheckBox(text(table, "CheckForUpdates"), this);
+    auto *updates = new QCheckBox(tr("Check for &updates automatically"), this);
     updates->setObjectName(QStringLiteral("checkForUpdates"));
-    auto *checkNow = new QPushButton(text(table, "CheckNow"), this);
+    auto *checkNow = new QPushButton(tr("Check &now"), this);
     checkNow->setObjectName(QStringLiteral("checkNow"));
     const auto &checks = services.updates;
     updates->setEnabled(bool(checks.automaticallyChecks) && bool(checks.setAutomaticallyChecks));
@@ -87,16 +84,23 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     form->addRow(divider(this));
 
     // The shortcuts.
-    const std::pair<const Key<OptionalShortcut> *, std::pair<const char *, const char *>> shortcuts[] = {
-        {&Keys::popupShortcut, {"Open", "OpenTooltip"}},
-        {&Keys::pinShortcut, {"Pin", "PinTooltip"}},
-        {&Keys::deleteShortcut, {"Delete", "DeleteTooltip"}},
+    const struct {
+        const Key<OptionalShortcut> *key;
+        QString label;
+        QString tooltip;
+    } shortcuts[] = {
+        {&Keys::popupShortcut, tr("&Open", "the shortcut that opens the popup"),
+            tr("The global shortcut that opens the popup")},
+        {&Keys::pinShortcut, tr("&Pin", "the shortcut that pins an item"),
+            tr("Pins or unpins the selected item while the popup is open")},
+        {&Keys::deleteShortcut, tr("&Delete", "the shortcut that deletes an item"),
+            tr("Deletes the selected item while the popup is open")},
     };
-    for (const auto &[key, texts] : shortcuts) {
+    for (const auto &[key, labelText, tooltip] : shortcuts) {
         auto *recorder = new ShortcutRecorder(*key, defaults, services.keyCodeMapper, services.hotkeys, this);
-        recorder->setToolTip(text(table, texts.second));
-        recorder->button()->setToolTip(text(table, texts.second));
-        auto *label = new QLabel(text(table, texts.first) + u':', this);
+        recorder->setToolTip(tooltip);
+        recorder->button()->setToolTip(tooltip);
+        auto *label = new QLabel(labelText + u':', this);
         label->setBuddy(recorder->button());
         form->addRow(label, recorder);
         m_recorders.push_back(recorder);
@@ -108,17 +112,17 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     search->setObjectName(QStringLiteral("searchMode"));
     search->setMinimumWidth(180);
     bind(search, defaults, Keys::searchMode);
-    auto *searchLabel = new QLabel(text(table, "Search") + u':', this);
+    auto *searchLabel = new QLabel(tr("&Search") + u':', this);
     searchLabel->setBuddy(search);
-    search->setAccessibleName(accessibleText(table, "Search"));
+    search->setAccessibleName(withoutMnemonic(tr("&Search")));
     form->addRow(searchLabel, search);
     form->addRow(divider(this));
 
     // What choosing an item does.
-    auto *paste = new QCheckBox(text(table, "PasteAutomatically"), this);
+    auto *paste = new QCheckBox(tr("Paste &automatically"), this);
     paste->setObjectName(QStringLiteral("pasteByDefault"));
     bind(paste, defaults, Keys::pasteByDefault);
-    auto *plain = new QCheckBox(text(table, "PasteWithoutFormatting"), this);
+    auto *plain = new QCheckBox(tr("Paste &without formatting"), this);
     plain->setObjectName(QStringLiteral("removeFormattingByDefault"));
     bind(plain, defaults, Keys::removeFormattingByDefault);
     m_modifiers->setObjectName(QStringLiteral("modifiers"));
@@ -126,7 +130,7 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     behavior->addWidget(paste);
     behavior->addWidget(plain);
     behavior->addWidget(m_modifiers);
-    auto *behaviorLabel = new QLabel(text(table, "Behavior") + u':', this);
+    auto *behaviorLabel = new QLabel(tr("Behavior") + u':', this);
     behaviorLabel->setBuddy(paste);
     form->addRow(behaviorLabel, behavior);
     defaults.observe(Keys::pasteByDefault, this, [this](bool) { refreshModifiers(); });
@@ -135,7 +139,7 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     form->addRow(divider(this));
 
     // Our own notification switches.
-    auto *notifications = new QPushButton(text(table, "NotificationsAndSounds"), this);
+    auto *notifications = new QPushButton(tr("Notifica&tions and sounds…"), this);
     notifications->setObjectName(QStringLiteral("notificationsAndSounds"));
     notifications->setFlat(true);
     notifications->setCursor(Qt::PointingHandCursor);
@@ -149,7 +153,7 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
 
 QString GeneralSettingsPane::title() const
 {
-    return text(table, "Title");
+    return tr("General");
 }
 
 QIcon GeneralSettingsPane::icon() const
@@ -186,10 +190,11 @@ void GeneralSettingsPane::refreshLaunchAtLogin()
 void GeneralSettingsPane::refreshModifiers()
 {
     const auto settings = HistoryItemActionSettings::current(m_services.defaults);
-    m_modifiers->setText(QCoreApplication::translate(table, "Modifiers")
-                             .arg(modifierNames(modifierFlags(HistoryItemAction::copy, settings)),
-                                 modifierNames(modifierFlags(HistoryItemAction::paste, settings)),
-                                 modifierNames(modifierFlags(HistoryItemAction::pasteWithoutFormatting, settings))));
+    m_modifiers->setText(
+        tr("Choose an item with %1 held to copy it only, with %2 to paste it, with %3 to paste it without formatting.")
+            .arg(modifierNames(modifierFlags(HistoryItemAction::copy, settings)),
+                modifierNames(modifierFlags(HistoryItemAction::paste, settings)),
+                modifierNames(modifierFlags(HistoryItemAction::pasteWithoutFormatting, settings))));
 }
 
 void GeneralSettingsPane::openNotifications()

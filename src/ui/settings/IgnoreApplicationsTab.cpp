@@ -19,7 +19,6 @@ namespace pastiva::settings {
 
 namespace {
 
-constexpr const char *table = "IgnoreSettings";
 constexpr int idRole = Qt::UserRole;
 
 } // namespace
@@ -30,17 +29,17 @@ IgnoreApplicationsTab::IgnoreApplicationsTab(
     , m_defaults(defaults)
     , m_applications(applications)
     , m_list(new QListWidget(this))
-    , m_add(iconButton("list-add", QStringLiteral("+"), QCoreApplication::translate(table, "Add"), this))
+    , m_add(iconButton("list-add", QStringLiteral("+"), tr("Add"), this))
 {
     setObjectName(QStringLiteral("ignoredApps"));
     auto *layout = new QVBoxLayout(this);
     m_list->setIconSize(QSize(24, 24));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setAccessibleName(accessibleText(table, "ApplicationsTab"));
+    m_list->setAccessibleName(withoutMnemonic(tr("&Applications")));
     layout->addWidget(m_list, 1);
 
-    auto *remove = iconButton("list-remove", QStringLiteral("−"), QCoreApplication::translate(table, "Remove"), this);
-    auto *inverted = new QCheckBox(text(table, "IgnoredAllAppsExceptListed"), this);
+    auto *remove = iconButton("list-remove", QStringLiteral("−"), tr("Remove"), this);
+    auto *inverted = new QCheckBox(tr("I&gnore all applications except those listed"), this);
     inverted->setObjectName(QStringLiteral("ignoreAllAppsExceptListed"));
     bind(inverted, defaults, Keys::ignoreAllAppsExceptListed);
     auto *controls = new QHBoxLayout;
@@ -51,7 +50,9 @@ IgnoreApplicationsTab::IgnoreApplicationsTab(
     controls->addWidget(inverted);
     controls->addStretch();
     layout->addLayout(controls);
-    layout->addWidget(noteLabel(text(table, "IgnoredAppsDescription"), this));
+    layout->addWidget(noteLabel(tr("Copies made in these applications are not recorded. Password managers usually mark "
+                                   "their copies, which are never recorded either way."),
+        this));
 
     auto *removeKey = new QAction(m_list);
     removeKey->setShortcuts({QKeySequence::Delete, QKeySequence(Qt::Key_Backspace)});

@@ -10,22 +10,18 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *table = "IgnoreSettings";
-}
-
 IgnorePasteboardTypesTab::IgnorePasteboardTypesTab(Defaults &defaults, QWidget *parent)
     : EditableListTab(parent)
     , m_defaults(defaults)
 {
     setObjectName(QStringLiteral("ignoredPasteboardTypes"));
-    list()->setAccessibleName(accessibleText(table, "PasteboardTypesTab"));
-    auto *reset = new QPushButton(text(table, "IgnoredPasteboardTypesReset"), this);
+    list()->setAccessibleName(withoutMnemonic(tr("Clipboard t&ypes")));
+    auto *reset = new QPushButton(tr("&Reset"), this);
     reset->setObjectName(QStringLiteral("resetPasteboardTypes"));
     connect(reset, &QPushButton::clicked, this, [this] { m_defaults.reset(Keys::ignoredPasteboardTypes); });
     controls()->addStretch();
     controls()->addWidget(reset);
-    addDescription(text(table, "IgnoredPasteboardTypesDescription"));
+    addDescription(tr("Copies that carry any of these types are not recorded. Double-click a row to edit it."));
     m_defaults.observe(
         Keys::ignoredPasteboardTypes, this, [this](const StringSet &) { showValues(); },
         Defaults::Observe::initialAndChanges);

@@ -8,18 +8,15 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *table = "IgnoreSettings";
-}
-
 IgnoreRegexpsTab::IgnoreRegexpsTab(Defaults &defaults, QWidget *parent)
     : EditableListTab(parent)
     , m_defaults(defaults)
 {
     setObjectName(QStringLiteral("ignoreRegexp"));
-    list()->setAccessibleName(accessibleText(table, "RegexpTab"));
+    list()->setAccessibleName(withoutMnemonic(tr("Regular e&xpressions")));
     controls()->addStretch();
-    addDescription(text(table, "IgnoredRegexpsDescription"));
+    addDescription(tr("Texts matching any of these regular expressions (ICU syntax) are not recorded. An invalid "
+                      "expression is refused and shown in red."));
     m_defaults.observe(
         Keys::ignoreRegexp, this, [this](const QStringList &) { showValues(); }, Defaults::Observe::initialAndChanges);
 }

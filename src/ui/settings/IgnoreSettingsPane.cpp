@@ -12,10 +12,6 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *table = "IgnoreSettings";
-}
-
 IgnoreSettingsPane::IgnoreSettingsPane(const SettingsServices &services, QWidget *parent)
     : SettingsPage(parent)
     , m_tabs(new QTabWidget(this))
@@ -25,18 +21,18 @@ IgnoreSettingsPane::IgnoreSettingsPane(const SettingsServices &services, QWidget
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    m_tabs->addTab(m_applications, text(table, "ApplicationsTab"));
-    m_tabs->addTab(m_types, text(table, "PasteboardTypesTab"));
-    m_tabs->addTab(m_regexps, text(table, "RegexpTab"));
-    m_tabs->setAccessibleName(accessibleText(table, "Title"));
-    m_tabs->tabBar()->setAccessibleName(accessibleText(table, "Title"));
+    m_tabs->addTab(m_applications, tr("&Applications"));
+    m_tabs->addTab(m_types, tr("Clipboard t&ypes"));
+    m_tabs->addTab(m_regexps, tr("Regular e&xpressions"));
+    m_tabs->setAccessibleName(tr("Ignore"));
+    m_tabs->tabBar()->setAccessibleName(tr("Ignore"));
     m_tabs->setMinimumHeight(400);
     m_tabs->setMaximumWidth(650);
 }
 
 QString IgnoreSettingsPane::title() const
 {
-    return text(table, "Title");
+    return tr("Ignore");
 }
 
 QIcon IgnoreSettingsPane::icon() const

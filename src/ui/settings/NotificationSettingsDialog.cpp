@@ -11,26 +11,24 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *table = "GeneralSettings";
-}
-
 NotificationSettingsDialog::NotificationSettingsDialog(Defaults &defaults, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("notificationSettings"));
-    setWindowTitle(text(table, "NotificationsAndSoundsTitle"));
+    setWindowTitle(tr("Notifications and Sounds"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *alerts = new QCheckBox(text(table, "NotificationAlerts"), this);
+    auto *alerts = new QCheckBox(tr("Show a &notification for each new copy"), this);
     alerts->setObjectName(QStringLiteral("notificationAlerts"));
     bind(alerts, defaults, Keys::notificationAlerts);
     layout->addWidget(alerts);
-    auto *sounds = new QCheckBox(text(table, "NotificationSounds"), this);
+    auto *sounds = new QCheckBox(tr("Play a &sound for each new copy"), this);
     sounds->setObjectName(QStringLiteral("notificationSounds"));
     bind(sounds, defaults, Keys::notificationSounds);
     layout->addWidget(sounds);
-    layout->addWidget(noteLabel(text(table, "NotificationsDescription"), this));
+    layout->addWidget(noteLabel(
+        tr("The notifications go to your desktop's notification server; its own settings may silence them too."),
+        this));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -1,7 +1,6 @@
 #include "ui/settings/PaneWidgets.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -84,16 +83,10 @@ void keepNaturalWidths(QWidget *pane)
     }
 }
 
-QString text(const char *table, const char *key)
+QString withoutMnemonic(QString text)
 {
-    return QCoreApplication::translate(table, key);
-}
-
-QString accessibleText(const char *table, const char *key)
-{
-    auto plain = text(table, key);
     static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
-    return plain.replace(mnemonic, QStringLiteral("\\1"));
+    return text.replace(mnemonic, QStringLiteral("\\1"));
 }
 
 } // namespace pastiva::settings

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -24,9 +23,7 @@ QFormLayout *paneForm(QWidget *pane);
 // Number fields, pickers and buttons of `pane` keep their natural width
 // instead of stretching across the form.
 void keepNaturalWidths(QWidget *pane);
-// The translated text of `key` in a pane's table.
-QString text(const char *table, const char *key);
-// The same without its mnemonic marker, for accessible names and messages.
-QString accessibleText(const char *table, const char *key);
+// A label's text without its mnemonic marker, for accessible names and messages.
+QString withoutMnemonic(QString text);
 
 } // namespace pastiva::settings

@@ -11,10 +11,6 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *table = "PinsSettings";
-}
-
 PinsDelegate::PinsDelegate(PinsTableModel &model, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
@@ -23,10 +19,12 @@ PinsDelegate::PinsDelegate(PinsTableModel &model, QObject *parent)
 
 QWidget *PinsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // Each editor is named after its column.
+    const auto columnName = m_model.headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
     if (index.column() == PinsTableModel::key) {
         auto *box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("pinPicker"));
-        box->setAccessibleName(accessibleText(table, "Key"));
+        box->setAccessibleName(columnName);
         box->addItems(m_model.pinChoices(index.row()));
         // A choice is stored at once, not when the editor closes.
         connect(
@@ -38,21 +36,22 @@ QWidget *PinsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         return nullptr;
     if (index.column() == PinsTableModel::content) {
         editor->setObjectName(QStringLiteral("contentEditor"));
-        editor->setAccessibleName(accessibleText(table, "Content"));
+        editor->setAccessibleName(columnName);
         if (m_model.isRichText(index.row())) {
             auto *warning = editor->addAction(QIcon::fromTheme(QStringLiteral("dialog-warning"),
                                                   QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning)),
                 QLineEdit::TrailingPosition);
             warning->setObjectName(QStringLiteral("richTextWarning"));
-            warning->setToolTip(text(table, "RichTextEditWarning"));
-            editor->setToolTip(text(table, "RichTextEditWarning"));
+            const auto lost = index.data(Qt::ToolTipRole).toString();
+            warning->setToolTip(lost);
+            editor->setToolTip(lost);
         }
         // Every keystroke is stored, as the alias's are.
         connect(editor, &QLineEdit::textEdited, this,
             [this, editor] { emit const_cast<PinsDelegate *>(this)->commitData(editor); });
     } else {
         editor->setObjectName(QStringLiteral("aliasEditor"));
-        editor->setAccessibleName(accessibleText(table, "Alias"));
+        editor->setAccessibleName(columnName);
         connect(editor, &QLineEdit::textEdited, this,
             [this, editor] { emit const_cast<PinsDelegate *>(this)->commitData(editor); });
     }

@@ -13,10 +13,6 @@
 
 namespace pastiva::settings {
 
-namespace {
-constexpr const char *pinsTable = "PinsSettings";
-}
-
 PinsSettingsPane::PinsSettingsPane(const SettingsServices &services, QWidget *parent)
     : SettingsPage(parent)
     , m_model(new PinsTableModel(
@@ -25,7 +21,7 @@ PinsSettingsPane::PinsSettingsPane(const SettingsServices &services, QWidget *pa
 {
     auto *layout = new QVBoxLayout(this);
     m_table->setObjectName(QStringLiteral("pins"));
-    m_table->setAccessibleName(accessibleText(pinsTable, "Title"));
+    m_table->setAccessibleName(tr("Pins"));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new PinsDelegate(*m_model, m_table));
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,7 +35,9 @@ PinsSettingsPane::PinsSettingsPane(const SettingsServices &services, QWidget *pa
     m_table->horizontalHeader()->setSectionResizeMode(PinsTableModel::content, QHeaderView::Stretch);
     m_table->setMinimumSize(500, 360);
     layout->addWidget(m_table, 1);
-    layout->addWidget(noteLabel(text(pinsTable, "PinCustomizationDescription"), this));
+    layout->addWidget(noteLabel(tr("Double-click a cell to change a pin's key, give it an alias or edit its text. "
+                                   "Delete removes the selected item."),
+        this));
 
     auto *remove = new QAction(m_table);
     remove->setShortcuts({QKeySequence::Delete, QKeySequence(Qt::Key_Backspace)});
@@ -50,7 +48,7 @@ PinsSettingsPane::PinsSettingsPane(const SettingsServices &services, QWidget *pa
 
 QString PinsSettingsPane::title() const
 {
-    return text(pinsTable, "Title");
+    return tr("Pins");
 }
 
 QIcon PinsSettingsPane::icon() const

@@ -1,16 +1,11 @@
 #include "ui/settings/PinsTableModel.h"
 
 #include "core/history/History.h"
-#include "ui/settings/PaneWidgets.h"
 
 #include <QFont>
 #include <QPalette>
 
 namespace pastiva::settings {
-
-namespace {
-constexpr const char *table = "PinsSettings";
-}
 
 PinsTableModel::PinsTableModel(History *history, const Defaults &defaults, const KeyCodeMapper &mapper, QObject *parent)
     : QAbstractTableModel(parent)
@@ -108,7 +103,7 @@ QVariant PinsTableModel::data(const QModelIndex &index, int role) const
     case Column::content:
         if (!row.content.isEditable()) {
             if (role == Qt::DisplayRole)
-                return text(table, "ContentIsNotText");
+                return tr("Not text");
             if (role == Qt::FontRole) {
                 QFont font;
                 font.setItalic(true);
@@ -121,7 +116,7 @@ QVariant PinsTableModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return row.item->previewableText();
         if (role == Qt::ToolTipRole && row.content.isRichText())
-            return text(table, "RichTextEditWarning");
+            return tr("Editing keeps the text only: the formatting of this item is lost.");
         break;
     default:
         break;
@@ -135,11 +130,11 @@ QVariant PinsTableModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case Column::key:
-        return text(table, "Key");
+        return tr("Key", "the key that chooses a pinned item in the popup");
     case Column::alias:
-        return text(table, "Alias");
+        return tr("Alias");
     case Column::content:
-        return text(table, "Content");
+        return tr("Content");
     default:
         return {};
     }

@@ -24,14 +24,14 @@ SettingsWindow::SettingsWindow(const SettingsServices &services, QWidget *parent
     , m_stack(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("settingsWindow"));
-    setWindowTitle(QCoreApplication::translate("SettingsWindow", "Title"));
+    setWindowTitle(tr("Pastiva Settings"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("com.norvell.Pastiva")));
     setAccessibleName(windowTitle());
 
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(24, 24));
-    m_toolBar->setAccessibleName(QCoreApplication::translate("SettingsWindow", "Panes"));
+    m_toolBar->setAccessibleName(tr("Panes"));
     m_actions->setExclusive(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -61,8 +61,8 @@ void SettingsWindow::addPage(SettingsPage *page)
     // Ctrl+1 to Ctrl+6, the convention of tabbed settings dialogs; the
     // buttons themselves take no focus, so Tab goes straight to the controls.
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + int(m_pages.size()))));
-    action->setToolTip(
-        QStringLiteral("%1 (%2)").arg(page->title(), action->shortcut().toString(QKeySequence::NativeText)));
+    action->setToolTip(tr("%1 (%2)", "a pane's name and its shortcut")
+                           .arg(page->title(), action->shortcut().toString(QKeySequence::NativeText)));
     m_toolBar->widgetForAction(action)->setFocusPolicy(Qt::NoFocus);
     m_actions->addAction(action);
     connect(action, &QAction::triggered, this, [this, page] { showPage(page->identifier()); });
@@ -92,7 +92,7 @@ void SettingsWindow::showPage(const QString &identifier)
         if (action->objectName() == identifier)
             action->setChecked(true);
     }
-    setWindowTitle(QCoreApplication::translate("SettingsWindow", "%1 — Pastiva Settings").arg(shown->title()));
+    setWindowTitle(tr("%1 — Pastiva Settings", "%1 is the shown pane").arg(shown->title()));
 }
 
 void SettingsWindow::open()

@@ -21,8 +21,6 @@ namespace pastiva::settings {
 
 namespace {
 
-constexpr const char *table = "GeneralSettings";
-
 bool isModifierKey(int key)
 {
     switch (key) {
@@ -41,15 +39,6 @@ bool isModifierKey(int key)
     default:
         return false;
     }
-}
-
-QString shortcutName(const Key<OptionalShortcut> &key)
-{
-    if (&key == &Keys::popupShortcut)
-        return accessibleText(table, "Open");
-    if (&key == &Keys::pinShortcut)
-        return accessibleText(table, "Pin");
-    return accessibleText(table, "Delete");
 }
 
 } // namespace
@@ -78,12 +67,12 @@ ShortcutRecorder::ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &d
     m_message->setForegroundRole(QPalette::WindowText);
 
     m_button->setMinimumWidth(180);
-    m_button->setAccessibleName(QCoreApplication::translate(table, "%1 shortcut").arg(shortcutName(key)));
+    m_button->setAccessibleName(tr("%1 shortcut").arg(shortcutName(key)));
     m_button->installEventFilter(this);
     m_clear->setIcon(
         QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)));
-    m_clear->setToolTip(QCoreApplication::translate(table, "Remove the shortcut"));
-    m_clear->setAccessibleName(QCoreApplication::translate(table, "Remove the %1 shortcut").arg(shortcutName(key)));
+    m_clear->setToolTip(tr("Remove the shortcut"));
+    m_clear->setAccessibleName(tr("Remove the %1 shortcut").arg(shortcutName(key)));
     setFocusProxy(m_button);
 
     connect(m_button, &QPushButton::clicked, this, &ShortcutRecorder::startRecording);
@@ -95,13 +84,23 @@ ShortcutRecorder::ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &d
 QString ShortcutRecorder::describe(const OptionalShortcut &shortcut, const KeyCodeMapper &mapper)
 {
     if (!shortcut)
-        return QCoreApplication::translate(table, "None");
+        return tr("None", "no shortcut");
     QString key;
     if (const auto qtKey = mapper.key(shortcut->keyCode))
         key = QKeySequence(*qtKey).toString(QKeySequence::PortableText);
     if (key.isEmpty())
-        key = QCoreApplication::translate(table, "Key %1").arg(shortcut->keyCode);
+        key = tr("Key %1", "a key without a name, by its code").arg(shortcut->keyCode);
     return modifierDescription(shortcut->modifiers) + key;
+}
+
+QString ShortcutRecorder::shortcutName(const Key<OptionalShortcut> &key)
+{
+    // As the settings pane labels it.
+    if (&key == &Keys::popupShortcut)
+        return withoutMnemonic(tr("&Open", "the shortcut that opens the popup"));
+    if (&key == &Keys::pinShortcut)
+        return withoutMnemonic(tr("&Pin", "the shortcut that pins an item"));
+    return withoutMnemonic(tr("&Delete", "the shortcut that deletes an item"));
 }
 
 QString ShortcutRecorder::refusal() const
@@ -125,7 +124,7 @@ void ShortcutRecorder::startRecording()
 {
     m_recording = true;
     m_message->hide();
-    m_button->setText(QCoreApplication::translate(table, "Type a shortcut…"));
+    m_button->setText(tr("Type a shortcut…"));
     m_button->setFocus(Qt::OtherFocusReason);
 }
 
@@ -158,8 +157,7 @@ void ShortcutRecorder::record(const HotkeyShortcut &shortcut)
 {
     stopRecording();
     if (const auto *other = holder(shortcut)) {
-        refuse(QCoreApplication::translate(table, "%1 is already the %2 shortcut.")
-                   .arg(describe(shortcut, m_mapper), shortcutName(*other)));
+        refuse(tr("%1 is already the %2 shortcut.").arg(describe(shortcut, m_mapper), shortcutName(*other)));
         return;
     }
     if (isGlobal() && m_hotkeys) {
@@ -168,8 +166,7 @@ void ShortcutRecorder::record(const HotkeyShortcut &shortcut)
         m_hotkeys->setShortcut(m_key.storedName(), shortcut);
         if (m_hotkeys->isRefused(m_key.storedName())) {
             m_hotkeys->setShortcut(m_key.storedName(), m_defaults.value(m_key));
-            refuse(QCoreApplication::translate(table, "%1 is taken by another program on this desktop.")
-                       .arg(describe(shortcut, m_mapper)));
+            refuse(tr("%1 is taken by another program on this desktop.").arg(describe(shortcut, m_mapper)));
             return;
         }
     }
@@ -207,7 +204,7 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
         const bool functionKey = press->key() >= Qt::Key_F1 && press->key() <= Qt::Key_F35;
         if (comparableModifiers(modifiers) == EventModifierFlags() && !functionKey) {
             // A plain key would be taken from every application.
-            refuse(QCoreApplication::translate(table, "Hold Ctrl, Alt, Shift or Super with the key."));
+            refuse(tr("Hold Ctrl, Alt, Shift or Super with the key."));
             return true;
         }
         record(HotkeyShortcut{press->nativeScanCode(), comparableModifiers(modifiers)});

@@ -43,6 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QString shortcutName(const Key<OptionalShortcut> &key);
     void startRecording();
     void stopRecording();
     void showStored();

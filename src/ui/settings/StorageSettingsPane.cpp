@@ -20,8 +20,6 @@ namespace pastiva::settings {
 
 namespace {
 
-constexpr const char *table = "StorageSettings";
-
 Qt::CheckState checkState(StorageKind::Kept kept)
 {
     switch (kept) {
@@ -46,13 +44,13 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
     auto *form = paneForm(this);
 
     auto *kinds = new QVBoxLayout;
-    const std::tuple<const char *, const char *, const QStringList *> kindTexts[] = {
-        {"files", "Files", &StorageType::files()},
-        {"images", "Images", &StorageType::images()},
-        {"text", "Text", &StorageType::text()},
+    const std::tuple<const char *, QString, const QStringList *> kindTexts[] = {
+        {"files", tr("&Files"), &StorageType::files()},
+        {"images", tr("&Images"), &StorageType::images()},
+        {"text", tr("&Text"), &StorageType::text()},
     };
-    for (const auto &[name, key, types] : kindTexts) {
-        auto *box = new QCheckBox(text(table, key), this);
+    for (const auto &[name, label, types] : kindTexts) {
+        auto *box = new QCheckBox(label, this);
         box->setObjectName(QString::fromLatin1(name));
         // Partly checked shows a kind kept only in part; only clicks change it.
         box->setTristate(true);
@@ -60,8 +58,10 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
         connect(box, &QCheckBox::clicked, this, [this, index = m_kinds.size() - 1] { toggleKind(m_kinds[index]); });
         kinds->addWidget(box);
     }
-    kinds->addWidget(noteLabel(text(table, "SaveDescription"), this));
-    auto *saveLabel = new QLabel(text(table, "Save") + u':', this);
+    kinds->addWidget(noteLabel(tr("Only copies of the kinds switched on are recorded. A kind shown partly on keeps "
+                                  "some of its types: click it to keep them all."),
+        this));
+    auto *saveLabel = new QLabel(tr("Save", "the kinds of copies recorded") + u':', this);
     saveLabel->setBuddy(m_kinds.front().box);
     form->addRow(saveLabel, kinds);
     defaults.observe(
@@ -72,26 +72,26 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
     auto *size = new QSpinBox(this);
     size->setObjectName(QStringLiteral("size"));
     size->setRange(minimumSize, maximumSize);
-    size->setToolTip(text(table, "SizeTooltip"));
-    size->setAccessibleName(accessibleText(table, "Size"));
+    size->setToolTip(tr("How many unpinned items the history keeps (1 to 999)"));
+    size->setAccessibleName(withoutMnemonic(tr("Si&ze")));
     size->setMinimumWidth(80);
     bind(size, defaults, Keys::size);
     m_databaseSize->setObjectName(QStringLiteral("databaseSize"));
-    m_databaseSize->setToolTip(text(table, "CurrentSizeTooltip"));
+    m_databaseSize->setToolTip(tr("The size of the history database on disk"));
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(size);
     sizeRow->addWidget(m_databaseSize, 1);
-    auto *sizeLabel = new QLabel(text(table, "Size") + u':', this);
+    auto *sizeLabel = new QLabel(tr("Si&ze") + u':', this);
     sizeLabel->setBuddy(size);
     form->addRow(sizeLabel, sizeRow);
 
     auto *sortBy = new QComboBox(this);
     sortBy->setObjectName(QStringLiteral("sortBy"));
     sortBy->setMinimumWidth(160);
-    sortBy->setToolTip(text(table, "SortByTooltip"));
-    sortBy->setAccessibleName(accessibleText(table, "SortBy"));
+    sortBy->setToolTip(tr("The order of the items in the popup"));
+    sortBy->setAccessibleName(withoutMnemonic(tr("S&ort by")));
     bind(sortBy, defaults, Keys::sortBy);
-    auto *sortLabel = new QLabel(text(table, "SortBy") + u':', this);
+    auto *sortLabel = new QLabel(tr("S&ort by") + u':', this);
     sortLabel->setBuddy(sortBy);
     form->addRow(sortLabel, sortBy);
 
@@ -102,7 +102,7 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
 
 QString StorageSettingsPane::title() const
 {
-    return text(table, "Title");
+    return tr("Storage");
 }
 
 QIcon StorageSettingsPane::icon() const

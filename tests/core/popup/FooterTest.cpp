@@ -48,19 +48,22 @@ protected:
 
 TEST_F(FooterTest, HoldsTheFiveItemsInOrder)
 {
-    const FooterItem::Confirmation clearQuestion{
-        u"clear_alert_message"_s, u"clear_alert_comment"_s, u"clear_alert_confirm"_s, u"clear_alert_cancel"_s};
+    const FooterItem::Confirmation clearQuestion{u"Clear the clipboard history?"_s,
+        u"Every item that is not pinned is removed. This cannot be undone."_s, u"&Clear"_s, u"Cancel"_s};
     const struct {
         QString title;
+        QString label;
         std::optional<std::pair<Qt::Key, EventModifierFlags>> shortcut;
         std::optional<QString> help;
         bool asks;
     } expected[] = {
-        {u"clear"_s, std::pair{Qt::Key_Backspace, ctrl | alt}, u"clear_tooltip"_s, true},
-        {u"clear_all"_s, std::pair{Qt::Key_Backspace, ctrl | alt | shift}, u"clear_all_tooltip"_s, true},
-        {u"preferences"_s, std::pair{Qt::Key_Comma, ctrl}, std::nullopt, false},
-        {u"about"_s, std::nullopt, u"about_tooltip"_s, false},
-        {u"quit"_s, std::pair{Qt::Key_Q, ctrl}, u"quit_tooltip"_s, false},
+        {u"clear"_s, u"Clear"_s, std::pair{Qt::Key_Backspace, ctrl | alt}, u"Clear the history, keeping pinned items"_s,
+            true},
+        {u"clear_all"_s, u"Clear all"_s, std::pair{Qt::Key_Backspace, ctrl | alt | shift},
+            u"Clear the history, pinned items too"_s, true},
+        {u"preferences"_s, u"Preferences…"_s, std::pair{Qt::Key_Comma, ctrl}, std::nullopt, false},
+        {u"about"_s, u"About Pastiva"_s, std::nullopt, u"Show the version and the authors"_s, false},
+        {u"quit"_s, u"Quit"_s, std::pair{Qt::Key_Q, ctrl}, u"Quit Pastiva"_s, false},
     };
     const auto &items = m_footer.items();
     ASSERT_EQ(items.size(), 5);
@@ -70,6 +73,7 @@ TEST_F(FooterTest, HoldsTheFiveItemsInOrder)
         const auto &e = expected[i];
         SCOPED_TRACE(e.title.toStdString());
         EXPECT_EQ(item.title(), e.title);
+        EXPECT_EQ(item.label(), e.label);
         EXPECT_TRUE(item.isVisible());
         EXPECT_FALSE(item.isSelected());
         EXPECT_EQ(item.help(), e.help);
@@ -79,6 +83,7 @@ TEST_F(FooterTest, HoldsTheFiveItemsInOrder)
             EXPECT_EQ(item.shortcuts()[0].modifierFlags, e.shortcut->second);
         }
         EXPECT_EQ(item.confirmation(), e.asks ? std::optional(clearQuestion) : std::nullopt);
+        EXPECT_EQ(item.confirmation(), e.asks ? std::optional(Footer::clearQuestion()) : std::nullopt);
         EXPECT_EQ(item.suppressConfirmation().has_value(), e.asks);
         ids << item.id();
     }

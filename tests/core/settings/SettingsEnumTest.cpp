@@ -1,9 +1,6 @@
 #include "core/settings/SettingsEnum.h"
 
-#include "core/i18n/Translations.h"
 #include "core/settings/Keys.h"
-
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -36,30 +33,12 @@ TEST(SettingsEnumTest, ListCasesInOrderWithRawValues)
     EXPECT_EQ(imageName(MenuIcon::pastiva), u"StatusBarMenuImage");
 }
 
-template <typename E> void expectShippedTexts(const QTranslator &translator)
+TEST(SettingsEnumTest, DisplayNamesAreTheirEnglishSourceTexts)
 {
-    for (auto value : allCases<E>()) {
-        EXPECT_FALSE(translator.translate(EnumTraits<E>::table, enumCase(value).displayKey).isEmpty())
-            << EnumTraits<E>::table << " " << enumCase(value).displayKey;
-    }
-}
-
-TEST(SettingsEnumTest, DisplayNamesComeFromTheirTable)
-{
-    QTranslator english;
-    ASSERT_TRUE(english.load(u":/i18n/pastiva_en.qm"_s));
-    expectShippedTexts<PopupPosition>(english);
-    expectShippedTexts<PinsPosition>(english);
-    expectShippedTexts<SearchVisibility>(english);
-    expectShippedTexts<SorterBy>(english);
-    expectShippedTexts<SearchMode>(english);
-    expectShippedTexts<HighlightMatch>(english);
-
-    EXPECT_EQ(QString::fromLatin1(EnumTraits<SorterBy>::table), u"StorageSettings");
-    EXPECT_EQ(QString::fromLatin1(enumCase(SearchMode::regexp).displayKey), u"Regex");
-    installTranslations();
     EXPECT_EQ(displayName(SorterBy::numberOfCopies), u"Number of copies");
     EXPECT_EQ(displayName(PopupPosition::statusItem), u"Tray icon");
+    EXPECT_EQ(displayName(SearchMode::regexp), u"Regex");
+    EXPECT_EQ(displayName(MenuIcon::paperclip), u"Paperclip");
 }
 
 } // namespace

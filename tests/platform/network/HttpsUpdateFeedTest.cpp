@@ -104,7 +104,7 @@ TEST(HttpsUpdateFeedTest, GivesUpOnABodyTooLargeForAFeed)
     FeedServer server(home.path(), QByteArray(network::HttpsUpdateFeed::maximumSize + 4096, 'x'));
     network::HttpsUpdateFeed feed({server.certificate()});
     const auto fetched = fetch(feed, server.address());
-    EXPECT_EQ(fetched.error, QCoreApplication::translate("SoftwareUpdater", "FeedTooLarge"));
+    EXPECT_EQ(fetched.error, u"the update feed is too large."_s);
     EXPECT_TRUE(fetched.body.isEmpty());
 }
 

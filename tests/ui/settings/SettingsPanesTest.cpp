@@ -134,9 +134,9 @@ TEST_F(SettingsPanesTest, TheModifiersTextFollowsBothPasteSwitches)
         m_defaults.setValue(Keys::removeFormattingByDefault, c.plain); // from elsewhere
         const auto text = pane.modifiersText();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.copy))) << text.toStdString();
-        const auto expected = QCoreApplication::translate("GeneralSettings", "Modifiers")
-                                  .arg(QString::fromLatin1(c.copy), QString::fromLatin1(c.pasted),
-                                      QString::fromLatin1(c.withoutFormatting));
+        const auto expected = u"Choose an item with %1 held to copy it only, with %2 to paste it, with %3 to paste "
+                              "it without formatting."_s.arg(QString::fromLatin1(c.copy), QString::fromLatin1(c.pasted),
+                                  QString::fromLatin1(c.withoutFormatting));
         EXPECT_EQ(text, expected);
     }
 }

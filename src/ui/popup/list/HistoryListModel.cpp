@@ -2,8 +2,7 @@
 
 #include "core/popup/AppState.h"
 #include "core/presentation/ColorImage.h"
-
-#include <QCoreApplication>
+#include "ui/popup/FooterText.h"
 
 namespace pastiva {
 
@@ -44,11 +43,9 @@ ListRow HistoryListModel::row(int row) const
         const auto *item = m_footer.value(row);
         if (!item)
             return {};
-        const auto title = item->title().toUtf8();
-        const auto help
-            = item->help() ? QCoreApplication::translate("Footer", item->help()->toUtf8().constData()) : QString();
-        return {item->id(), nullptr, {}, {}, {}, std::nullopt, QCoreApplication::translate("Footer", title.constData()),
-            item->shortcuts(), item->isSelected(), help};
+        const auto help = item->help() ? footerText(*item->help()) : QString();
+        return {item->id(), nullptr, {}, {}, {}, std::nullopt, footerText(item->label()), item->shortcuts(),
+            item->isSelected(), help};
     }
     const auto decorator = m_decorators.value(row);
     if (!decorator)

@@ -8,7 +8,6 @@
 #include "platform/KeyCodeMapper.h"
 #include "ui/popup/preview/WrappingTextView.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -21,11 +20,6 @@
 namespace pastiva {
 
 namespace {
-
-QString text(const char *key)
-{
-    return QCoreApplication::translate("PreviewItemView", key);
-}
 
 // The image fitted into its size, with rounded corners.
 class RoundedImage final : public QWidget {
@@ -82,12 +76,12 @@ QLabel *label(const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *timeRow(const char *key, const QDateTime &time, QWidget *parent)
+QWidget *timeRow(const QString &caption, const QDateTime &time, QWidget *parent)
 {
     const QLocale locale;
     const auto local = time.toLocalTime();
     return factRow(parent,
-        {label(text(key), parent), label(locale.toString(local.date(), QLocale::ShortFormat), parent),
+        {label(caption, parent), label(locale.toString(local.date(), QLocale::ShortFormat), parent),
             label(locale.toString(local.time(), QLocale::ShortFormat), parent)});
 }
 
@@ -129,20 +123,18 @@ PreviewItemView::PreviewItemView(const DecoratorPtr &decorator, const Defaults &
     if (const auto application = decorator->application()) {
         auto *icon = new QLabel(this);
         icon->setPixmap(QPixmap::fromImage(decorator->applicationImage().image(QSize(11, 11), devicePixelRatioF())));
-        layout->addWidget(factRow(this, {label(text("Application"), this), icon, label(*application, this)}));
+        layout->addWidget(factRow(this, {label(tr("Application:"), this), icon, label(*application, this)}));
     }
-    layout->addWidget(timeRow("FirstCopyTime", item.firstCopiedAt(), this));
-    layout->addWidget(timeRow("LastCopyTime", item.lastCopiedAt(), this));
-    layout->addWidget(
-        factRow(this, {label(text("NumberOfCopies"), this), label(QString::number(item.numberOfCopies()), this)}));
+    layout->addWidget(timeRow(tr("First copy:"), item.firstCopiedAt(), this));
+    layout->addWidget(timeRow(tr("Last copy:"), item.lastCopiedAt(), this));
+    layout->addWidget(factRow(this, {label(tr("Copies:"), this), label(QString::number(item.numberOfCopies()), this)}));
     layout->addSpacing(6);
 
     // Read at each opening, so a new assignment shows at once.
     if (const auto pin = defaults.value(Keys::pinShortcut))
-        layout->addWidget(label(text("PinKey").replace(QStringLiteral("{pinKey}"), shortcutText(*pin, mapper)), this));
+        layout->addWidget(label(tr("Press %1 to pin or unpin").arg(shortcutText(*pin, mapper)), this));
     if (const auto del = defaults.value(Keys::deleteShortcut))
-        layout->addWidget(
-            label(text("DeleteKey").replace(QStringLiteral("{deleteKey}"), shortcutText(*del, mapper)), this));
+        layout->addWidget(label(tr("Press %1 to delete").arg(shortcutText(*del, mapper)), this));
 }
 
 } // namespace pastiva

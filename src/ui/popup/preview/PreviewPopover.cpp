@@ -18,7 +18,7 @@ PreviewPopover::PreviewPopover(const Defaults &defaults, const KeyCodeMapper &ma
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     // What scripts and accessibility tools find it by.
-    setWindowTitle(QStringLiteral("Pastiva preview"));
+    setWindowTitle(tr("Pastiva preview"));
     setFocusPolicy(Qt::NoFocus);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);

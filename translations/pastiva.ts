@@ -1,0 +1,842 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name>About</name>
+    <message>
+        <source>Website</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GitHub</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thanks to everyone who reported a bug, suggested a change or sent a patch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>And to our families, for their patience while it was built.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No licence to copy, change or distribute Pastiva has been granted yet: all rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Footer</name>
+    <message>
+        <source>Clear the clipboard history?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every item that is not pinned is removed. This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear the history, keeping pinned items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear the history, pinned items too</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the version and the authors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GlobalShortcuts</name>
+    <message>
+        <source>Open the Pastiva popup</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HighlightMatch</name>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MenuIcon</name>
+    <message>
+        <source>Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scissors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paperclip</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PinsPosition</name>
+    <message>
+        <source>Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PopupPosition</name>
+    <message>
+        <source>Cursor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tray icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last position</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchMode</name>
+    <message>
+        <source>Exact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fuzzy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mixed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SearchVisibility</name>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>During search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SorterBy</name>
+    <message>
+        <source>Last copy time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First copy time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number of copies</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFeed</name>
+    <message>
+        <source>the update feed&apos;s address is not an HTTPS address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the update feed is too large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::AboutDialog</name>
+    <message>
+        <source>About Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::Confirmations</name>
+    <message>
+        <source>Do not ask again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::FloatingPanel</name>
+    <message>
+        <source>Pastiva</source>
+        <comment>the popup window&apos;s title</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::FooterView</name>
+    <message>
+        <source>Tip</source>
+        <comment>the mark before the hint</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Ctrl+K to search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::HeaderView</name>
+    <message>
+        <source>Type to search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pastiva</source>
+        <comment>the popup&apos;s title</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::PreviewItemView</name>
+    <message>
+        <source>Application:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First copy:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last copy:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press %1 to pin or unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press %1 to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::PreviewPopover</name>
+    <message>
+        <source>Pastiva preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::SoftwareUpdater</name>
+    <message>
+        <source>Cannot check for updates: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the update feed is not understood.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pastiva %1 is available (you have %2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pastiva %1 is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::AdvancedSettingsPane</name>
+    <message>
+        <source>&amp;Turn off recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>While recording is off, nothing you copy is added to the history. Scripts can switch it too:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+click the tray icon to switch recording off or on; Alt+Shift+click to skip only the next copy. From a script:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear history on &amp;quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removes every unpinned item when Pastiva quits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear the system &amp;clipboard too</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clearing the history also empties the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::AppearanceSettingsPane</name>
+    <message>
+        <source>Where the popup opens when you press the shortcut or click the tray icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forget the remembered position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Popup at</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whether pinned items are listed above or below the others</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin t&amp;o</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The largest height of an image in the list, in pixels (1 to 200)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image &amp;height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How long an item stays selected before its preview opens, in milliseconds (200 to 100000)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <comment>milliseconds, after a number</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;view delay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How the text that matches the search is marked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Highli&amp;ght matches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show special s&amp;ymbols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show spaces, tabs and line breaks at the start and end of items as visible symbols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tray icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show tray &amp;icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the &amp;recent copy beside the tray icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the search field shows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show s&amp;earch field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;title before the search field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;application icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;footer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Without the footer, open the settings from the tray menu or with Ctrl+, in the popup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>where the popup opens, and on which screen</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::ApplicationChooser</name>
+    <message>
+        <source>Choose an Application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::EditableListTab</name>
+    <message>
+        <source>Edit entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::GeneralSettingsPane</name>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot change the autostart entry: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check &amp;now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <comment>the shortcut that opens the popup</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The global shortcut that opens the popup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pin</source>
+        <comment>the shortcut that pins an item</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pins or unpins the selected item while the popup is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <comment>the shortcut that deletes an item</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletes the selected item while the popup is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste &amp;automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste &amp;without formatting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Behavior</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notifica&amp;tions and sounds…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose an item with %1 held to copy it only, with %2 to paste it, with %3 to paste it without formatting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::IgnoreApplicationsTab</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I&amp;gnore all applications except those listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies made in these applications are not recorded. Password managers usually mark their copies, which are never recorded either way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::IgnorePasteboardTypesTab</name>
+    <message>
+        <source>Clipboard t&amp;ypes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies that carry any of these types are not recorded. Double-click a row to edit it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::IgnoreRegexpsTab</name>
+    <message>
+        <source>Regular e&amp;xpressions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texts matching any of these regular expressions (ICU syntax) are not recorded. An invalid expression is refused and shown in red.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::IgnoreSettingsPane</name>
+    <message>
+        <source>&amp;Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clipboard t&amp;ypes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpressions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::NotificationSettingsDialog</name>
+    <message>
+        <source>Notifications and Sounds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show a &amp;notification for each new copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play a &amp;sound for each new copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The notifications go to your desktop&apos;s notification server; its own settings may silence them too.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::PinsSettingsPane</name>
+    <message>
+        <source>Pins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double-click a cell to change a pin&apos;s key, give it an alias or edit its text. Delete removes the selected item.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::PinsTableModel</name>
+    <message>
+        <source>Not text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing keeps the text only: the formatting of this item is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <comment>the key that chooses a pinned item in the popup</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::SettingsWindow</name>
+    <message>
+        <source>Pastiva Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Panes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a pane&apos;s name and its shortcut</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — Pastiva Settings</source>
+        <comment>%1 is the shown pane</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::ShortcutRecorder</name>
+    <message>
+        <source>%1 shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the %1 shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <comment>no shortcut</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key %1</source>
+        <comment>a key without a name, by its code</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <comment>the shortcut that opens the popup</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pin</source>
+        <comment>the shortcut that pins an item</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <comment>the shortcut that deletes an item</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type a shortcut…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is already the %2 shortcut.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is taken by another program on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold Ctrl, Alt, Shift or Super with the key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::StorageSettingsPane</name>
+    <message>
+        <source>&amp;Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only copies of the kinds switched on are recorded. A kind shown partly on keeps some of its types: click it to keep them all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <comment>the kinds of copies recorded</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How many unpinned items the history keeps (1 to 999)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Si&amp;ze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The size of the history database on disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The order of the items in the popup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;ort by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::tray::StatusMenu</name>
+    <message>
+        <source>Preferences…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

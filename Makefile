@@ -16,7 +16,7 @@ DESTDIR ?=
 # Debian's hardening flags, without -g: the installed program is stripped.
 debian_flags = $(filter-out -g,$(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1)))
 
-.PHONY: run test build build-test build-release install uninstall deb deps format check-format clean
+.PHONY: run test build build-test build-release install uninstall deb deps format check-format translations clean
 
 deps:
 	@scripts/install-deps.sh
@@ -62,6 +62,11 @@ format: deps
 
 check-format: deps
 	git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+
+# Rewrites translations/*.ts from the display texts of the sources; `make test`
+# fails while they are stale.
+translations: deps
+	scripts/translations.sh update
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(RELEASE_BUILD_DIR)

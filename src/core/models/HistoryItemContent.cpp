@@ -1,6 +1,6 @@
 #include "core/models/HistoryItemContent.h"
 
-#include "core/storage/SqliteDatabase.h"
+#include "core/models/ContentLoader.h"
 
 namespace pastiva {
 
@@ -14,7 +14,7 @@ HistoryItemContent::HistoryItemContent(QString type, std::optional<QByteArray> v
 
 HistoryItemContent HistoryItemContent::stored(qint64 id, QString type, bool hasValue, qsizetype byteCount,
     std::optional<QByteArray> residentValue, std::optional<std::size_t> valueHash,
-    std::shared_ptr<SqliteDatabase> database)
+    std::shared_ptr<ContentLoader> loader)
 {
     HistoryItemContent content(std::move(type));
     content.m_id = id;
@@ -26,16 +26,16 @@ HistoryItemContent HistoryItemContent::stored(qint64 id, QString type, bool hasV
     } else {
         content.m_resident = false;
         content.m_byteCount = byteCount;
-        content.m_database = std::move(database);
+        content.m_loader = std::move(loader);
     }
     return content;
 }
 
-void HistoryItemContent::evictValue(std::shared_ptr<SqliteDatabase> database)
+void HistoryItemContent::evictValue(std::shared_ptr<ContentLoader> loader)
 {
     m_value.reset();
     m_resident = false;
-    m_database = std::move(database);
+    m_loader = std::move(loader);
 }
 
 void HistoryItemContent::makeResident()
@@ -44,29 +44,28 @@ void HistoryItemContent::makeResident()
         return;
     m_value = value();
     m_resident = true;
-    m_database.reset();
+    m_loader.reset();
 }
 
 std::optional<QByteArray> HistoryItemContent::value() const
 {
     if (m_resident || !m_hasValue)
         return m_value;
-    return m_database ? m_database->contentValue(m_id) : std::nullopt;
+    return m_loader ? m_loader->contentValue(m_id) : std::nullopt;
 }
 
 std::vector<HistoryItemContent> HistoryItemContent::residentCopies(const std::vector<HistoryItemContent> &contents)
 {
-    std::shared_ptr<SqliteDatabase> reader;
+    std::shared_ptr<ContentLoader> reader;
     std::vector<HistoryItemContent> copies;
     for (const auto &content : contents) {
-        if (content.m_resident || !content.m_hasValue || !content.m_database) {
+        if (content.m_resident || !content.m_hasValue || !content.m_loader) {
             copies.push_back(content);
-            copies.back().m_database.reset();
+            copies.back().m_loader.reset();
             continue;
         }
-        QString error;
         if (!reader)
-            reader = SqliteDatabase::open(content.m_database->path(), &error);
+            reader = content.m_loader->openAnother();
         auto copy = HistoryItemContent(content.m_type, reader ? reader->contentValue(content.m_id) : std::nullopt);
         copy.m_id = content.m_id;
         copies.push_back(std::move(copy));
@@ -101,7 +100,7 @@ std::optional<QByteArray> HistoryItemContent::valuePiece(qsizetype offset, qsize
 {
     if (m_resident)
         return m_value ? std::optional(m_value->mid(offset, length)) : std::nullopt;
-    return m_database ? m_database->contentPiece(m_id, offset, length) : std::nullopt;
+    return m_loader ? m_loader->contentPiece(m_id, offset, length) : std::nullopt;
 }
 
 } // namespace pastiva

@@ -9,17 +9,17 @@
 
 namespace pastiva {
 
-class SqliteDatabase;
+class ContentLoader;
 
 // One pasteboard type of a copy: its identifier and raw bytes. The bytes of a
-// stored content (all but the shortest) stay in the database until someone
+// stored content (all but the shortest) stay in the store until someone
 // asks for them, so a long history does not live in memory twice.
 class HistoryItemContent final {
 public:
     explicit HistoryItemContent(QString type, std::optional<QByteArray> value = std::nullopt);
 
     const QString &type() const { return m_type; }
-    // The bytes, read from the database when they are not in memory; none for
+    // The bytes, read from the store when they are not in memory; none for
     // a content without bytes (or when reading fails).
     std::optional<QByteArray> value() const;
     bool hasValue() const { return m_hasValue; }
@@ -51,8 +51,8 @@ private:
     // holds them; `valueHash` is that of bytes left in the file, when known.
     static HistoryItemContent stored(qint64 id, QString type, bool hasValue, qsizetype byteCount,
         std::optional<QByteArray> residentValue, std::optional<std::size_t> valueHash,
-        std::shared_ptr<SqliteDatabase> database);
-    void evictValue(std::shared_ptr<SqliteDatabase> database);
+        std::shared_ptr<ContentLoader> loader);
+    void evictValue(std::shared_ptr<ContentLoader> loader);
 
     qint64 m_id = 0; // row id once saved
     QString m_type;
@@ -63,7 +63,7 @@ private:
     // Taken by the store's index of contents, and kept when the bytes leave
     // memory, so that they are still found by it without being read.
     std::optional<std::size_t> m_valueHash;
-    std::shared_ptr<SqliteDatabase> m_database; // where non-resident bytes are read from
+    std::shared_ptr<ContentLoader> m_loader; // where non-resident bytes are read from
 };
 
 } // namespace pastiva

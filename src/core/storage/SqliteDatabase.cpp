@@ -228,4 +228,10 @@ std::optional<QByteArray> SqliteDatabase::contentPiece(qint64 contentId, qsizety
     return read ? std::optional(bytes) : std::nullopt;
 }
 
+std::shared_ptr<ContentLoader> SqliteDatabase::openAnother() const
+{
+    QString error;
+    return open(m_path, &error);
+}
+
 } // namespace pastiva

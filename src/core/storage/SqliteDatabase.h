@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/ContentLoader.h"
 #include "core/storage/SqliteStatement.h"
 
 #include <QString>
@@ -13,8 +14,9 @@ struct sqlite3;
 namespace pastiva {
 
 // The history's SQLite file, opened for reading and writing with its schema
-// in place. Never repairs or rewrites a file it cannot read.
-class SqliteDatabase final {
+// in place. Never repairs or rewrites a file it cannot read. Stored contents
+// read their bytes from it.
+class SqliteDatabase final : public ContentLoader {
 public:
     // Creates the file (0600) and its directory (0700) when missing. On failure
     // answers null with the reason in `error`, leaving any existing file as it was.
@@ -23,7 +25,7 @@ public:
     // included; none while there is no database there yet (no file, or one
     // not yet written).
     static std::optional<qint64> sizeOnDisk(const QString &path);
-    ~SqliteDatabase();
+    ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
@@ -41,9 +43,11 @@ public:
     QString errorMessage() const;
 
     // The bytes of one content, read when they are needed.
-    std::optional<QByteArray> contentValue(qint64 contentId);
+    std::optional<QByteArray> contentValue(qint64 contentId) override;
     // At most `length` of those bytes from `offset`; none when they cannot be read.
-    std::optional<QByteArray> contentPiece(qint64 contentId, qsizetype offset, qsizetype length);
+    std::optional<QByteArray> contentPiece(qint64 contentId, qsizetype offset, qsizetype length) override;
+    // The same file over a connection of its own.
+    std::shared_ptr<ContentLoader> openAnother() const override;
 
 private:
     SqliteDatabase(sqlite3 *database, QString path);

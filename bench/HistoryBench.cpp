@@ -1,15 +1,13 @@
 // Adding a captured copy to histories of growing size (with and without a
 // merge into an earlier copy), and loading a long history.
-#include "core/clipboard/Clipboard.h"
+#include "app/manager/ClipboardManager.h"
 #include "core/popup/AppState.h"
-#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
+#include "core/time/Scheduler.h"
 #include "platform/PasteboardType.h"
-#include "platform/fake/FakeInstalledApplications.h"
-#include "platform/fake/FakeKeyCodeMapper.h"
-#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePlatform.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -33,34 +31,34 @@ QByteArray line(int i)
     return "Line " + QByteArray::number(i) + " of some copied text that is typical in length";
 }
 
+// The program's clipboard manager over fakes, on a store filled beforehand.
 struct Fixture {
     QTemporaryDir directory;
-    Defaults defaults{directory.path() + QStringLiteral("/config")};
-    std::unique_ptr<Storage> storage;
-    FakePasteboard pasteboard;
-    FakeKeyCodeMapper mapper;
-    FakeInstalledApplications applications;
-    PresentationContext presentation{defaults, applications, Scheduler::main()};
-    std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<AppState> appState;
+    FakePlatform platform;
+    std::unique_ptr<ClipboardManager> manager;
+    Storage *storage = nullptr;
+    AppState *appState = nullptr;
 
     // `limit` zero: a size limit the benchmark never reaches.
     explicit Fixture(int count, int limit = 0)
     {
-        (void)defaults.setValue(Keys::size, limit > 0 ? limit : count + 1000000);
-        QString error;
+        const auto settings = directory.path() + QStringLiteral("/config");
         const auto url = Storage::urlIn(directory.path());
+        QString error;
         {
+            const Defaults defaults(settings);
             auto filling = Storage::open(url, defaults, nullptr, &error);
             for (int i = 0; i < count; ++i)
                 filling->mainContext().insert(textItem(line(i)));
             filling->mainContext().save();
         }
-        storage = Storage::open(url, defaults, nullptr, &error);
-        clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
-        appState = std::make_unique<AppState>(History::Dependencies{
-            storage->mainContext(), *clipboard, defaults, mapper, presentation, nullptr, Scheduler::main()});
-        appState->history().load();
+        manager = ClipboardManager::create(platform.services(false),
+            {.settings = settings, .database = Storage::File(url), .documents = directory.path()}, Scheduler::main(),
+            &error);
+        (void)manager->defaults().setValue(Keys::size, limit > 0 ? limit : count + 1000000);
+        storage = &manager->storage();
+        appState = &manager->appState();
+        manager->loadHistory();
     }
 };
 

@@ -2,20 +2,13 @@
 // of realistic text and images, and what the open popup costs in memory.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "app/PanelOnFirstUse.h"
-#include "core/clipboard/Clipboard.h"
+#include "app/manager/ClipboardManager.h"
 #include "core/popup/AppState.h"
-#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
-#include "platform/fake/FakeCompositor.h"
-#include "platform/fake/FakeHotkeyService.h"
-#include "platform/fake/FakeInstalledApplications.h"
-#include "platform/fake/FakeKeyCodeMapper.h"
-#include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakeScreens.h"
-#include "platform/fake/FakeWindowFocus.h"
+#include "platform/fake/FakePlatform.h"
 #include "ui/popup/ContentView.h"
 #include "ui/popup/FloatingPanel.h"
 #include "ui/popup/FooterView.h"
@@ -86,21 +79,13 @@ struct PaintCounter : QObject {
     }
 };
 
-// The program's popup as AppDelegate wires it, on fakes of the desktop.
+// The program's popup as AppDelegate puts it over the clipboard manager, on
+// fakes of the desktop.
 struct Fixture {
     QTemporaryDir directory;
-    Defaults defaults{directory.path() + QStringLiteral("/config")};
-    std::unique_ptr<Storage> storage;
-    FakePasteboard pasteboard;
-    FakeKeyCodeMapper mapper;
-    FakeScreens screens;
-    FakeWindowFocus focus;
-    FakeCompositor compositor;
-    FakeHotkeyService hotkeys;
-    FakeInstalledApplications applications;
-    PresentationContext presentation{defaults, applications, Scheduler::main()};
-    std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<AppState> appState;
+    FakePlatform platform;
+    std::unique_ptr<ClipboardManager> manager;
+    AppState *appState = nullptr;
     std::unique_ptr<FloatingPanel> panel;
     // The program's way: the window made at the first opening.
     std::unique_ptr<PanelOnFirstUse> panelOnFirstUse;
@@ -110,8 +95,10 @@ struct Fixture {
     explicit Fixture(bool windowAtFirstUse = false)
     {
         QString error;
+        const auto settings = directory.path() + QStringLiteral("/config");
         const auto url = Storage::urlIn(directory.path());
         {
+            const Defaults defaults(settings);
             auto filling = Storage::open(url, defaults, nullptr, &error);
             for (int i = 0; i < textCount + imageCount; ++i) {
                 const bool image = i % ((textCount + imageCount) / imageCount) == 0;
@@ -123,14 +110,14 @@ struct Fixture {
             }
             filling->mainContext().save();
         }
-        storage = Storage::open(url, defaults, nullptr, &error);
-        screens.setScreens({{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}});
-        screens.setPointerPosition(QPointF(400, 300));
-        clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
-        appState = std::make_unique<AppState>(History::Dependencies{
-            storage->mainContext(), *clipboard, defaults, mapper, presentation, nullptr, Scheduler::main()});
-        appState->popup().setHotkeyService(&hotkeys);
-        appState->history().load();
+        platform.screens.setScreens({{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1050)}});
+        platform.screens.setPointerPosition(QPointF(400, 300));
+        manager = ClipboardManager::create(platform.services(false),
+            {.settings = settings, .database = Storage::File(url), .documents = directory.path()}, Scheduler::main(),
+            &error);
+        appState = &manager->appState();
+        appState->popup().setHotkeyService(&platform.hotkeys);
+        manager->loadHistory();
         paintCounter.paints = &paints;
         if (windowAtFirstUse) {
             panelOnFirstUse = std::make_unique<PanelOnFirstUse>(appState->popup(), [this] { return makePanel(); });
@@ -142,9 +129,11 @@ struct Fixture {
     }
     std::unique_ptr<FloatingPanel> makePanel()
     {
-        auto *content = new ContentView(*appState, defaults, mapper);
-        auto made = std::make_unique<FloatingPanel>(FloatingPanel::Services{defaults, screens, focus, compositor},
-            content, [this] { appState->popup().reset(); });
+        auto &defaults = manager->defaults();
+        auto *content = new ContentView(*appState, defaults, platform.keyCodeMapper);
+        auto made = std::make_unique<FloatingPanel>(
+            FloatingPanel::Services{defaults, platform.screens, platform.windowFocus, platform.compositor}, content,
+            [this] { appState->popup().reset(); });
         content->footer()->installEventFilter(&paintCounter);
         return made;
     }

@@ -2,7 +2,7 @@
 // long one of 10,000 that a larger size from the command line allows): one
 // keystroke's search and repaint in each search mode, and a scroll through
 // the whole list, which paints only the rows in view and decodes no image.
-#include "core/clipboard/Clipboard.h"
+#include "app/manager/ClipboardManager.h"
 #include "core/popup/AppState.h"
 #include "core/popup/ModifierFlags.h"
 #include "core/presentation/PresentationContext.h"
@@ -10,9 +10,7 @@
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
-#include "platform/fake/FakeInstalledApplications.h"
-#include "platform/fake/FakeKeyCodeMapper.h"
-#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePlatform.h"
 #include "ui/popup/list/HistoryListView.h"
 #include "ui/popup/list/ListItemDelegate.h"
 #include "ui/popup/list/RowListView.h"
@@ -87,27 +85,24 @@ QByteArray pngOf(int i)
     return bytes;
 }
 
+// The program's clipboard manager over fakes, on a store filled beforehand,
+// under the popup's list.
 struct Fixture {
     QTemporaryDir directory;
-    Defaults defaults{directory.path() + QStringLiteral("/config")};
-    std::unique_ptr<Storage> storage;
-    FakePasteboard pasteboard;
-    FakeKeyCodeMapper mapper;
+    FakePlatform platform;
     ManualScheduler scheduler;
-    FakeInstalledApplications applications;
-    PresentationContext presentation{defaults, applications, Scheduler::main()};
-    std::unique_ptr<Clipboard> clipboard;
-    std::unique_ptr<AppState> appState;
+    std::unique_ptr<ClipboardManager> manager;
+    AppState *appState = nullptr;
     ModifierFlags modifierFlags;
     std::unique_ptr<HistoryListView> view;
 
     explicit Fixture(int items)
     {
-        (void)defaults.setValue(Keys::size, items);
-        (void)defaults.setValue(Keys::showApplicationIcons, true);
-        QString error;
+        const auto settings = directory.path() + QStringLiteral("/config");
         const auto url = Storage::urlIn(directory.path());
+        QString error;
         {
+            const Defaults defaults(settings);
             auto filling = Storage::open(url, defaults, nullptr, &error);
             QRandomGenerator random(42);
             for (int i = 0; i < items; ++i) {
@@ -121,20 +116,20 @@ struct Fixture {
             }
             filling->mainContext().save();
         }
-        storage = Storage::open(url, defaults, nullptr, &error);
-        clipboard = std::make_unique<Clipboard>(pasteboard, defaults, storage->mainContext());
-        appState = std::make_unique<AppState>(History::Dependencies{
-            storage->mainContext(), *clipboard, defaults, mapper, presentation, nullptr, scheduler});
-        appState->history().load();
+        manager = ClipboardManager::create(platform.services(false),
+            {.settings = settings, .database = Storage::File(url), .documents = directory.path()}, scheduler, &error);
+        (void)manager->defaults().setValue(Keys::size, items);
+        (void)manager->defaults().setValue(Keys::showApplicationIcons, true);
+        appState = &manager->appState();
+        manager->loadHistory();
         waitForThumbnails();
         view = std::make_unique<HistoryListView>(*appState, modifierFlags);
         view->resize(450, 800);
         view->show();
         settle();
     }
-
     // Images are measured off the main thread: measure once they all are.
-    void waitForThumbnails() { presentation.shownImages().waitForDone(); }
+    void waitForThumbnails() { manager->presentation().shownImages().waitForDone(); }
 
     void settle()
     {
@@ -159,7 +154,7 @@ Fixture &fixture(int items)
 void keystroke(benchmark::State &state, SearchMode mode)
 {
     auto &f = fixture(int(state.range(0)));
-    (void)f.defaults.setValue(Keys::searchMode, mode);
+    (void)f.manager->defaults().setValue(Keys::searchMode, mode);
     const QString typed[] = {QStringLiteral("l"), QStringLiteral("lo"), QStringLiteral("lor"), QStringLiteral("lore"),
         QStringLiteral("lorem"), QStringLiteral("lore"), QStringLiteral("lor"), QStringLiteral("lo")};
     int i = 0;

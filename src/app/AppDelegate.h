@@ -13,48 +13,40 @@ class StatusItem;
 }
 
 class AboutDialog;
-class AppState;
-class Automation;
 class AutomationService;
-class Clipboard;
+class ClipboardManager;
 class Confirmations;
-class FloatingPanel;
 class HotkeyService;
-class Notifier;
 class PanelOnFirstUse;
-class PresentationContext;
 class SoftwareUpdater;
 namespace settings {
 class SettingsWindow;
 struct UpdateChecks;
 } // namespace settings
 
-// Starts the clipboard manager in its fixed order and ends it: the desktop
-// backends, the history and its capture, the settings that steer them, and
-// the automation service on the session bus.
+// Puts the clipboard manager's windows, tray icon and hotkey over its model,
+// starts capture and automation in their fixed order, and ends them.
 class AppDelegate final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AppDelegate)
 
 public:
     // `automationService` is on the bus already; it serves once the history
-    // is loaded. The platform's backends outlive the delegate.
-    AppDelegate(const PlatformServices &platform, std::unique_ptr<AutomationService> automationService,
-        QObject *parent = nullptr);
+    // is loaded. The platform's backends and the manager outlive the delegate.
+    AppDelegate(const PlatformServices &platform, ClipboardManager &manager,
+        std::unique_ptr<AutomationService> automationService, QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    // Application state, capture wired to the history, polling, the
-    // listeners that follow the polling interval, and the tray icon.
+    // The popup's hotkey, capture, the update checks and the tray icon.
     void applicationWillFinishLaunching();
-    // Settings migration, the popup-local shortcuts, the history and the
-    // automation service.
+    // The history, the automation service, and the popup's window made at
+    // its first use.
     void applicationDidFinishLaunching();
     // A second launch of the program.
     void applicationShouldHandleReopen();
     // Runs once, whichever way the program ends.
     void applicationWillTerminate();
 
-    AppState &appState() { return *m_appState; }
     // Made on first use and kept for the rest of the run.
     void openPreferences();
     settings::SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
@@ -72,11 +64,7 @@ private:
     HotkeyService &popupHotkeys();
 
     const PlatformServices m_platform;
-    std::unique_ptr<PresentationContext> m_presentation;
-    std::unique_ptr<Notifier> m_notifier;
-    std::unique_ptr<Clipboard> m_clipboard;
-    std::unique_ptr<AppState> m_appState;
-    std::unique_ptr<Automation> m_automation;
+    ClipboardManager &m_manager;
     std::unique_ptr<AutomationService> m_automationService;
     std::unique_ptr<settings::SettingsWindow> m_settingsWindow;
     std::unique_ptr<SoftwareUpdater> m_updater;
@@ -84,7 +72,6 @@ private:
     std::unique_ptr<AboutDialog> m_about;
     std::unique_ptr<PanelOnFirstUse> m_panel;
     std::unique_ptr<Confirmations> m_confirmations;
-    bool m_terminated = false;
 };
 
 } // namespace pastiva

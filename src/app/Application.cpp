@@ -10,10 +10,10 @@
 #include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
 #include "app/dbus/SessionBusWatch.h"
+#include "app/manager/ClipboardManager.h"
 #include "core/i18n/Translations.h"
 #include "core/logging/Logging.h"
-#include "core/settings/Defaults.h"
-#include "core/storage/Storage.h"
+#include "core/time/Scheduler.h"
 #include "platform/x11/X11DisplayCheck.h"
 
 #include <QApplication>
@@ -99,7 +99,8 @@ int run(int argc, char *argv[])
     if (instance == Instance::other)
         return CommandLine::success;
     // Whatever the bus said, one program per history.
-    const InstanceLock lock(Storage::standardUrl());
+    auto places = ClipboardManager::Places::standard();
+    const InstanceLock lock(places.database.url());
     if (lock.isHeldElsewhere()) {
         Terminal::error(QStringLiteral("pastiva: %1.\n").arg(lock.error()));
         return CommandLine::failure;
@@ -109,7 +110,7 @@ int run(int argc, char *argv[])
     // The threads started now read nothing from the environment, which Qt's
     // start changes (it takes its start-up notification's variable out):
     // each is handed what it needs before it starts.
-    Storage::openSharedInBackground();
+    places.database.openInBackground();
     LinuxPlatform::readDisplayInBackground(session);
     // On the bus from now on: a call made meanwhile waits for the event loop,
     // which runs once the history is loaded.
@@ -137,7 +138,14 @@ int run(int argc, char *argv[])
     UnixSignalWatcher unixSignals({SIGINT, SIGTERM, SIGHUP});
     QObject::connect(&unixSignals, &UnixSignalWatcher::received, &application, &QCoreApplication::quit);
 
-    AppDelegate delegate(platform->services(), std::move(automationService));
+    const auto services = platform->services();
+    auto manager = ClipboardManager::create(services, std::move(places), Scheduler::main(), &error);
+    StartupTrace::mark("storage");
+    if (!manager) {
+        Terminal::error(QStringLiteral("Cannot load database: %1.\n").arg(error));
+        return CommandLine::failure;
+    }
+    AppDelegate delegate(services, *manager, std::move(automationService));
     delegate.applicationWillFinishLaunching();
     StartupTrace::mark("first half");
     delegate.applicationDidFinishLaunching();

@@ -1,5 +1,6 @@
 // Stores COUNT text items in the user's history (under $XDG_DATA_HOME), saves,
 // says "saved" on standard output, then waits to be killed.
+#include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
 
@@ -13,14 +14,21 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1;
-    auto &context = pastiva::Storage::shared().mainContext();
+    // Opened as the program opens it, and refused with the program's words.
+    const pastiva::Defaults defaults(pastiva::Defaults::standardDirectory());
+    QString error;
+    const auto storage = pastiva::Storage::open(pastiva::Storage::standardUrl(), defaults, nullptr, &error);
+    if (!storage) {
+        std::fprintf(stderr, "Cannot load database: %s.\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    auto &context = storage->mainContext();
     for (int i = 0; i < count; ++i) {
         auto item = pastiva::HistoryItem::create(
             {pastiva::HistoryItemContent(pastiva::PasteboardType::string(), "copy " + QByteArray::number(i))});
         item->setTitle(QStringLiteral("copy %1").arg(i));
         context.insert(item);
     }
-    QString error;
     if (!context.save(&error)) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return 1;

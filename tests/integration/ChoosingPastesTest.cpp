@@ -1,17 +1,12 @@
-// Choosing an item, on the real desktop backends: it goes back onto the X11
+// Choosing an item, on the program's own X11 backends: it goes back onto the X11
 // clipboard with our markers and is pasted into the window that was in front,
 // a Qt line edit of another process, under a window manager.
+#include "app/LinuxPlatform.h"
+#include "app/manager/ClipboardManager.h"
 #include "core/clipboard/Clipboard.h"
-#include "core/settings/Defaults.h"
-#include "core/storage/Storage.h"
+#include "core/time/Scheduler.h"
 #include "platform/PasteboardType.h"
-#include "platform/freedesktop/DesktopEntries.h"
 #include "platform/x11/HelperWindow.h"
-#include "platform/x11/X11FrontApplication.h"
-#include "platform/x11/X11KeyboardSimulator.h"
-#include "platform/x11/X11Pasteboard.h"
-#include "platform/x11/X11WindowFocus.h"
-#include "platform/x11/XkbKeyCodeMapper.h"
 #include "support/PrivateBus.h"
 #include "support/TemporaryHome.h"
 #include "support/Wait.h"
@@ -31,20 +26,14 @@ TEST(ChoosingPastesTest, TheItemReachesTheWindowInFront)
     test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     test::TemporaryHome home;
-    Defaults defaults(home.configHome() + u"/Pastiva"_s);
     QString error;
-    auto storage = Storage::open(Storage::urlIn(home.dataHome()), defaults, nullptr, &error);
-    ASSERT_TRUE(storage) << error.toStdString();
-
-    freedesktop::DesktopEntries entries;
-    x11::X11WindowFocus focus(entries);
-    x11::X11FrontApplication front(focus, entries);
-    x11::X11Pasteboard pasteboard(front);
-    x11::X11KeyboardSimulator keyboard;
-    const auto mapper = x11::XkbKeyCodeMapper::create(&error);
-    ASSERT_TRUE(mapper) << error.toStdString();
-    Clipboard clipboard(pasteboard, defaults, storage->mainContext());
-    clipboard.setServices({nullptr, mapper.get(), &keyboard, &focus});
+    const auto platform = LinuxPlatform::create(LinuxPlatform::Session::x11, &error);
+    ASSERT_TRUE(platform) << error.toStdString();
+    const auto manager = ClipboardManager::create(
+        platform->services(), ClipboardManager::Places::standard(), Scheduler::main(), &error);
+    ASSERT_TRUE(manager) << error.toStdString();
+    auto &clipboard = manager->clipboard();
+    auto &focus = platform->windowFocus;
 
     test::HelperWindow edit(u"line_edit_window"_s, {});
     ASSERT_NE(edit.id(), 0u);
@@ -54,7 +43,7 @@ TEST(ChoosingPastesTest, TheItemReachesTheWindowInFront)
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), "chosen text"),
         HistoryItemContent(PasteboardType::html(), "<b>chosen</b> text")});
     item->setApplication(u"org.gnome.TextEditor"_s);
-    storage->mainContext().insert(item);
+    manager->storage().mainContext().insert(item);
     clipboard.copy(item, true);
     clipboard.paste();
     EXPECT_TRUE(test::waitFor([&] { return edit.ask("text") == u"chosen text"; }));
@@ -73,20 +62,14 @@ TEST(ChoosingPastesTest, XtermGetsTheItemThroughThePrimarySelection)
     test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
     ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
     test::TemporaryHome home;
-    Defaults defaults(home.configHome() + u"/Pastiva"_s);
     QString error;
-    auto storage = Storage::open(Storage::urlIn(home.dataHome()), defaults, nullptr, &error);
-    ASSERT_TRUE(storage) << error.toStdString();
-
-    freedesktop::DesktopEntries entries;
-    x11::X11WindowFocus focus(entries);
-    x11::X11FrontApplication front(focus, entries);
-    x11::X11Pasteboard pasteboard(front);
-    x11::X11KeyboardSimulator keyboard;
-    const auto mapper = x11::XkbKeyCodeMapper::create(&error);
-    ASSERT_TRUE(mapper) << error.toStdString();
-    Clipboard clipboard(pasteboard, defaults, storage->mainContext());
-    clipboard.setServices({nullptr, mapper.get(), &keyboard, &focus});
+    const auto platform = LinuxPlatform::create(LinuxPlatform::Session::x11, &error);
+    ASSERT_TRUE(platform) << error.toStdString();
+    const auto manager = ClipboardManager::create(
+        platform->services(), ClipboardManager::Places::standard(), Scheduler::main(), &error);
+    ASSERT_TRUE(manager) << error.toStdString();
+    auto &clipboard = manager->clipboard();
+    auto &focus = platform->windowFocus;
 
     // The shell in the terminal writes what is pasted to a file as it comes.
     const auto pasted = home.path() + u"/pasted"_s;
@@ -104,7 +87,7 @@ TEST(ChoosingPastesTest, XtermGetsTheItemThroughThePrimarySelection)
         20000));
 
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), text)});
-    storage->mainContext().insert(item);
+    manager->storage().mainContext().insert(item);
     clipboard.copy(item);
     clipboard.paste();
     EXPECT_TRUE(test::waitFor([&] {

@@ -1,7 +1,8 @@
-#include "core/settings/Defaults.h"
-#include "core/storage/Storage.h"
+#include "app/manager/ClipboardManager.h"
 #include "core/storage/TextRecognitionQueue.h"
+#include "core/time/Scheduler.h"
 #include "platform/PasteboardType.h"
+#include "platform/fake/FakePlatform.h"
 #include "platform/tesseract/TesseractTextRecognizer.h"
 #include "support/TemporaryHome.h"
 #include "support/TestData.h"
@@ -18,11 +19,14 @@ using namespace Qt::StringLiterals;
 TEST(ImageTitleTest, AnImageOfTextIsTitledWithThatText)
 {
     test::TemporaryHome home;
-    Defaults defaults(home.configHome() + u"/Pastiva"_s);
+    FakePlatform platform;
     TesseractTextRecognizer recognizer;
+    platform.recognizer = &recognizer;
     QString error;
-    auto storage = Storage::open(Storage::urlIn(home.dataHome()), defaults, &recognizer, &error);
-    ASSERT_TRUE(storage) << error.toStdString();
+    const auto manager = ClipboardManager::create(
+        platform.services(), ClipboardManager::Places::standard(), Scheduler::main(), &error);
+    ASSERT_TRUE(manager) << error.toStdString();
+    auto &storage = manager->storage();
 
     QImage picture(640, 160, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -36,10 +40,10 @@ TEST(ImageTitleTest, AnImageOfTextIsTitledWithThatText)
     const auto png = test::pngBytes(picture);
 
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
-    storage->mainContext().insert(item);
+    storage.mainContext().insert(item);
     item->setTitle(item->generateTitle());
     EXPECT_EQ(item->title(), QString());
-    storage->textRecognition().waitForDone();
+    storage.textRecognition().waitForDone();
     EXPECT_TRUE(item->title().contains(u"Clipboard history"_s)) << item->title().toStdString();
     EXPECT_TRUE(item->title().contains(u"\nSecond line"_s)) << item->title().toStdString();
 }

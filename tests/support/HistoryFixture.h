@@ -1,9 +1,10 @@
 #pragma once
 
-// The history as the program wires it, on a real store in a temporary home
-// with the fake clipboard: copies made by other programs go through the
+// The history as the program builds it, on a real store in a temporary home
+// over fakes of the desktop: copies made by other programs go through the
 // capture into History::add.
 
+#include "app/manager/ClipboardManager.h"
 #include "core/clipboard/Clipboard.h"
 #include "core/history/History.h"
 #include "core/notifications/Notifier.h"
@@ -13,11 +14,7 @@
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
-#include "platform/fake/FakeInstalledApplications.h"
-#include "platform/fake/FakeKeyCodeMapper.h"
-#include "platform/fake/FakeNotificationService.h"
-#include "platform/fake/FakePasteboard.h"
-#include "platform/fake/FakeSoundPlayer.h"
+#include "platform/fake/FakePlatform.h"
 #include "support/FakeScheduler.h"
 #include "support/QtPrinting.h"
 #include "support/TemporaryHome.h"
@@ -27,33 +24,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace pastiva::test {
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-// The history as the program wires it: copies made by other programs go
-// through the capture into History::add.
+// The program's clipboard manager over fakes: copies made by other programs
+// go through the capture into History::add.
 class HistoryFixture : public testing::Test {
 protected:
-    HistoryFixture()
-    {
-        QString error;
-        m_storage = Storage::open(Storage::urlIn(m_home.dataHome()), defaults(), nullptr, &error);
-        m_clipboard = std::make_unique<Clipboard>(m_pasteboard, defaults(), m_storage->mainContext());
-        m_appState = std::make_unique<AppState>(History::Dependencies{
-            m_storage->mainContext(), *m_clipboard, defaults(), m_mapper, m_presentation, &m_notifier, m_clock});
-        m_clipboard->setServices({&m_notifier, &m_mapper, nullptr, nullptr});
-        m_clipboard->onNewCopy([this](const HistoryItemPtr &copied) { history().add(copied); });
-        history().load();
-    }
-    ~HistoryFixture() override
-    {
-        for (const auto *key : Keys::settings())
-            (void)defaults().reset(*key);
-    }
+    HistoryFixture() { m_manager->loadHistory(); }
 
-    static Defaults &defaults() { return Defaults::shared(); }
+    Defaults &defaults() { return m_manager->defaults(); }
     History &history() { return m_appState->history(); }
 
     void copy(const QByteArray &text) { copy({item({{PasteboardType::string(), text}})}); }
@@ -93,17 +77,32 @@ protected:
     }
 
     TemporaryHome m_home;
-    std::unique_ptr<Storage> m_storage;
-    FakePasteboard m_pasteboard;
-    FakeKeyCodeMapper m_mapper;
+    FakePlatform m_platform;
     FakeScheduler m_clock;
-    FakeInstalledApplications m_applications;
-    PresentationContext m_presentation{defaults(), m_applications, m_clock};
-    FakeSoundPlayer m_sounds;
-    FakeNotificationService m_notifications{&m_sounds};
-    Notifier m_notifier{m_notifications, m_sounds, defaults()};
-    std::unique_ptr<Clipboard> m_clipboard;
-    std::unique_ptr<AppState> m_appState;
+    // Choosing an item only copies it, as where no keystroke can be sent.
+    std::unique_ptr<ClipboardManager> m_manager = create(m_platform.services(false), m_clock);
+    // The fakes and the manager's parts, by the names the tests use.
+    FakePasteboard &m_pasteboard = m_platform.pasteboard;
+    FakeKeyCodeMapper &m_mapper = m_platform.keyCodeMapper;
+    FakeSoundPlayer &m_sounds = m_platform.sounds;
+    FakeNotificationService &m_notifications = m_platform.notifications;
+    Storage *m_storage = &m_manager->storage();
+    Clipboard *m_clipboard = &m_manager->clipboard();
+    AppState *m_appState = &m_manager->appState();
+    Notifier &m_notifier = m_manager->notifier();
+    PresentationContext &m_presentation = m_manager->presentation();
+
+private:
+    static std::unique_ptr<ClipboardManager> create(const PlatformServices &platform, FakeScheduler &clock)
+    {
+        QString error;
+        auto manager = ClipboardManager::create(platform, ClipboardManager::Places::standard(), clock, &error);
+        if (!manager) {
+            ADD_FAILURE() << error.toStdString();
+            std::abort(); // nothing the tests do works without the store
+        }
+        return manager;
+    }
 };
 
 } // namespace pastiva::test

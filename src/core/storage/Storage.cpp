@@ -1,6 +1,5 @@
 #include "core/storage/Storage.h"
 
-#include "core/settings/Defaults.h"
 #include "core/storage/SqliteDatabase.h"
 #include "core/storage/TextRecognitionQueue.h"
 
@@ -8,30 +7,34 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <future>
-
 namespace pastiva {
 
-namespace {
-
-const TextRecognizer *sharedRecognizer = nullptr;
-
-struct OpenedFile {
-    std::shared_ptr<SqliteDatabase> database;
-    QString error;
-};
-std::future<OpenedFile> sharedFile;
-
-OpenedFile openFile(const QString &url)
+Storage::File::File(QString url)
+    : m_url(std::move(url))
 {
-    OpenedFile opened;
-    opened.database = SqliteDatabase::open(url, &opened.error);
-    return opened;
 }
 
-} // namespace
+void Storage::File::openInBackground()
+{
+    // SQLite reads its temporary folder from the environment when first
+    // used: here, on the caller's thread, not on the opening one while the
+    // caller may change the environment.
+    sqlite3_initialize();
+    m_opening = std::async(std::launch::async, [url = m_url] {
+        Opened opened;
+        opened.database = SqliteDatabase::open(url, &opened.error);
+        return opened;
+    });
+}
+
+Storage::File::Opened Storage::File::take()
+{
+    if (m_opening.valid())
+        return m_opening.get();
+    Opened opened;
+    opened.database = SqliteDatabase::open(m_url, &opened.error);
+    return opened;
+}
 
 Storage::Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition)
     : m_url(std::move(url))
@@ -49,10 +52,18 @@ Storage::~Storage()
 std::unique_ptr<Storage> Storage::open(
     const QString &url, const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
 {
-    auto database = SqliteDatabase::open(url, error);
-    if (!database)
+    return open(File(url), defaults, recognizer, error);
+}
+
+std::unique_ptr<Storage> Storage::open(
+    File file, const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
+{
+    auto [database, problem] = file.take();
+    if (!database) {
+        *error = problem;
         return nullptr;
-    return open(url, std::move(database), defaults, recognizer, error);
+    }
+    return open(file.url(), std::move(database), defaults, recognizer, error);
 }
 
 std::unique_ptr<Storage> Storage::open(const QString &url, std::shared_ptr<SqliteDatabase> database,
@@ -63,35 +74,6 @@ std::unique_ptr<Storage> Storage::open(const QString &url, std::shared_ptr<Sqlit
     if (!storage->m_context->load(error))
         return nullptr;
     return storage;
-}
-
-void Storage::openSharedInBackground()
-{
-    // SQLite reads its temporary folder from the environment when first
-    // used: here, on the caller's thread, not on the opening one while the
-    // caller may change the environment.
-    sqlite3_initialize();
-    sharedFile = std::async(std::launch::async, openFile, standardUrl());
-}
-
-void Storage::setSharedTextRecognizer(const TextRecognizer *recognizer)
-{
-    sharedRecognizer = recognizer;
-}
-
-Storage &Storage::shared()
-{
-    static Storage *const instance = [] {
-        auto [database, error] = sharedFile.valid() ? sharedFile.get() : openFile(standardUrl());
-        auto storage = database ? open(standardUrl(), std::move(database), Defaults::shared(), sharedRecognizer, &error)
-                                : nullptr;
-        if (!storage) {
-            std::fprintf(stderr, "Cannot load database: %s.\n", error.toLocal8Bit().constData());
-            std::exit(1);
-        }
-        return storage.release(); // lives for the whole process
-    }();
-    return *instance;
 }
 
 QString Storage::standardUrl()

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace pastiva {
@@ -17,22 +18,36 @@ class TextRecognitionQueue;
 // $XDG_DATA_HOME/Dunmarra/Storage.sqlite; a file already there is used as it is.
 class Storage final {
 public:
+    // The database's file at a place: opened when the store is, or before on
+    // a thread of its own (openInBackground), so that other start-up work
+    // goes on meanwhile. The records are read on the store's thread either way.
+    class File final {
+    public:
+        explicit File(QString url);
+        const QString &url() const { return m_url; }
+        void openInBackground();
+
+    private:
+        friend class Storage;
+        struct Opened {
+            std::shared_ptr<SqliteDatabase> database;
+            QString error;
+        };
+        Opened take();
+
+        QString m_url;
+        std::future<Opened> m_opening;
+    };
+
     // Opens (creating when missing) the database at `url` and reads its records.
     static std::unique_ptr<Storage> open(
         const QString &url, const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
+    static std::unique_ptr<Storage> open(
+        File file, const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
     ~Storage();
     Storage(const Storage &) = delete;
     Storage &operator=(const Storage &) = delete;
 
-    // The user's store, opened on first use. A database that cannot be opened
-    // ends the program: nothing works without it.
-    static Storage &shared();
-    // Begins opening the user's database file on a thread of its own, so
-    // that the program's other start-up work goes on meanwhile; shared()
-    // waits for it and reads the records on the calling thread as before.
-    static void openSharedInBackground();
-    // The recognizer the shared store uses for images; set before first use.
-    static void setSharedTextRecognizer(const TextRecognizer *recognizer);
     static QString standardUrl();
     // The history's file in the data folder `dataHome`: where the program
     // keeps it when $XDG_DATA_HOME is `dataHome`.

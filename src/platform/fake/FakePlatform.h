@@ -40,7 +40,7 @@ struct FakePlatform {
             .popupHotkeys = hotkeys,
             .notifications = notifications,
             .sounds = sounds,
-            .textRecognizer = textRecognizer,
+            .textRecognizer = *recognizer,
             .installedApplications = installedApplications,
             .launchAtLogin = launchAtLogin,
             .updateFeed = updateFeed,
@@ -63,6 +63,8 @@ struct FakePlatform {
     FakeUpdateFeed updateFeed;
     // None: no tray icon is made.
     FakeTrayHostPresence trayHosts;
+    // What reads text in images: the fake, unless a test hands in a real one.
+    TextRecognizer *recognizer = &textRecognizer;
 };
 
 } // namespace pastiva

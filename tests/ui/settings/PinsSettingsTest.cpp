@@ -24,7 +24,7 @@ protected:
             .launchAtLogin = m_launchAtLogin,
             .keyCodeMapper = m_mapper,
             .hotkeys = nullptr,
-            .appState = m_appState.get(),
+            .appState = m_appState,
             .applications = nullptr,
             .databasePath = {},
             .updates = {}};

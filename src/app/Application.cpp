@@ -41,6 +41,46 @@ void terminateAtExit()
         runningDelegate->applicationWillTerminate();
 }
 
+// A phase that ends the start answers the program's exit status.
+using Outcome = std::optional<int>;
+constexpr Outcome goOn = std::nullopt;
+
+// What the phases before Qt's start hand to those after it. Lives until the
+// program ends, past the Qt application.
+struct EarlyStart {
+    LinuxPlatform::Session session = LinuxPlatform::Session::x11;
+    // Open until the program's own connections are (see X11DisplayCheck).
+    std::optional<x11::X11DisplayCheck> displayCheck;
+    ClipboardManager::Places places = ClipboardManager::Places::standard();
+    std::optional<InstanceLock> lock;
+    LinuxPlatform::DisplayReading display;
+    std::unique_ptr<AutomationService> automationService;
+};
+
+// Decides the session (Wayland with data control, X11 otherwise) and with it
+// Qt's platform, which must be set before Qt starts.
+Outcome chooseDisplay(EarlyStart &start)
+{
+    start.session = LinuxPlatform::chooseSession();
+    if (start.session == LinuxPlatform::Session::wayland) {
+        // Our windows are ordinary Wayland windows then.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+        return goOn;
+    }
+    // The clipboard backend speaks X11; under a Wayland session without data
+    // control it runs through XWayland, and so do our windows.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    start.displayCheck.emplace();
+    if (start.displayCheck->succeeded())
+        return goOn;
+    Terminal::error(QStringLiteral("pastiva: %1.\nPastiva needs an X11 desktop session or a Wayland compositor with "
+                                   "data control: start it from one, or set DISPLAY to a running X server.\n")
+                        .arg(start.displayCheck->error()));
+    return CommandLine::noDisplay;
+}
+
 enum class Instance { first, other, alone };
 
 // One Pastiva per session: the first owns the bus name; a later one asks it
@@ -62,104 +102,113 @@ Instance claimSession()
     return Instance::other;
 }
 
-} // namespace
-
-int run(int argc, char *argv[])
+// Whatever the bus said, one program per history.
+Outcome lockHistory(EarlyStart &start)
 {
-    StartupTrace::mark("main");
-    QString error;
-    // Open until the program's own connections are (see X11DisplayCheck).
-    std::optional<x11::X11DisplayCheck> displayCheck;
-    const auto session = LinuxPlatform::chooseSession();
-    if (session == LinuxPlatform::Session::wayland) {
-        // Our windows are ordinary Wayland windows then.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-    } else {
-        // The clipboard backend speaks X11; under a Wayland session without
-        // data control it runs through XWayland, and so do our windows.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
-        displayCheck.emplace();
-        if (!displayCheck->succeeded()) {
-            Terminal::error(QStringLiteral("pastiva: %1.\nPastiva needs an X11 desktop session or a Wayland "
-                                           "compositor with data control: start it from one, or set DISPLAY to a "
-                                           "running X server.\n")
-                                .arg(displayCheck->error()));
-            return CommandLine::noDisplay;
-        }
-    }
-
-    // The bus name and the history's lock come before Qt's own start, the
-    // longest step of all: a second launch hands over at once, and the
-    // database and the keyboard's layout are read on threads of their own
-    // while Qt starts.
-    const auto instance = claimSession();
-    StartupTrace::mark("bus name");
-    if (instance == Instance::other)
-        return CommandLine::success;
-    // Whatever the bus said, one program per history.
-    auto places = ClipboardManager::Places::standard();
-    const InstanceLock lock(places.database.url());
-    if (lock.isHeldElsewhere()) {
-        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(lock.error()));
+    start.lock.emplace(start.places.database.url());
+    if (start.lock->isHeldElsewhere()) {
+        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(start.lock->error()));
         return CommandLine::failure;
     }
-    if (!lock.isHeld())
-        qCWarning(pastivaLog).noquote() << lock.error();
-    // The threads started now read nothing from the environment, which Qt's
-    // start changes (it takes its start-up notification's variable out):
-    // each is handed what it needs before it starts.
-    places.database.openInBackground();
-    LinuxPlatform::readDisplayInBackground(session);
-    // On the bus from now on: a call made meanwhile waits for the event loop,
-    // which runs once the history is loaded.
-    auto automationService = std::make_unique<AutomationService>();
-    QDBusConnection::sessionBus().registerObject(
-        BusNames::path(), automationService.get(), QDBusConnection::ExportScriptableSlots);
-    StartupTrace::mark("instance lock");
+    if (!start.lock->isHeld())
+        qCWarning(pastivaLog).noquote() << start.lock->error();
+    return goOn;
+}
 
-    QApplication application(argc, argv);
+// The database file and what the display's backends need are read on threads
+// of their own while Qt starts. Those threads read nothing from the
+// environment, which Qt's start changes (it takes its start-up
+// notification's variable out): each is handed what it needs before it starts.
+void readInBackground(EarlyStart &start)
+{
+    start.places.database.openInBackground();
+    start.display = LinuxPlatform::readDisplayInBackground(start.session);
+}
+
+// On the bus from now on: a call made meanwhile waits for the event loop,
+// which runs once the history is loaded.
+void publishAutomation(EarlyStart &start)
+{
+    start.automationService = std::make_unique<AutomationService>();
+    QDBusConnection::sessionBus().registerObject(
+        BusNames::path(), start.automationService.get(), QDBusConnection::ExportScriptableSlots);
+}
+
+void setUpQt()
+{
     QApplication::setApplicationName(QStringLiteral("Pastiva"));
     QApplication::setApplicationVersion(QStringLiteral(PASTIVA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("com.norvell.Pastiva"));
     QApplication::setQuitOnLastWindowClosed(false);
     installTranslations();
-    StartupTrace::mark("Qt application");
+}
 
-    auto platform = LinuxPlatform::create(session, &error);
-    displayCheck.reset();
-    StartupTrace::mark("platform");
-    if (!platform) {
-        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(error));
-        return CommandLine::noDisplay;
-    }
-
-    UnixSignalWatcher unixSignals({SIGINT, SIGTERM, SIGHUP});
-    QObject::connect(&unixSignals, &UnixSignalWatcher::received, &application, &QCoreApplication::quit);
-
-    const auto services = platform->services();
-    auto manager = ClipboardManager::create(services, std::move(places), Scheduler::main(), &error);
-    StartupTrace::mark("storage");
-    if (!manager) {
-        Terminal::error(QStringLiteral("Cannot load database: %1.\n").arg(error));
-        return CommandLine::failure;
-    }
-    AppDelegate delegate(services, *manager, std::move(automationService));
-    delegate.applicationWillFinishLaunching();
-    StartupTrace::mark("first half");
-    delegate.applicationDidFinishLaunching();
-    StartupTrace::mark("second half");
+// Runs the event loop, and the termination steps once, however the program
+// ends: by quitting, a signal, or Qt's exit when the X connection breaks.
+int runUntilQuit(AppDelegate &delegate)
+{
     runningDelegate = &delegate;
     std::atexit(terminateAtExit);
     const SessionBusWatch busWatch;
     qCInfo(pastivaLog) << "Pastiva" << PASTIVA_VERSION << "is running";
-
     QTimer::singleShot(0, [] { StartupTrace::mark("event loop"); });
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
     runningDelegate = nullptr;
     return status;
+}
+
+} // namespace
+
+int run(int argc, char *argv[])
+{
+    StartupTrace::mark("main");
+    // Before Qt's own start, the longest step of all: a second launch hands
+    // over at once, and what takes long to read is read meanwhile.
+    EarlyStart start;
+    if (const auto status = chooseDisplay(start))
+        return *status;
+    if (claimSession() == Instance::other)
+        return CommandLine::success;
+    StartupTrace::mark("bus name");
+    if (const auto status = lockHistory(start))
+        return *status;
+    StartupTrace::mark("instance lock");
+    readInBackground(start);
+    publishAutomation(start);
+    StartupTrace::mark("automation on the bus");
+
+    QApplication application(argc, argv);
+    setUpQt();
+    StartupTrace::mark("Qt application");
+
+    // The desktop's backends, the clipboard manager over them, its windows
+    // and capture, then the history that automation answers from.
+    QString error;
+    auto platform = LinuxPlatform::create(start.session, &error, std::move(start.display));
+    start.displayCheck.reset();
+    StartupTrace::mark("platform");
+    if (!platform) {
+        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(error));
+        return CommandLine::noDisplay;
+    }
+    UnixSignalWatcher unixSignals({SIGINT, SIGTERM, SIGHUP});
+    QObject::connect(&unixSignals, &UnixSignalWatcher::received, &application, &QCoreApplication::quit);
+
+    const auto services = platform->services();
+    const auto manager = ClipboardManager::create(services, std::move(start.places), Scheduler::main(), &error);
+    StartupTrace::mark("storage");
+    if (!manager) {
+        Terminal::error(QStringLiteral("Cannot load database: %1.\n").arg(error));
+        return CommandLine::failure;
+    }
+    AppDelegate delegate(services, *manager, std::move(start.automationService));
+    delegate.applicationWillFinishLaunching();
+    StartupTrace::mark("windows and capture");
+    delegate.applicationDidFinishLaunching();
+    StartupTrace::mark("history and automation");
+
+    return runUntilQuit(delegate);
 }
 
 } // namespace pastiva::Application

@@ -10,19 +10,15 @@
 #include "platform/x11/X11KeyboardSimulator.h"
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/XEmbedTrayPresence.h"
-#include "platform/x11/XkbKeyCodeMapper.h"
 
 #include <QGuiApplication>
 
-#include <future>
 #include <utility>
 #include <vector>
 
 namespace pastiva {
 
 namespace {
-
-std::future<x11::XkbKeyCodeMapper::Keyboard> x11Keyboard;
 
 std::unique_ptr<TrayHostPresence> createTrayHosts()
 {
@@ -36,17 +32,20 @@ std::unique_ptr<TrayHostPresence> createTrayHosts()
 
 } // namespace
 
-void LinuxPlatform::readDisplayInBackground(Session session)
+LinuxPlatform::DisplayReading LinuxPlatform::readDisplayInBackground(Session session)
 {
     // Under Wayland the keymap is the seat's, read with the compositor's
     // other globals. Under X11 the connection is made here, before Qt makes
     // its own: connecting looks up the X authority file in a buffer libXau
     // shares among threads without a lock, and Qt's connect does not take ours.
+    DisplayReading reading;
     if (session == Session::x11) {
-        x11Keyboard = std::async(std::launch::async, [opened = x11::XkbKeyCodeMapper::openKeyboard()]() mutable {
-            return x11::XkbKeyCodeMapper::readKeyboard(std::move(opened));
-        });
+        reading.m_x11Keyboard
+            = std::async(std::launch::async, [opened = x11::XkbKeyCodeMapper::openKeyboard()]() mutable {
+                  return x11::XkbKeyCodeMapper::readKeyboard(std::move(opened));
+              });
     }
+    return reading;
 }
 
 LinuxPlatform::Session LinuxPlatform::chooseSession()
@@ -61,11 +60,12 @@ LinuxPlatform::Session LinuxPlatform::chooseSession()
     return Session::x11;
 }
 
-std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *error)
+std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *error, DisplayReading display)
 {
     auto platform = std::make_unique<LinuxPlatform>();
     platform->session = session;
-    const bool created = session == Session::wayland ? platform->createWayland(error) : platform->createX11(error);
+    const bool created
+        = session == Session::wayland ? platform->createWayland(error) : platform->createX11(std::move(display), error);
     if (!created)
         return nullptr;
     StartupTrace::mark("display backends");
@@ -107,10 +107,10 @@ PlatformServices LinuxPlatform::services()
     };
 }
 
-bool LinuxPlatform::createX11(QString *error)
+bool LinuxPlatform::createX11(DisplayReading display, QString *error)
 {
-    keyCodeMapper = x11Keyboard.valid() ? x11::XkbKeyCodeMapper::create(x11Keyboard.get(), error)
-                                        : x11::XkbKeyCodeMapper::create(error);
+    keyCodeMapper = display.m_x11Keyboard.valid() ? x11::XkbKeyCodeMapper::create(display.m_x11Keyboard.get(), error)
+                                                  : x11::XkbKeyCodeMapper::create(error);
     auto x11Pasteboard = std::make_unique<x11::X11Pasteboard>(frontApplication);
     const bool connected = x11Pasteboard->isConnected();
     pasteboard = std::move(x11Pasteboard);

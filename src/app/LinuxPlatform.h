@@ -16,10 +16,12 @@
 #include "platform/x11/X11HotkeyService.h"
 #include "platform/x11/X11Screens.h"
 #include "platform/x11/X11WindowFocus.h"
+#include "platform/x11/XkbKeyCodeMapper.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -43,12 +45,17 @@ struct LinuxPlatform {
     // offers data control, X11 otherwise (GNOME's Wayland session included,
     // through XWayland), said once in the log.
     static Session chooseSession();
-    // Begins reading what the session's backends need from the display
-    // server on a thread of its own, while the program does other work
-    // (Qt's own start); create() takes it over.
-    static void readDisplayInBackground(Session session);
+    // What the session's backends need from the display server, read on a
+    // thread of its own while the program does other work (Qt's own start);
+    // create() takes it over. Empty: create() reads it itself.
+    class DisplayReading final {
+    private:
+        friend struct LinuxPlatform;
+        std::future<x11::XkbKeyCodeMapper::Keyboard> m_x11Keyboard;
+    };
+    static DisplayReading readDisplayInBackground(Session session);
     // None, with the reason, when the session's display cannot be used.
-    static std::unique_ptr<LinuxPlatform> create(Session session, QString *error);
+    static std::unique_ptr<LinuxPlatform> create(Session session, QString *error, DisplayReading display = {});
     ~LinuxPlatform();
 
     // The backends below, as the interfaces the rest of the program knows.
@@ -88,7 +95,7 @@ struct LinuxPlatform {
     std::unique_ptr<TrayHostPresence> trayHosts;
 
 private:
-    bool createX11(QString *error);
+    bool createX11(DisplayReading display, QString *error);
     bool createWayland(QString *error);
 
     // Last, so that it is joined before anything it reads goes.

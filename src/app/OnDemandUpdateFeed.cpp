@@ -22,11 +22,9 @@ void OnDemandUpdateFeed::fetch(const QUrl &address, Callback done)
         m_feed->fetch(address, std::move(done));
         return;
     }
-    // As every feed: later, on this thread.
-    QTimer::singleShot(
-        0, [done = std::move(done), error = QStringLiteral("Cannot check for updates: %1").arg(m_error)] {
-            done({{}, error});
-        });
+    // As every feed: later, on this thread, with the reason alone, which the
+    // updater puts after its own "Cannot check for updates:".
+    QTimer::singleShot(0, [done = std::move(done), error = m_error] { done({{}, error}); });
 }
 
 } // namespace pastiva

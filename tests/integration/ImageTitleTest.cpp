@@ -41,7 +41,7 @@ TEST(ImageTitleTest, AnImageOfTextIsTitledWithThatText)
 
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
     storage.mainContext().insert(item);
-    item->setTitle(item->generateTitle());
+    item->setTitle(item->generateTitle(false));
     EXPECT_EQ(item->title(), QString());
     storage.textRecognition().waitForDone();
     EXPECT_TRUE(item->title().contains(u"Clipboard history"_s)) << item->title().toStdString();

@@ -197,7 +197,7 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
     // Titled before saving, while the bytes are still in memory: saving moves
     // large ones to the file, and a title would read them all back.
     item->setApplication(application.isEmpty() ? std::nullopt : std::optional(application));
-    item->setTitle(item->generateTitle());
+    item->setTitle(item->generateTitle(m_defaults.value(Keys::showSpecialSymbols)));
     // The history takes the copy in before it is saved (it may merge it, or
     // trim the oldest one to make room), so that the copy and what it changed
     // are written in one transaction.

@@ -22,6 +22,11 @@ bool isPinned(const DecoratorPtr &decorator)
     return decorator->isPinned();
 }
 
+bool hasPin(const HistoryItem &item)
+{
+    return item.pin().has_value();
+}
+
 [[maybe_unused]] qsizetype indexOfItem(const Decorators &decorators, const HistoryItemPtr &item)
 {
     for (qsizetype i = 0; i < decorators.size(); ++i) {
@@ -72,9 +77,9 @@ void History::followSettings()
         for (const auto &decorator : m_items)
             decorator->sizeImages();
     });
-    m_defaults.observe(Keys::showSpecialSymbols, this, [this](bool) {
+    m_defaults.observe(Keys::showSpecialSymbols, this, [this](bool shown) {
         for (const auto &decorator : m_items) {
-            const auto title = decorator->item()->generateTitle();
+            const auto title = decorator->item()->generateTitle(shown);
             decorator->item()->setTitle(title);
             decorator->setTitle(title);
         }
@@ -313,8 +318,8 @@ void History::togglePin(const DecoratorPtr &decorator)
         item->setPin(std::nullopt);
         m_mayHoldShortcuts.push_back(decorator.get()); // its pin's, until renumbered
     } else {
-        const auto pin
-            = HistoryItem::randomAvailablePin(m_context, HistoryItem::supportedPins(m_defaults, m_keyCodeMapper));
+        const auto pin = HistoryItem::randomAvailablePin(
+            m_context.fetch(hasPin), HistoryItem::supportedPins(m_defaults, m_keyCodeMapper));
         // With every letter taken there is nothing to pin to: an empty pin would
         // make an item that looks pinned but answers to no key.
         if (pin.isEmpty())

@@ -1,9 +1,9 @@
 #include "core/models/HistoryItem.h"
 
+#include "core/models/HistoryItemKeeper.h"
 #include "core/models/ImageFile.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
-#include "core/storage/ModelContext.h"
 #include "core/text/Graphemes.h"
 #include "core/text/HtmlText.h"
 #include "core/text/RtfReader.h"
@@ -101,8 +101,8 @@ const QStringList &HistoryItem::transientTypes()
 
 void HistoryItem::changed(Field field)
 {
-    if (m_context)
-        m_context->itemChanged(this);
+    if (m_keeper)
+        m_keeper->itemChanged(*this);
     // A copy: an observer may stop observing while it is told.
     const auto observers = m_observers;
     for (const auto &[token, observer] : observers)
@@ -174,11 +174,11 @@ void HistoryItem::setContents(Contents contents)
     // bytes must not depend on its rows.
     for (auto &content : contents)
         content.makeResident();
-    if (m_context)
-        m_context->unindexContents(*this);
+    if (m_keeper)
+        m_keeper->contentsChanging(*this);
     m_contents = std::move(contents);
-    if (m_context)
-        m_context->indexContents(*this);
+    if (m_keeper)
+        m_keeper->contentsChanged(*this);
     m_contentsChanged = true;
     ++m_contentsVersion;
     changed(Field::contents);
@@ -350,18 +350,17 @@ bool HistoryItem::holdsAll(const QList<const HistoryItemContent *> &contents) co
     });
 }
 
-QString HistoryItem::generateTitle()
+QString HistoryItem::generateTitle(bool showSpecialSymbols)
 {
     // Whether there is an image is decided from its header (or the file it is
     // in); the pixels are decoded off the main thread when recognition gets to
     // this item.
     if (const auto source = imageSource(); source.bytes ? isImage(*source.bytes) : !source.file.isEmpty()) {
-        if (m_context)
-            m_context->recognizeText(shared_from_this());
+        if (m_keeper)
+            m_keeper->recognizeText(shared_from_this());
         return {};
     }
-    const auto &defaults = m_context ? m_context->defaults() : Defaults::shared();
-    return titleFromText(previewableText(titleLength + 1), defaults.value(Keys::showSpecialSymbols));
+    return titleFromText(previewableText(titleLength + 1), showSpecialSymbols);
 }
 
 QSet<QString> HistoryItem::supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper)
@@ -378,17 +377,19 @@ QSet<QString> HistoryItem::supportedPins(const Defaults &defaults, const KeyCode
     return pins;
 }
 
-QStringList HistoryItem::availablePins(const ModelContext &context, const QSet<QString> &supported)
+QStringList HistoryItem::availablePins(const QList<HistoryItemPtr> &items, const QSet<QString> &supported)
 {
     auto available = supported;
-    for (const auto &item : context.fetch([](const HistoryItem &item) { return item.pin().has_value(); }))
-        available.remove(*item->pin());
+    for (const auto &item : items) {
+        if (const auto &pin = item->pin())
+            available.remove(*pin);
+    }
     return QStringList(available.begin(), available.end());
 }
 
-QString HistoryItem::randomAvailablePin(const ModelContext &context, const QSet<QString> &supported)
+QString HistoryItem::randomAvailablePin(const QList<HistoryItemPtr> &items, const QSet<QString> &supported)
 {
-    const auto available = availablePins(context, supported);
+    const auto available = availablePins(items, supported);
     if (available.isEmpty())
         return {};
     return available.at(QRandomGenerator::global()->bounded(available.size()));

@@ -20,7 +20,7 @@ namespace pastiva {
 
 class Defaults;
 class KeyCodeMapper;
-class ModelContext;
+class HistoryItemKeeper;
 
 // One copy: every pasteboard type it had, when it was first and last copied,
 // how often, from which application, its title and its optional pin letter.
@@ -89,9 +89,10 @@ public:
     // Whether this item holds each of `contents` byte for byte.
     bool holdsAll(const QList<const HistoryItemContent *> &contents) const;
 
-    // The title for the current contents and settings. For an image it is
-    // empty, and text recognition is started to fill it in later.
-    QString generateTitle();
+    // The title for the current contents, special symbols shown as asked. For
+    // an image it is empty, and its store reads the image's text to fill it in
+    // later.
+    QString generateTitle(bool showSpecialSymbols);
     // A title keeps this many characters and one more.
     static constexpr qsizetype titleLength = 1000;
     // The title rule for a text, without recognition.
@@ -100,10 +101,10 @@ public:
     // Pin letters: b-y without a, q, v, w, z, and without the letters the
     // "delete" and "pin" shortcuts' keys type on the current layout.
     static QSet<QString> supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper);
-    // The supported letters no stored item holds yet, in no particular order.
-    static QStringList availablePins(const ModelContext &context, const QSet<QString> &supported);
+    // The supported letters none of `items` holds yet, in no particular order.
+    static QStringList availablePins(const QList<std::shared_ptr<HistoryItem>> &items, const QSet<QString> &supported);
     // One of them at random, or empty when all are taken.
-    static QString randomAvailablePin(const ModelContext &context, const QSet<QString> &supported);
+    static QString randomAvailablePin(const QList<std::shared_ptr<HistoryItem>> &items, const QSet<QString> &supported);
 
     // The pasteboard types left out when comparing two copies.
     static const QStringList &transientTypes();
@@ -135,7 +136,7 @@ private:
     QString m_title;
     Contents m_contents;
 
-    ModelContext *m_context = nullptr;
+    HistoryItemKeeper *m_keeper = nullptr; // the store holding it, if any
     quint64 m_storeOrder = 0; // the context's: rises with every record it takes in
     bool m_deleted = false;
     bool m_contentsChanged = false;

@@ -39,7 +39,7 @@ ModelContext::~ModelContext()
 {
     saveAndWait();
     for (const auto &item : m_items)
-        item->m_context = nullptr;
+        item->m_keeper = nullptr;
 }
 
 bool ModelContext::load(QString *error)
@@ -97,7 +97,7 @@ bool ModelContext::load(QString *error)
     for (const auto &item : m_items)
         unindexContents(*item);
     for (const auto &item : items) {
-        item->m_context = this;
+        item->m_keeper = this;
         item->m_storeOrder = m_nextStoreOrder++;
         indexContents(*item);
     }
@@ -107,13 +107,13 @@ bool ModelContext::load(QString *error)
 
 void ModelContext::adopt(const HistoryItemPtr &item)
 {
-    item->m_context = this;
+    item->m_keeper = this;
     item->m_deleted = false;
 }
 
 void ModelContext::insert(const HistoryItemPtr &item)
 {
-    if (!item || item->m_context == this)
+    if (!item || item->m_keeper == this)
         return;
     adopt(item);
     item->m_storeOrder = m_nextStoreOrder++;
@@ -236,7 +236,7 @@ void ModelContext::unindexEverywhere(const HistoryItem &item)
 ModelContext::Records::const_iterator ModelContext::position(const HistoryItem *item) const
 {
     // The records are in store order, so a record is found by halving.
-    if (!item || item->m_context != this)
+    if (!item || item->m_keeper != this)
         return m_items.end();
     const auto it = std::lower_bound(m_items.begin(), m_items.end(), item->m_storeOrder,
         [](const HistoryItemPtr &held, quint64 order) { return held->m_storeOrder < order; });
@@ -253,7 +253,7 @@ void ModelContext::remove(const HistoryItemPtr &item)
         m_deletedIds.push_back(item->m_id);
     unindexContents(*item);
     item->m_deleted = true;
-    item->m_context = nullptr;
+    item->m_keeper = nullptr;
     m_changed.remove(item.get());
     m_items.erase(it);
     scheduleAutosave();
@@ -270,10 +270,20 @@ bool ModelContext::hasChanges() const
     return !m_changed.isEmpty() || !m_deletedIds.empty() || m_writing;
 }
 
-void ModelContext::itemChanged(HistoryItem *item)
+void ModelContext::itemChanged(HistoryItem &item)
 {
-    m_changed.insert(item);
+    m_changed.insert(&item);
     scheduleAutosave();
+}
+
+void ModelContext::contentsChanging(HistoryItem &item)
+{
+    unindexContents(item);
+}
+
+void ModelContext::contentsChanged(HistoryItem &item)
+{
+    indexContents(item);
 }
 
 void ModelContext::scheduleAutosave()

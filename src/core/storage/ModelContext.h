@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/HistoryItem.h"
+#include "core/models/HistoryItemKeeper.h"
 #include "core/storage/SaveBatch.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ class TextRecognitionQueue;
 // many bytes (a large copy) is written by a thread of its own over a second
 // connection, so that the program stays responsive meanwhile.
 // Main thread only.
-class ModelContext final : public QObject {
+class ModelContext final : public QObject, public HistoryItemKeeper {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ModelContext)
 
@@ -66,8 +67,6 @@ public:
     // this one: for the end of the program.
     bool saveAndWait(QString *error = nullptr);
 
-    const Defaults &defaults() const { return m_defaults; }
-
     // Once saved, the bytes of a content are read from the file when needed,
     // except those of a content this small, which cost about what the
     // reading would.
@@ -79,9 +78,10 @@ public:
     static constexpr qsizetype backgroundWriteLimit = 1024 * 1024;
 
 private:
-    friend class HistoryItem;
-    void itemChanged(HistoryItem *item);
-    void recognizeText(const HistoryItemPtr &item);
+    void itemChanged(HistoryItem &item) override;
+    void contentsChanging(HistoryItem &item) override;
+    void contentsChanged(HistoryItem &item) override;
+    void recognizeText(const HistoryItemPtr &item) override;
     void scheduleAutosave();
     void adopt(const HistoryItemPtr &item);
 

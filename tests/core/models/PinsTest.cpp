@@ -1,8 +1,6 @@
 #include "core/models/HistoryItem.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
-#include "core/storage/Storage.h"
-#include "platform/PasteboardType.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "support/TemporaryHome.h"
 
@@ -53,20 +51,16 @@ TEST_F(PinsTest, LeaveOutTheLettersOfThePopupShortcuts)
 
 TEST_F(PinsTest, AreHandedOutUntilNoneIsLeft)
 {
-    QString error;
-    auto storage = Storage::open(Storage::urlIn(m_home.dataHome()), m_defaults, nullptr, &error);
-    ASSERT_TRUE(storage);
-    auto &context = storage->mainContext();
     const QSet<QString> supported{u"b"_s, u"c"_s};
+    QList<HistoryItemPtr> items{HistoryItem::create()}; // an unpinned item takes no letter
     for (int i = 0; i < 2; ++i) {
-        const auto pin = HistoryItem::randomAvailablePin(context, supported);
+        const auto pin = HistoryItem::randomAvailablePin(items, supported);
         ASSERT_TRUE(supported.contains(pin));
-        auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), QByteArray::number(i))});
-        item->setPin(pin);
-        context.insert(item);
+        items << HistoryItem::create();
+        items.last()->setPin(pin);
     }
-    EXPECT_TRUE(HistoryItem::availablePins(context, supported).isEmpty());
-    EXPECT_EQ(HistoryItem::randomAvailablePin(context, supported), QString());
+    EXPECT_TRUE(HistoryItem::availablePins(items, supported).isEmpty());
+    EXPECT_EQ(HistoryItem::randomAvailablePin(items, supported), QString());
 }
 
 } // namespace

@@ -184,7 +184,7 @@ TEST_F(StorageTest, RecognisedTextBecomesTheImageTitle)
     const auto png = test::pngBytes(picture);
     auto copy = HistoryItem::create({HistoryItemContent(PasteboardType::png(), png)});
     storage->mainContext().insert(copy);
-    EXPECT_EQ(copy->generateTitle(), QString()); // filled in later, off the main thread
+    EXPECT_EQ(copy->generateTitle(false), QString()); // filled in later, off the main thread
     storage->textRecognition().waitForDone();
     EXPECT_EQ(copy->title(), u"Hello\nPastiva"_s);
     QCoreApplication::processEvents();
@@ -253,7 +253,7 @@ TEST_F(StorageTest, RecognitionTakesTheNewestWaitingImageAndScalesItDown)
         picture.fill(Qt::white);
         copies << HistoryItem::create({HistoryItemContent(PasteboardType::png(), test::pngBytes(picture))});
         context.insert(copies.back());
-        copies.back()->setTitle(copies.back()->generateTitle());
+        copies.back()->setTitle(copies.back()->generateTitle(false));
         if (width == 10) {
             ASSERT_TRUE(test::waitFor([&] { return recognizer.hasStarted(); }));
         }

@@ -47,7 +47,7 @@ struct Fixture {
         QString error;
         {
             const Defaults defaults(settings);
-            auto filling = Storage::open(url, defaults, nullptr, &error);
+            auto filling = Storage::open(url, nullptr, &error);
             for (int i = 0; i < count; ++i)
                 filling->mainContext().insert(textItem(line(i)));
             filling->mainContext().save();

@@ -99,7 +99,7 @@ struct Fixture {
         const auto url = Storage::urlIn(directory.path());
         {
             const Defaults defaults(settings);
-            auto filling = Storage::open(url, defaults, nullptr, &error);
+            auto filling = Storage::open(url, nullptr, &error);
             for (int i = 0; i < textCount + imageCount; ++i) {
                 const bool image = i % ((textCount + imageCount) / imageCount) == 0;
                 auto item = HistoryItem::create({image ? HistoryItemContent(PasteboardType::png(), picture(i))

@@ -103,7 +103,7 @@ struct Fixture {
         QString error;
         {
             const Defaults defaults(settings);
-            auto filling = Storage::open(url, defaults, nullptr, &error);
+            auto filling = Storage::open(url, nullptr, &error);
             QRandomGenerator random(42);
             for (int i = 0; i < items; ++i) {
                 const bool image = i % 20 == 10 && i < 1000;

@@ -1,6 +1,5 @@
 // The store's hot paths: saving one captured copy, loading the history at
 // start, and comparing a new copy with every stored one.
-#include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
 
@@ -24,13 +23,12 @@ HistoryItemPtr textItem(int i)
 
 struct Fixture {
     QTemporaryDir directory;
-    Defaults defaults{directory.path() + QStringLiteral("/config")};
     QString url = Storage::urlIn(directory.path());
 
     std::unique_ptr<Storage> open()
     {
         QString error;
-        return Storage::open(url, defaults, nullptr, &error);
+        return Storage::open(url, nullptr, &error);
     }
     void fill(int count)
     {

@@ -2,7 +2,6 @@
 // database file.
 #include "e2e/RunningPastiva.h"
 
-#include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
 #include "support/TestData.h"
@@ -68,9 +67,8 @@ TEST_F(RunningPastivaTest, KeepsItsSizeDeletesAndClearsAroundPins)
     ASSERT_EQ(pastiva({u"defaults"_s, u"write"_s, u"historySize"_s, u"2"_s}).status, 0);
     {
         // A pinned item from an earlier run.
-        Defaults defaults(m_home.configHome() + u"/Pastiva"_s);
         QString error;
-        auto storage = Storage::open(database(), defaults, nullptr, &error);
+        auto storage = Storage::open(database(), nullptr, &error);
         ASSERT_TRUE(storage) << error.toStdString();
         auto pinned = HistoryItem::create({HistoryItemContent(PasteboardType::string(), "pinned")});
         pinned->setTitle(u"pinned"_s);

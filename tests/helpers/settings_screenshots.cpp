@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
 
     QString error;
     const auto database = home.path() + u"/Storage.sqlite"_s;
-    auto storage = Storage::open(database, defaults, nullptr, &error);
+    auto storage = Storage::open(database, nullptr, &error);
     if (!storage) {
         QTextStream(stderr) << error << '\n';
         return 1;

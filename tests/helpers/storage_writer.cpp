@@ -1,6 +1,5 @@
 // Stores COUNT text items in the user's history (under $XDG_DATA_HOME), saves,
 // says "saved" on standard output, then waits to be killed.
-#include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
 
@@ -15,9 +14,8 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1;
     // Opened as the program opens it, and refused with the program's words.
-    const pastiva::Defaults defaults(pastiva::Defaults::standardDirectory());
     QString error;
-    const auto storage = pastiva::Storage::open(pastiva::Storage::standardUrl(), defaults, nullptr, &error);
+    const auto storage = pastiva::Storage::open(pastiva::Storage::standardUrl(), nullptr, &error);
     if (!storage) {
         std::fprintf(stderr, "Cannot load database: %s.\n", error.toLocal8Bit().constData());
         return 1;

@@ -46,7 +46,7 @@ ClipboardManager::ClipboardManager(const PlatformServices &platform, const QStri
 
 bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, QString *error)
 {
-    m_storage = Storage::open(std::move(database), *m_defaults, &m_platform.textRecognizer, error);
+    m_storage = Storage::open(std::move(database), &m_platform.textRecognizer, error);
     if (!m_storage)
         return false;
     auto &context = m_storage->mainContext();

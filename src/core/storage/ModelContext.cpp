@@ -26,11 +26,9 @@ QDateTime timeFromSeconds(double seconds)
 
 } // namespace
 
-ModelContext::ModelContext(std::shared_ptr<SqliteDatabase> database, const Defaults &defaults,
-    TextRecognitionQueue *recognition, QObject *parent)
+ModelContext::ModelContext(std::shared_ptr<SqliteDatabase> database, TextRecognitionQueue *recognition, QObject *parent)
     : QObject(parent)
     , m_database(std::move(database))
-    , m_defaults(defaults)
     , m_recognition(recognition)
 {
 }

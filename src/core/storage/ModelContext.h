@@ -15,7 +15,6 @@
 
 namespace pastiva {
 
-class Defaults;
 class SqliteDatabase;
 class SqliteStatement;
 class TextRecognitionQueue;
@@ -34,8 +33,8 @@ class ModelContext final : public QObject, public HistoryItemKeeper {
 public:
     using Predicate = std::function<bool(const HistoryItem &)>;
 
-    ModelContext(std::shared_ptr<SqliteDatabase> database, const Defaults &defaults, TextRecognitionQueue *recognition,
-        QObject *parent = nullptr);
+    ModelContext(
+        std::shared_ptr<SqliteDatabase> database, TextRecognitionQueue *recognition, QObject *parent = nullptr);
     ~ModelContext() override;
 
     // Reads every record; content bytes (but the shortest) stay in the file
@@ -131,7 +130,6 @@ private:
     void evictValues(HistoryItem &item);
 
     std::shared_ptr<SqliteDatabase> m_database;
-    const Defaults &m_defaults;
     TextRecognitionQueue *m_recognition;
     Records m_items;
     std::vector<qint64> m_deletedIds;

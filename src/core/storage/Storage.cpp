@@ -49,28 +49,26 @@ Storage::~Storage()
     m_context.reset();
 }
 
-std::unique_ptr<Storage> Storage::open(
-    const QString &url, const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
+std::unique_ptr<Storage> Storage::open(const QString &url, const TextRecognizer *recognizer, QString *error)
 {
-    return open(File(url), defaults, recognizer, error);
+    return open(File(url), recognizer, error);
 }
 
-std::unique_ptr<Storage> Storage::open(
-    File file, const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
+std::unique_ptr<Storage> Storage::open(File file, const TextRecognizer *recognizer, QString *error)
 {
     auto [database, problem] = file.take();
     if (!database) {
         *error = problem;
         return nullptr;
     }
-    return open(file.url(), std::move(database), defaults, recognizer, error);
+    return open(file.url(), std::move(database), recognizer, error);
 }
 
-std::unique_ptr<Storage> Storage::open(const QString &url, std::shared_ptr<SqliteDatabase> database,
-    const Defaults &defaults, const TextRecognizer *recognizer, QString *error)
+std::unique_ptr<Storage> Storage::open(
+    const QString &url, std::shared_ptr<SqliteDatabase> database, const TextRecognizer *recognizer, QString *error)
 {
     std::unique_ptr<Storage> storage(new Storage(url, std::make_unique<TextRecognitionQueue>(recognizer)));
-    storage->m_context = std::make_unique<ModelContext>(std::move(database), defaults, storage->m_recognition.get());
+    storage->m_context = std::make_unique<ModelContext>(std::move(database), storage->m_recognition.get());
     if (!storage->m_context->load(error))
         return nullptr;
     return storage;

@@ -9,7 +9,6 @@
 
 namespace pastiva {
 
-class Defaults;
 class SqliteDatabase;
 class TextRecognizer;
 class TextRecognitionQueue;
@@ -40,10 +39,8 @@ public:
     };
 
     // Opens (creating when missing) the database at `url` and reads its records.
-    static std::unique_ptr<Storage> open(
-        const QString &url, const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
-    static std::unique_ptr<Storage> open(
-        File file, const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
+    static std::unique_ptr<Storage> open(const QString &url, const TextRecognizer *recognizer, QString *error);
+    static std::unique_ptr<Storage> open(File file, const TextRecognizer *recognizer, QString *error);
     ~Storage();
     Storage(const Storage &) = delete;
     Storage &operator=(const Storage &) = delete;
@@ -59,8 +56,8 @@ public:
 
 private:
     Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition);
-    static std::unique_ptr<Storage> open(const QString &url, std::shared_ptr<SqliteDatabase> database,
-        const Defaults &defaults, const TextRecognizer *recognizer, QString *error);
+    static std::unique_ptr<Storage> open(
+        const QString &url, std::shared_ptr<SqliteDatabase> database, const TextRecognizer *recognizer, QString *error);
 
     QString m_url;
     std::unique_ptr<TextRecognitionQueue> m_recognition;

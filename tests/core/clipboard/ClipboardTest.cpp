@@ -37,7 +37,7 @@ protected:
     ClipboardTest()
     {
         QString error;
-        m_storage = Storage::open(Storage::urlIn(m_home.dataHome()), m_defaults, nullptr, &error);
+        m_storage = Storage::open(Storage::urlIn(m_home.dataHome()), nullptr, &error);
         m_clipboard = std::make_unique<Clipboard>(m_pasteboard, m_defaults, m_storage->mainContext());
         m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { m_captured << item; });
         m_clipboard->setServices({nullptr, &m_mapper, &m_keyboard, &m_focus}); // for pasting

@@ -1,6 +1,5 @@
 #include "core/storage/SqliteDatabase.h"
 
-#include "core/settings/Defaults.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
 #include "support/TemporaryHome.h"
@@ -21,7 +20,6 @@ protected:
     QString path() const { return Storage::urlIn(m_home.dataHome()); }
 
     test::TemporaryHome m_home;
-    Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
 };
 
 TEST_F(SqliteDatabaseTest, SizeOnDiskCountsTheWriteAheadLogUntilItIsCheckpointed)
@@ -29,7 +27,7 @@ TEST_F(SqliteDatabaseTest, SizeOnDiskCountsTheWriteAheadLogUntilItIsCheckpointed
     const auto log = path() + u"-wal"_s;
     {
         QString error;
-        auto storage = Storage::open(path(), m_defaults, nullptr, &error);
+        auto storage = Storage::open(path(), nullptr, &error);
         ASSERT_TRUE(storage) << error.toStdString();
         storage->mainContext().insert(
             HistoryItem::create({HistoryItemContent(PasteboardType::string(), QByteArray(64 * 1024, 'x'))}));

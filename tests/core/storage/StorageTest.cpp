@@ -1,6 +1,5 @@
 #include "core/storage/Storage.h"
 
-#include "core/settings/Defaults.h"
 #include "core/storage/SqliteDatabase.h"
 #include "core/storage/TextRecognitionQueue.h"
 #include "platform/PasteboardType.h"
@@ -48,7 +47,7 @@ protected:
     std::unique_ptr<Storage> open()
     {
         QString error;
-        auto storage = Storage::open(url(), m_defaults, &m_recognizer, &error);
+        auto storage = Storage::open(url(), &m_recognizer, &error);
         EXPECT_TRUE(storage) << error.toStdString();
         return storage;
     }
@@ -74,7 +73,6 @@ protected:
     }
 
     test::TemporaryHome m_home;
-    Defaults m_defaults{m_home.configHome() + u"/Pastiva"_s};
     ScriptedRecognizer m_recognizer;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
@@ -243,7 +241,7 @@ TEST_F(StorageTest, RecognitionTakesTheNewestWaitingImageAndScalesItDown)
 {
     GatedRecognizer recognizer;
     QString error;
-    auto storage = Storage::open(url(), m_defaults, &recognizer, &error);
+    auto storage = Storage::open(url(), &recognizer, &error);
     ASSERT_TRUE(storage) << error.toStdString();
     storage->textRecognition().setIdleDelay(std::chrono::milliseconds(0));
     auto &context = storage->mainContext();

@@ -46,16 +46,20 @@ until_true() {
   return 1
 }
 count() { "$pastiva" list | wc -l; }
+# The conditions are functions, asked again on each try: a "$(...)" in the
+# arguments of until_true would be read once, before the first.
+more_than() { [ "$(count)" -gt "$1" ]; }
 copy() { # TEXT, or a file with a type
   local before
   before=$(count)
   if [ $# -eq 2 ]; then xclip -selection clipboard -t "$2" -i "$1"; else printf '%s' "$1" | xclip -selection clipboard -i; fi
-  until_true test "$(count)" -gt "$before"
+  until_true more_than "$before"
 }
 popup() { xdotool search --onlyvisible --name '^Pastiva$' | head -1; }
+popup_active() { [ "$(xdotool getactivewindow getwindowname)" = Pastiva ]; }
 open_popup() {
   xdotool key super+shift+c
-  until_true test "$(xdotool getactivewindow getwindowname)" = Pastiva
+  until_true popup_active
   sleep 0.6 # the height animation
 }
 # Saves the part of the screen the given windows cover.

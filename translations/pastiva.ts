@@ -29,6 +29,84 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>pastiva: not clearing the history without confirmation (use --yes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear the clipboard history? Pinned items are kept. [y/N]</source>
+        <extracomment>The answer is read as y (yes) or not, whatever the language.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva clear [--yes]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: unknown setting &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: &quot;%1&quot; is not a valid value for %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva defaults read [KEY] | write KEY VALUE | delete KEY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva get [--selected | NUMBER]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva list [--json]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: Pastiva is not running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: &quot;%1&quot; is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva select NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva delete NUMBER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva [COMMAND]
+
+Without a command, starts the clipboard manager on the current X display.
+
+Commands:
+  defaults read [KEY]        print a setting, or every setting as JSON
+  defaults write KEY VALUE   change a setting (VALUE in the setting&apos;s type)
+  defaults delete KEY        return a setting to its default
+
+  list [--json]              the items as the popup shows them, numbered from 1
+  get [--selected | NUMBER]  an item&apos;s contents as JSON (the selected one by default)
+  select NUMBER              copy (or paste, as set) an item; prints its title
+  delete NUMBER              delete an item
+  clear [--yes]              delete every unpinned item, after asking
+
+Options:
+  -h, --help                 show this help
+  --version                  show the version
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: unknown command &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Footer</name>
     <message>
         <source>Clear the clipboard history?</source>

@@ -11,24 +11,26 @@ namespace pastiva::CommandLine {
 
 namespace {
 
-const char *const usage = "Usage: pastiva [COMMAND]\n"
-                          "\n"
-                          "Without a command, starts the clipboard manager on the current X display.\n"
-                          "\n"
-                          "Commands:\n"
-                          "  defaults read [KEY]        print a setting, or every setting as JSON\n"
-                          "  defaults write KEY VALUE   change a setting (VALUE in the setting's type)\n"
-                          "  defaults delete KEY        return a setting to its default\n"
-                          "\n"
-                          "  list [--json]              the items as the popup shows them, numbered from 1\n"
-                          "  get [--selected | NUMBER]  an item's contents as JSON (the selected one by default)\n"
-                          "  select NUMBER              copy (or paste, as set) an item; prints its title\n"
-                          "  delete NUMBER              delete an item\n"
-                          "  clear [--yes]              delete every unpinned item, after asking\n"
-                          "\n"
-                          "Options:\n"
-                          "  -h, --help                 show this help\n"
-                          "  --version                  show the version\n";
+// The help, also shown after an unknown command.
+const char *const usage = QT_TRANSLATE_NOOP("CommandLine",
+    "Usage: pastiva [COMMAND]\n"
+    "\n"
+    "Without a command, starts the clipboard manager on the current X display.\n"
+    "\n"
+    "Commands:\n"
+    "  defaults read [KEY]        print a setting, or every setting as JSON\n"
+    "  defaults write KEY VALUE   change a setting (VALUE in the setting's type)\n"
+    "  defaults delete KEY        return a setting to its default\n"
+    "\n"
+    "  list [--json]              the items as the popup shows them, numbered from 1\n"
+    "  get [--selected | NUMBER]  an item's contents as JSON (the selected one by default)\n"
+    "  select NUMBER              copy (or paste, as set) an item; prints its title\n"
+    "  delete NUMBER              delete an item\n"
+    "  clear [--yes]              delete every unpinned item, after asking\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                 show this help\n"
+    "  --version                  show the version\n");
 
 } // namespace
 
@@ -43,7 +45,7 @@ int run(int argc, char *argv[])
 
     const auto command = arguments.first();
     if (command == u"-h" || command == u"--help") {
-        Terminal::out(QString::fromLatin1(usage));
+        Terminal::out(QCoreApplication::translate("CommandLine", usage));
         return success;
     }
     if (command == u"--version") {
@@ -66,7 +68,8 @@ int run(int argc, char *argv[])
             return handler(arguments.mid(1));
         }
     }
-    Terminal::error(QStringLiteral("pastiva: unknown command \"%1\"\n%2").arg(command, QString::fromLatin1(usage)));
+    Terminal::error(QCoreApplication::translate("CommandLine", "pastiva: unknown command \"%1\"").arg(command) + u'\n'
+        + QCoreApplication::translate("CommandLine", usage));
     return usageError;
 }
 

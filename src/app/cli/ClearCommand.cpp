@@ -5,6 +5,8 @@
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 
+#include <QCoreApplication>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,10 +24,14 @@ bool confirmed(const QStringList &arguments)
     if (Defaults(Defaults::standardDirectory(), Defaults::BrokenFile::keep).value(Keys::suppressClearAlert))
         return true;
     if (!::isatty(STDIN_FILENO)) {
-        Terminal::error(QStringLiteral("pastiva: not clearing the history without confirmation (use --yes)\n"));
+        Terminal::error(QCoreApplication::translate(
+                            "CommandLine", "pastiva: not clearing the history without confirmation (use --yes)")
+            + u'\n');
         return false;
     }
-    Terminal::error(QStringLiteral("Clear the clipboard history? Pinned items are kept. [y/N] "));
+    //: The answer is read as y (yes) or not, whatever the language.
+    Terminal::error(
+        QCoreApplication::translate("CommandLine", "Clear the clipboard history? Pinned items are kept. [y/N]") + u' ');
     char answer[16] = {};
     if (!std::fgets(answer, sizeof answer, stdin))
         return false;
@@ -37,7 +43,7 @@ bool confirmed(const QStringList &arguments)
 int run(const QStringList &arguments)
 {
     if (!arguments.isEmpty() && arguments != QStringList{QStringLiteral("--yes")}) {
-        Terminal::error(QStringLiteral("Usage: pastiva clear [--yes]\n"));
+        Terminal::error(QCoreApplication::translate("CommandLine", "Usage: pastiva clear [--yes]") + u'\n');
         return CommandLine::usageError;
     }
     if (!confirmed(arguments))

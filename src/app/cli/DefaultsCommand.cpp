@@ -5,6 +5,7 @@
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +33,8 @@ const KeyBase *findKey(const QString &name)
 {
     const auto *key = Keys::find(name);
     if (!key)
-        Terminal::error(QStringLiteral("pastiva: unknown setting \"%1\"\n").arg(name));
+        Terminal::error(
+            QCoreApplication::translate("CommandLine", "pastiva: unknown setting \"%1\"").arg(name) + u'\n');
     return key;
 }
 
@@ -65,8 +67,9 @@ int write(Defaults &defaults, const QString &name, const QString &text)
     const auto problem = value ? key->writeProblem(*value) : QStringLiteral("expected ") + key->typeName();
     if (!problem.isEmpty()) {
         // Named as in the file, which is where the user meets it.
-        Terminal::error(
-            QStringLiteral("pastiva: \"%1\" is not a valid value for %2 (%3)\n").arg(text, key->storedName(), problem));
+        Terminal::error(QCoreApplication::translate("CommandLine", "pastiva: \"%1\" is not a valid value for %2 (%3)")
+                            .arg(text, key->storedName(), problem)
+            + u'\n');
         return CommandLine::failure;
     }
     const auto result = defaults.store(key->storedName(), *value);
@@ -92,7 +95,9 @@ int remove(Defaults &defaults, const QString &name)
 
 int usage()
 {
-    Terminal::error(QStringLiteral("Usage: pastiva defaults read [KEY] | write KEY VALUE | delete KEY\n"));
+    Terminal::error(
+        QCoreApplication::translate("CommandLine", "Usage: pastiva defaults read [KEY] | write KEY VALUE | delete KEY")
+        + u'\n');
     return CommandLine::usageError;
 }
 

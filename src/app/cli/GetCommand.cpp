@@ -4,6 +4,7 @@
 #include "app/cli/Terminal.h"
 #include "app/dbus/BusTransport.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +17,7 @@ int run(const QStringList &arguments)
     bool selected = true;
     int number = 1;
     if (arguments.size() > 1) {
-        Terminal::error(QStringLiteral("Usage: pastiva get [--selected | NUMBER]\n"));
+        Terminal::error(QCoreApplication::translate("CommandLine", "Usage: pastiva get [--selected | NUMBER]") + u'\n');
         return CommandLine::usageError;
     }
     if (!arguments.isEmpty() && arguments[0] != u"--selected") {

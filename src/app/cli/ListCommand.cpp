@@ -3,6 +3,7 @@
 #include "app/cli/PastivaClient.h"
 #include "app/cli/Terminal.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QJsonArray>
@@ -28,7 +29,7 @@ int run(const QStringList &arguments)
 {
     const bool json = arguments == QStringList{QStringLiteral("--json")};
     if (!arguments.isEmpty() && !json) {
-        Terminal::error(QStringLiteral("Usage: pastiva list [--json]\n"));
+        Terminal::error(QCoreApplication::translate("CommandLine", "Usage: pastiva list [--json]") + u'\n');
         return CommandLine::usageError;
     }
     int status = CommandLine::success;

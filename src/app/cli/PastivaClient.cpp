@@ -4,6 +4,7 @@
 #include "app/cli/Terminal.h"
 #include "app/dbus/BusNames.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -19,7 +20,7 @@ std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVa
     qDBusRegisterMetaType<QList<QVariantMap>>();
     auto bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(BusNames::service())) {
-        Terminal::error(QStringLiteral("pastiva: Pastiva is not running\n"));
+        Terminal::error(QCoreApplication::translate("CommandLine", "pastiva: Pastiva is not running") + u'\n');
         *status = notRunning;
         return std::nullopt;
     }
@@ -49,7 +50,8 @@ std::optional<int> PastivaClient::number(const QString &text)
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok)
-        Terminal::error(QStringLiteral("pastiva: \"%1\" is not a number\n").arg(text));
+        Terminal::error(
+            QCoreApplication::translate("CommandLine", "pastiva: \"%1\" is not a number").arg(text) + u'\n');
     return ok ? std::optional(value) : std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include "app/cli/PastivaClient.h"
 #include "app/cli/Terminal.h"
 
+#include <QCoreApplication>
+
 namespace pastiva {
 
 namespace {
@@ -29,8 +31,8 @@ int callWithNumber(const QStringList &arguments, const QString &method, const QS
 int SelectCommand::run(const QStringList &arguments)
 {
     QString title;
-    const int status
-        = callWithNumber(arguments, QStringLiteral("Select"), QStringLiteral("Usage: pastiva select NUMBER\n"), &title);
+    const int status = callWithNumber(arguments, QStringLiteral("Select"),
+        QCoreApplication::translate("CommandLine", "Usage: pastiva select NUMBER") + u'\n', &title);
     if (status == CommandLine::success)
         Terminal::out(title + u'\n');
     return status;
@@ -38,8 +40,8 @@ int SelectCommand::run(const QStringList &arguments)
 
 int DeleteCommand::run(const QStringList &arguments)
 {
-    return callWithNumber(
-        arguments, QStringLiteral("Delete"), QStringLiteral("Usage: pastiva delete NUMBER\n"), nullptr);
+    return callWithNumber(arguments, QStringLiteral("Delete"),
+        QCoreApplication::translate("CommandLine", "Usage: pastiva delete NUMBER") + u'\n', nullptr);
 }
 
 } // namespace pastiva

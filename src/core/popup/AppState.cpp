@@ -15,8 +15,8 @@ AppState::AppState(const History::Dependencies &dependencies, QObject *parent)
     : QObject(parent)
     , m_clipboard(dependencies.clipboard)
     , m_defaults(dependencies.defaults)
-    , m_popup(*this, dependencies.defaults)
     , m_history(std::make_unique<History>(dependencies))
+    , m_popup(*m_history, dependencies.defaults)
 {
     m_footer = std::make_unique<Footer>(dependencies.defaults,
         Footer::Actions{
@@ -28,6 +28,17 @@ AppState::AppState(const History::Dependencies &dependencies, QObject *parent)
         },
         dependencies.scheduler);
     followHistory();
+    followPopup();
+}
+
+void AppState::followPopup()
+{
+    connect(&m_popup, &Popup::shortcutPressed, this,
+        [this](const DecoratorPtr &decorator) { setSelection(decorator->id()); });
+    connect(&m_popup, &Popup::cycleStepped, this, [this] { highlightNext(true); });
+    // Once the event loop runs, as the release that ended the cycle is handled first.
+    connect(
+        &m_popup, &Popup::cycleEnded, this, [this] { select(); }, Qt::QueuedConnection);
 }
 
 void AppState::followHistory()

@@ -75,6 +75,7 @@ signals:
 
 private:
     void followHistory();
+    void followPopup();
     void selectAfterSearch();
     void selectFromKeyboardNavigation(const std::optional<QUuid> &id);
     Decorators visibleItems() const;
@@ -88,8 +89,8 @@ private:
     std::optional<QUuid> m_hoverSelection;
     bool m_isKeyboardNavigating = true;
     Windows m_windows;
-    Popup m_popup;
     std::unique_ptr<History> m_history;
+    Popup m_popup;
     std::unique_ptr<Footer> m_footer;
 };
 

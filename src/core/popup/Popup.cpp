@@ -1,6 +1,5 @@
 #include "core/popup/Popup.h"
 
-#include "core/popup/AppState.h"
 #include "core/popup/PopupPanel.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
@@ -17,9 +16,9 @@ bool allModifiersReleased(EventModifierFlags flags)
 }
 } // namespace
 
-Popup::Popup(AppState &appState, Defaults &defaults, QObject *parent)
+Popup::Popup(History &history, Defaults &defaults, QObject *parent)
     : QObject(parent)
-    , m_appState(appState)
+    , m_history(history)
     , m_defaults(defaults)
 {
 }
@@ -140,18 +139,17 @@ bool Popup::handleKeyDown(const KeyEvent &event)
 {
     if (!isHotKeyCode(event.keyCode))
         return false;
-    auto &history = m_appState.history();
-    if (const auto item = history.pressedShortcutItem(event.keyCode, event.modifierFlags)) {
-        m_appState.setSelection(item->id());
+    if (const auto item = m_history.pressedShortcutItem(event.keyCode, event.modifierFlags)) {
+        emit shortcutPressed(item);
         QMetaObject::invokeMethod(
-            this, [&history, item, modifiers = event.modifierFlags] { history.select(item, modifiers); },
+            this, [this, item, modifiers = event.modifierFlags] { m_history.select(item, modifiers); },
             Qt::QueuedConnection);
         return true;
     }
     if (m_state == State::opening)
         m_state = State::cycle;
     if (m_state == State::cycle) {
-        m_appState.highlightNext(true);
+        emit cycleStepped();
         return true;
     }
     if (isHotKeyModifiers(event.modifierFlags)) {
@@ -166,8 +164,7 @@ bool Popup::handleFlagsChanged(EventModifierFlags flags)
     if (!allModifiersReleased(flags))
         return false;
     if (m_state == State::cycle) {
-        QMetaObject::invokeMethod(
-            &m_appState, [this] { m_appState.select(); }, Qt::QueuedConnection);
+        emit cycleEnded();
         return true;
     }
     if (m_state == State::opening)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/History.h"
 #include "core/popup/KeyEvent.h"
 #include "core/settings/PopupPosition.h"
 
@@ -9,7 +10,6 @@
 
 namespace pastiva {
 
-class AppState;
 class Defaults;
 class HotkeyService;
 class PopupPanel;
@@ -27,7 +27,7 @@ public:
 
     static constexpr double verticalPadding = 5;
 
-    Popup(AppState &appState, Defaults &defaults, QObject *parent = nullptr);
+    Popup(History &history, Defaults &defaults, QObject *parent = nullptr);
 
     // Registers the "popup" hotkey with `service`; "pin" and "delete" are only
     // ever matched inside the popup, never grabbed.
@@ -71,6 +71,13 @@ public:
 
 signals:
     void needsResizeChanged();
+    // The hotkey's key, pressed with the popup up, is an item's shortcut: the
+    // item is to be selected now; it is chosen once the event loop runs.
+    void shortcutPressed(const DecoratorPtr &decorator);
+    // The hotkey pressed again while held: the selection moves on, wrapping.
+    void cycleStepped();
+    // The modifiers let go after cycling: the selection is to be chosen.
+    void cycleEnded();
 
 private:
     bool isHotKeyCode(unsigned int keyCode) const;
@@ -78,7 +85,7 @@ private:
     bool modifiersHeld() const;
     void setHotkeyEnabled(bool enabled);
 
-    AppState &m_appState;
+    History &m_history;
     Defaults &m_defaults;
     HotkeyService *m_hotkeys = nullptr;
     PopupPanel *m_panel = nullptr;

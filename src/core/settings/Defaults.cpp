@@ -30,13 +30,6 @@ Defaults::Defaults(const QString &directory, BrokenFile broken, QObject *parent)
     watch();
 }
 
-Defaults &Defaults::shared()
-{
-    // Lives for the whole process, past the application object.
-    static auto *const instance = new Defaults(standardDirectory());
-    return *instance;
-}
-
 QString Defaults::standardDirectory()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pastiva");

@@ -39,8 +39,7 @@ public:
     }
     Defaults(const QString &directory, BrokenFile broken, QObject *parent = nullptr);
 
-    // The user's store in $XDG_CONFIG_HOME/Pastiva, created on first use.
-    static Defaults &shared();
+    // The user's: $XDG_CONFIG_HOME/Pastiva.
     static QString standardDirectory();
 
     QString path() const { return m_file.path(); }

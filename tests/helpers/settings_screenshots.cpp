@@ -1,20 +1,15 @@
 // Shows each pane of the settings window over a settings file and a history
 // of its own, and saves a picture of it: settings-<pane>.png in the folder
 // given. For the pictures in docs/ (scripts/screenshots-settings.sh).
+#include "app/manager/ClipboardManager.h"
 #include "core/clipboard/Clipboard.h"
+#include "core/history/History.h"
 #include "core/i18n/Translations.h"
-#include "core/popup/AppState.h"
-#include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
-#include "core/storage/Storage.h"
 #include "core/time/Scheduler.h"
 #include "platform/PasteboardType.h"
-#include "platform/fake/FakeHotkeyService.h"
-#include "platform/fake/FakeInstalledApplications.h"
-#include "platform/fake/FakeKeyCodeMapper.h"
-#include "platform/fake/FakeLaunchAtLogin.h"
-#include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakePlatform.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/SettingsWindow.h"
 
@@ -41,27 +36,23 @@ int main(int argc, char *argv[])
     const QDir output(QString::fromLocal8Bit(argv[1]));
 
     QTemporaryDir home;
-    Defaults defaults(home.path() + u"/config"_s);
+    const auto database = home.path() + u"/Storage.sqlite"_s;
+    FakePlatform platform;
+    QString error;
+    const auto manager = ClipboardManager::create(platform.services(false),
+        {.settings = home.path() + u"/config"_s, .database = Storage::File(database), .documents = home.path()},
+        Scheduler::main(), &error);
+    if (!manager) {
+        QTextStream(stderr) << error << '\n';
+        return 1;
+    }
+    auto &defaults = manager->defaults();
     defaults.setValue(Keys::ignoredApps, QStringList{u"org.keepassxc.KeePassXC"_s, u"org.example.Gone"_s});
     defaults.setValue(Keys::ignoreRegexp, QStringList{u"^[a-zA-Z0-9]{50}$"_s, u"^sk-[A-Za-z0-9]{20,}$"_s});
     defaults.setValue(Keys::popupPosition, PopupPosition::lastPosition);
     defaults.setValue(Keys::windowPosition, QPointF(0.3, 0.7));
 
-    QString error;
-    const auto database = home.path() + u"/Storage.sqlite"_s;
-    auto storage = Storage::open(database, nullptr, &error);
-    if (!storage) {
-        QTextStream(stderr) << error << '\n';
-        return 1;
-    }
-    FakePasteboard pasteboard;
-    FakeKeyCodeMapper mapper;
-    FakeInstalledApplications applications;
-    PresentationContext presentation(defaults, applications, Scheduler::main());
-    Clipboard clipboard(pasteboard, defaults, storage->mainContext());
-    AppState appState(
-        History::Dependencies{storage->mainContext(), clipboard, defaults, mapper, presentation, nullptr});
-    clipboard.onNewCopy([&](const HistoryItemPtr &item) { appState.history().add(item); });
+    auto &history = manager->history();
     const struct {
         const char *text;
         const char *title;
@@ -70,30 +61,29 @@ int main(int argc, char *argv[])
     for (const auto &pin : pins) {
         PasteboardItem copied;
         copied.entries << PasteboardEntry{PasteboardType::string(), QByteArray(pin.text)};
-        pasteboard.simulateCopy({copied});
-        clipboard.checkForChangesInPasteboard();
+        platform.pasteboard.simulateCopy({copied});
+        manager->clipboard().checkForChangesInPasteboard();
     }
-    for (const auto &decorator : appState.history().all()) {
-        appState.history().togglePin(decorator);
+    for (const auto &decorator : history.all()) {
+        history.togglePin(decorator);
         for (const auto &pin : pins) {
             if (decorator->item()->previewableText() == QString::fromUtf8(pin.text) && *pin.title)
                 decorator->item()->setTitle(QString::fromUtf8(pin.title));
         }
     }
-    storage->mainContext().save();
+    manager->storage().mainContext().save();
 
-    applications.install(u"org.keepassxc.KeePassXC"_s, u"/usr/share/applications/org.keepassxc.KeePassXC.desktop"_s,
+    platform.installedApplications.install(u"org.keepassxc.KeePassXC"_s,
+        u"/usr/share/applications/org.keepassxc.KeePassXC.desktop"_s,
         QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), u"KeePassXC"_s);
-    FakeLaunchAtLogin launchAtLogin;
-    launchAtLogin.setEnabledOutside(true);
-    FakeHotkeyService hotkeys;
+    platform.launchAtLogin.setEnabledOutside(true);
 
     settings::SettingsWindow window({.defaults = defaults,
-        .launchAtLogin = launchAtLogin,
-        .keyCodeMapper = mapper,
-        .hotkeys = &hotkeys,
-        .appState = &appState,
-        .applications = &applications,
+        .launchAtLogin = platform.launchAtLogin,
+        .keyCodeMapper = platform.keyCodeMapper,
+        .hotkeys = &platform.hotkeys,
+        .appState = &manager->appState(),
+        .applications = &platform.installedApplications,
         .databasePath = database,
         .updates = {}});
     window.resize(680, 560);

@@ -29,6 +29,17 @@
     </message>
 </context>
 <context>
+    <name>Automation</name>
+    <message>
+        <source>Clipboard item not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clearing the clipboard history was not confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>pastiva: not clearing the history without confirmation (use --yes)</source>
@@ -304,6 +315,13 @@ Options:
     </message>
     <message>
         <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::AutomationService</name>
+    <message>
+        <source>pastiva: Pastiva is still starting</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -36,7 +36,7 @@ bool AutomationService::refusedBeforeServing()
     if (m_history)
         return false;
     if (calledFromDBus())
-        sendErrorReply(BusNames::failedError(), QStringLiteral("pastiva: Pastiva is still starting"));
+        sendErrorReply(BusNames::failedError(), tr("pastiva: Pastiva is still starting"));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "files/PrivateFiles.h"
 #include "platform/PasteboardType.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -61,6 +62,11 @@ Automation::Failure notFound()
 }
 
 } // namespace
+
+QString Automation::notFoundMessage()
+{
+    return QCoreApplication::translate("Automation", "Clipboard item not found");
+}
 
 Automation::Automation(History &history, const Defaults &defaults, QString documentsDirectory)
     : m_history(history)
@@ -154,7 +160,8 @@ Automation::Result<Automation::Done> Automation::deleteItem(int number)
 Automation::Result<Automation::Done> Automation::clear(bool confirmed)
 {
     if (!confirmed && !m_defaults.value(Keys::suppressClearAlert))
-        return Failure{Error::declined, QStringLiteral("Clearing the clipboard history was not confirmed")};
+        return Failure{Error::declined,
+            QCoreApplication::translate("Automation", "Clearing the clipboard history was not confirmed")};
     m_history.clear();
     return Done{};
 }

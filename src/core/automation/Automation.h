@@ -40,7 +40,9 @@ public:
     // confirmation is ours to ask, unless the user suppressed it.
     Result<Done> clear(bool confirmed);
 
-    static QString notFoundMessage() { return QStringLiteral("Clipboard item not found"); }
+    // The failures' messages go to the user of the command line or the
+    // script as they stand, so they are display texts.
+    static QString notFoundMessage();
 
 private:
     static constexpr int positionOffset = 1;

@@ -19,7 +19,8 @@ namespace pastiva::test {
 // The settings panes over a settings file of their own and fake services.
 class SettingsFixture : public testing::Test {
 protected:
-    // The display texts, so that texts built from format strings are whole.
+    // The translations, as the program installs them: English plural forms
+    // come from there.
     static void SetUpTestSuite() { installTranslations(); }
 
     settings::SettingsServices services()

@@ -2,6 +2,7 @@
 
 #include "core/clipboard/Clipboard.h"
 #include "core/clipboard/KeyboardLayout.h"
+#include "core/history/PinLetters.h"
 #include "core/logging/Logging.h"
 #include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
@@ -318,8 +319,8 @@ void History::togglePin(const DecoratorPtr &decorator)
         item->setPin(std::nullopt);
         m_mayHoldShortcuts.push_back(decorator.get()); // its pin's, until renumbered
     } else {
-        const auto pin = HistoryItem::randomAvailablePin(
-            m_context.fetch(hasPin), HistoryItem::supportedPins(m_defaults, m_keyCodeMapper));
+        const auto pin
+            = PinLetters::randomAvailable(m_context.fetch(hasPin), PinLetters::supported(m_defaults, m_keyCodeMapper));
         // With every letter taken there is nothing to pin to: an empty pin would
         // make an item that looks pinned but answers to no key.
         if (pin.isEmpty())

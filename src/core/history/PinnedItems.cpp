@@ -1,6 +1,7 @@
 #include "core/history/PinnedItems.h"
 
 #include "core/history/History.h"
+#include "core/history/PinLetters.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ QStringList PinnedItems::choices(const HistoryItem &item) const
 {
     if (!item.pin())
         return {};
-    auto free = HistoryItem::supportedPins(m_defaults, m_mapper);
+    auto free = PinLetters::supported(m_defaults, m_mapper);
     for (const auto &decorator : m_history.all()) {
         if (const auto &pin = decorator->item()->pin())
             free.remove(*pin);

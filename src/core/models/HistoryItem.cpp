@@ -2,19 +2,15 @@
 
 #include "core/models/HistoryItemKeeper.h"
 #include "core/models/ImageFile.h"
-#include "core/settings/Defaults.h"
-#include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
 #include "core/text/HtmlText.h"
 #include "core/text/RtfReader.h"
 #include "platform/EncodedImage.h"
-#include "platform/KeyCodeMapper.h"
 #include "platform/PasteboardType.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -361,38 +357,6 @@ QString HistoryItem::generateTitle(bool showSpecialSymbols)
         return {};
     }
     return titleFromText(previewableText(titleLength + 1), showSpecialSymbols);
-}
-
-QSet<QString> HistoryItem::supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper)
-{
-    QSet<QString> pins;
-    for (const auto letter : u"bcdefghijklmnoprstuxy"_s)
-        pins.insert(QString(letter));
-    // A pin must not collide with the keys that pin and delete in the popup.
-    for (const auto *shortcut : {&Keys::deleteShortcut, &Keys::pinShortcut}) {
-        const auto stored = defaults.value(*shortcut);
-        if (stored && mapper.key(stored->keyCode))
-            pins.remove(mapper.character(stored->keyCode));
-    }
-    return pins;
-}
-
-QStringList HistoryItem::availablePins(const QList<HistoryItemPtr> &items, const QSet<QString> &supported)
-{
-    auto available = supported;
-    for (const auto &item : items) {
-        if (const auto &pin = item->pin())
-            available.remove(*pin);
-    }
-    return QStringList(available.begin(), available.end());
-}
-
-QString HistoryItem::randomAvailablePin(const QList<HistoryItemPtr> &items, const QSet<QString> &supported)
-{
-    const auto available = availablePins(items, supported);
-    if (available.isEmpty())
-        return {};
-    return available.at(QRandomGenerator::global()->bounded(available.size()));
 }
 
 QString HistoryItem::titleFromText(const QString &text, bool showSpecialSymbols)

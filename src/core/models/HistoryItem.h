@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,8 +17,6 @@
 
 namespace pastiva {
 
-class Defaults;
-class KeyCodeMapper;
 class HistoryItemKeeper;
 
 // One copy: every pasteboard type it had, when it was first and last copied,
@@ -97,14 +94,6 @@ public:
     static constexpr qsizetype titleLength = 1000;
     // The title rule for a text, without recognition.
     static QString titleFromText(const QString &text, bool showSpecialSymbols);
-
-    // Pin letters: b-y without a, q, v, w, z, and without the letters the
-    // "delete" and "pin" shortcuts' keys type on the current layout.
-    static QSet<QString> supportedPins(const Defaults &defaults, const KeyCodeMapper &mapper);
-    // The supported letters none of `items` holds yet, in no particular order.
-    static QStringList availablePins(const QList<std::shared_ptr<HistoryItem>> &items, const QSet<QString> &supported);
-    // One of them at random, or empty when all are taken.
-    static QString randomAvailablePin(const QList<std::shared_ptr<HistoryItem>> &items, const QSet<QString> &supported);
 
     // The pasteboard types left out when comparing two copies.
     static const QStringList &transientTypes();

@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>Application</name>
+    <message>
+        <source>Cannot load database: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Automation</name>
     <message>
         <source>Clipboard item not found</source>
@@ -36,6 +43,13 @@
     </message>
     <message>
         <source>Clearing the clipboard history was not confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BusTransport</name>
+    <message>
+        <source>This item is too large to send over the session bus</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -195,6 +209,21 @@ Options:
     </message>
     <message>
         <source>Underline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InstanceLock</name>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another Pastiva is already recording into %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot lock %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

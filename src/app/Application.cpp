@@ -199,7 +199,7 @@ int run(int argc, char *argv[])
     const auto manager = ClipboardManager::create(services, std::move(start.places), Scheduler::main(), &error);
     StartupTrace::mark("storage");
     if (!manager) {
-        Terminal::error(QStringLiteral("Cannot load database: %1.\n").arg(error));
+        Terminal::error(QCoreApplication::translate("Application", "Cannot load database: %1.").arg(error) + u'\n');
         return CommandLine::failure;
     }
     AppDelegate delegate(services, *manager, std::move(start.automationService));

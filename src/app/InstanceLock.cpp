@@ -1,5 +1,6 @@
 #include "app/InstanceLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,14 +23,17 @@ InstanceLock::InstanceLock(const QString &databasePath)
     const QString path = databasePath + QStringLiteral(".lock");
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
-        m_error = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = QCoreApplication::translate("InstanceLock", "Cannot open %1: %2")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         m_heldElsewhere = errno == EWOULDBLOCK;
         m_error = m_heldElsewhere
-            ? QStringLiteral("Another Pastiva is already recording into %1").arg(databasePath)
-            : QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            ? QCoreApplication::translate("InstanceLock", "Another Pastiva is already recording into %1")
+                  .arg(databasePath)
+            : QCoreApplication::translate("InstanceLock", "Cannot lock %1: %2")
+                  .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         ::close(descriptor);
         return;
     }

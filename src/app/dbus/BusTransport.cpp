@@ -1,5 +1,6 @@
 #include "app/dbus/BusTransport.h"
 
+#include <QCoreApplication>
 #include <QDBusUnixFileDescriptor>
 
 #include <fcntl.h>
@@ -51,7 +52,7 @@ std::optional<QVariant> pack(const QByteArray &bytes, const QDBusConnection &con
     if (bytes.size() <= inlineLimit)
         return QVariant(bytes);
     if (!(connection.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
-        *error = QStringLiteral("This item is too large to send over the session bus");
+        *error = QCoreApplication::translate("BusTransport", "This item is too large to send over the session bus");
         return std::nullopt;
     }
     const int descriptor = ::memfd_create("pastiva-value", MFD_CLOEXEC | MFD_ALLOW_SEALING);

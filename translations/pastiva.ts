@@ -643,26 +643,11 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Open</source>
-        <comment>the shortcut that opens the popup</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The global shortcut that opens the popup</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Pin</source>
-        <comment>the shortcut that pins an item</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Pins or unpins the selected item while the popup is open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <comment>the shortcut that deletes an item</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -84,23 +84,16 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     form->addRow(divider(this));
 
     // The shortcuts.
-    const struct {
-        const Key<OptionalShortcut> *key;
-        QString label;
-        QString tooltip;
-    } shortcuts[] = {
-        {&Keys::popupShortcut, tr("&Open", "the shortcut that opens the popup"),
-            tr("The global shortcut that opens the popup")},
-        {&Keys::pinShortcut, tr("&Pin", "the shortcut that pins an item"),
-            tr("Pins or unpins the selected item while the popup is open")},
-        {&Keys::deleteShortcut, tr("&Delete", "the shortcut that deletes an item"),
-            tr("Deletes the selected item while the popup is open")},
+    const std::pair<const Key<OptionalShortcut> *, QString> shortcuts[] = {
+        {&Keys::popupShortcut, tr("The global shortcut that opens the popup")},
+        {&Keys::pinShortcut, tr("Pins or unpins the selected item while the popup is open")},
+        {&Keys::deleteShortcut, tr("Deletes the selected item while the popup is open")},
     };
-    for (const auto &[key, labelText, tooltip] : shortcuts) {
+    for (const auto &[key, tooltip] : shortcuts) {
         auto *recorder = new ShortcutRecorder(*key, defaults, services.keyCodeMapper, services.hotkeys, this);
         recorder->setToolTip(tooltip);
         recorder->button()->setToolTip(tooltip);
-        auto *label = new QLabel(labelText + u':', this);
+        auto *label = new QLabel(ShortcutRecorder::label(*key) + u':', this);
         label->setBuddy(recorder->button());
         form->addRow(label, recorder);
         m_recorders.push_back(recorder);

@@ -93,14 +93,18 @@ QString ShortcutRecorder::describe(const OptionalShortcut &shortcut, const KeyCo
     return modifierDescription(shortcut->modifiers) + key;
 }
 
+QString ShortcutRecorder::label(const Key<OptionalShortcut> &key)
+{
+    if (&key == &Keys::popupShortcut)
+        return tr("&Open", "the shortcut that opens the popup");
+    if (&key == &Keys::pinShortcut)
+        return tr("&Pin", "the shortcut that pins an item");
+    return tr("&Delete", "the shortcut that deletes an item");
+}
+
 QString ShortcutRecorder::shortcutName(const Key<OptionalShortcut> &key)
 {
-    // As the settings pane labels it.
-    if (&key == &Keys::popupShortcut)
-        return withoutMnemonic(tr("&Open", "the shortcut that opens the popup"));
-    if (&key == &Keys::pinShortcut)
-        return withoutMnemonic(tr("&Pin", "the shortcut that pins an item"));
-    return withoutMnemonic(tr("&Delete", "the shortcut that deletes an item"));
+    return withoutMnemonic(label(key));
 }
 
 QString ShortcutRecorder::refusal() const

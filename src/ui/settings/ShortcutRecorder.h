@@ -38,11 +38,14 @@ public:
     void clear();
 
     static QString describe(const OptionalShortcut &shortcut, const KeyCodeMapper &mapper);
+    // The name of `key`'s shortcut with its mnemonic, for the label beside it.
+    static QString label(const Key<OptionalShortcut> &key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The same without the mnemonic, for accessible names and messages.
     static QString shortcutName(const Key<OptionalShortcut> &key);
     void startRecording();
     void stopRecording();

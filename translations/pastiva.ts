@@ -735,18 +735,6 @@ Options:
 <context>
     <name>pastiva::settings::IgnoreSettingsPane</name>
     <message>
-        <source>&amp;Applications</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clipboard t&amp;ypes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Regular e&amp;xpressions</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Ignore</source>
         <translation type="unfinished"></translation>
     </message>

@@ -23,6 +23,11 @@ constexpr int idRole = Qt::UserRole;
 
 } // namespace
 
+QString IgnoreApplicationsTab::title()
+{
+    return tr("&Applications");
+}
+
 IgnoreApplicationsTab::IgnoreApplicationsTab(
     Defaults &defaults, const InstalledApplications *applications, QWidget *parent)
     : QWidget(parent)
@@ -35,7 +40,7 @@ IgnoreApplicationsTab::IgnoreApplicationsTab(
     auto *layout = new QVBoxLayout(this);
     m_list->setIconSize(QSize(24, 24));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setAccessibleName(withoutMnemonic(tr("&Applications")));
+    m_list->setAccessibleName(withoutMnemonic(title()));
     layout->addWidget(m_list, 1);
 
     auto *remove = iconButton("list-remove", QStringLiteral("−"), tr("Remove"), this);

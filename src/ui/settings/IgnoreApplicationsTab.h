@@ -23,6 +23,9 @@ class IgnoreApplicationsTab final : public QWidget {
 public:
     IgnoreApplicationsTab(Defaults &defaults, const InstalledApplications *applications, QWidget *parent = nullptr);
 
+    // The tab's name, with its mnemonic.
+    static QString title();
+
     QListWidget *list() const { return m_list; }
     QToolButton *addButton() const { return m_add; }
     // Appends `identifier` unless it is listed already.

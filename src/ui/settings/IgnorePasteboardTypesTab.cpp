@@ -10,12 +10,17 @@
 
 namespace pastiva::settings {
 
+QString IgnorePasteboardTypesTab::title()
+{
+    return tr("Clipboard t&ypes");
+}
+
 IgnorePasteboardTypesTab::IgnorePasteboardTypesTab(Defaults &defaults, QWidget *parent)
     : EditableListTab(parent)
     , m_defaults(defaults)
 {
     setObjectName(QStringLiteral("ignoredPasteboardTypes"));
-    list()->setAccessibleName(withoutMnemonic(tr("Clipboard t&ypes")));
+    list()->setAccessibleName(withoutMnemonic(title()));
     auto *reset = new QPushButton(tr("&Reset"), this);
     reset->setObjectName(QStringLiteral("resetPasteboardTypes"));
     connect(reset, &QPushButton::clicked, this, [this] { m_defaults.reset(Keys::ignoredPasteboardTypes); });

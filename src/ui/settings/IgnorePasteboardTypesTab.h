@@ -17,6 +17,9 @@ class IgnorePasteboardTypesTab final : public EditableListTab {
 public:
     explicit IgnorePasteboardTypesTab(Defaults &defaults, QWidget *parent = nullptr);
 
+    // The tab's name, with its mnemonic.
+    static QString title();
+
     // The row "+" adds, for the user to type over.
     static QString placeholder() { return QStringLiteral("xxx.yyy.zzz"); }
 

@@ -8,12 +8,17 @@
 
 namespace pastiva::settings {
 
+QString IgnoreRegexpsTab::title()
+{
+    return tr("Regular e&xpressions");
+}
+
 IgnoreRegexpsTab::IgnoreRegexpsTab(Defaults &defaults, QWidget *parent)
     : EditableListTab(parent)
     , m_defaults(defaults)
 {
     setObjectName(QStringLiteral("ignoreRegexp"));
-    list()->setAccessibleName(withoutMnemonic(tr("Regular e&xpressions")));
+    list()->setAccessibleName(withoutMnemonic(title()));
     controls()->addStretch();
     addDescription(tr("Texts matching any of these regular expressions (ICU syntax) are not recorded. An invalid "
                       "expression is refused and shown in red."));

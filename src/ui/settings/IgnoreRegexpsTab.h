@@ -17,6 +17,9 @@ class IgnoreRegexpsTab final : public EditableListTab {
 public:
     explicit IgnoreRegexpsTab(Defaults &defaults, QWidget *parent = nullptr);
 
+    // The tab's name, with its mnemonic.
+    static QString title();
+
     // The row "+" adds: fifty letters and digits, the shape of many tokens.
     static QString example() { return QStringLiteral("^[a-zA-Z0-9]{50}$"); }
 

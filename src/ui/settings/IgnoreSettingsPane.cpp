@@ -21,9 +21,9 @@ IgnoreSettingsPane::IgnoreSettingsPane(const SettingsServices &services, QWidget
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    m_tabs->addTab(m_applications, tr("&Applications"));
-    m_tabs->addTab(m_types, tr("Clipboard t&ypes"));
-    m_tabs->addTab(m_regexps, tr("Regular e&xpressions"));
+    m_tabs->addTab(m_applications, IgnoreApplicationsTab::title());
+    m_tabs->addTab(m_types, IgnorePasteboardTypesTab::title());
+    m_tabs->addTab(m_regexps, IgnoreRegexpsTab::title());
     m_tabs->setAccessibleName(tr("Ignore"));
     m_tabs->tabBar()->setAccessibleName(tr("Ignore"));
     m_tabs->setMinimumHeight(400);

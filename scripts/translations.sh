@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keeps translations/ in step with the display texts of src/, as lupdate finds them:
-#   scripts/translations.sh update   rewrites the .ts files from the sources
-#   scripts/translations.sh check    fails, showing what changed, when they are stale
+#   scripts/translations.sh update         rewrites the .ts files from the sources
+#   scripts/translations.sh check          fails, showing what changed, when they are stale
+#   scripts/translations.sh add LANGUAGE   starts translations/pastiva_LANGUAGE.ts (de, fr, ja...)
 # translations/pastiva.ts lists every text, for translators to start from; each
 # pastiva_<language>.ts is a translation. English, the language of the sources,
 # needs only its plural forms, so pastiva_en.ts holds just those, filled in.
@@ -40,6 +41,13 @@ case ${1:-} in
 update)
   update translations
   ;;
+add)
+  [[ ${2:-} =~ ^[a-z]{2,3}(_[A-Z]{2})?$ ]] || { echo "usage: $0 add LANGUAGE (as de or pt_BR)" >&2; exit 2; }
+  [[ ! -e translations/pastiva_$2.ts ]] || { echo "translations: pastiva_$2.ts is there already" >&2; exit 1; }
+  # lupdate takes the language from the new file's name.
+  scan "translations/pastiva_$2.ts"
+  echo "translations: translations/pastiva_$2.ts lists every text, for Linguist; the build ships it"
+  ;;
 check)
   copy=$(mktemp -d)
   trap 'rm -rf "$copy"' EXIT
@@ -56,7 +64,7 @@ check)
   echo "translations: every display text is in translations/, and English has its plural forms"
   ;;
 *)
-  echo "usage: $0 update|check" >&2
+  echo "usage: $0 update | check | add LANGUAGE" >&2
   exit 2
   ;;
 esac

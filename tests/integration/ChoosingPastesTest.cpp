@@ -21,31 +21,44 @@ using namespace pastiva;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-TEST(ChoosingPastesTest, TheItemReachesTheWindowInFront)
-{
-    test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
-    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+// The program's own backends and clipboard manager on a private X server
+// with a window manager, as the program builds them.
+class ChoosingPastesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
+        QString error;
+        platform = LinuxPlatform::create(LinuxPlatform::Session::x11, &error);
+        ASSERT_TRUE(platform) << error.toStdString();
+        manager = ClipboardManager::create(
+            platform->services(), ClipboardManager::Places::standard(), Scheduler::main(), &error);
+        ASSERT_TRUE(manager) << error.toStdString();
+    }
+
+    Clipboard &clipboard() { return manager->clipboard(); }
+    x11::X11WindowFocus &focus() { return platform->windowFocus; }
+
+    test::XvfbServer server{test::XvfbServer::WindowManager::openbox};
     test::TemporaryHome home;
-    QString error;
-    const auto platform = LinuxPlatform::create(LinuxPlatform::Session::x11, &error);
-    ASSERT_TRUE(platform) << error.toStdString();
-    const auto manager = ClipboardManager::create(
-        platform->services(), ClipboardManager::Places::standard(), Scheduler::main(), &error);
-    ASSERT_TRUE(manager) << error.toStdString();
-    auto &clipboard = manager->clipboard();
-    auto &focus = platform->windowFocus;
+    std::unique_ptr<LinuxPlatform> platform;
+    std::unique_ptr<ClipboardManager> manager;
+};
+
+TEST_F(ChoosingPastesTest, TheItemReachesTheWindowInFront)
+{
 
     test::HelperWindow edit(u"line_edit_window"_s, {});
     ASSERT_NE(edit.id(), 0u);
-    ASSERT_TRUE(focus.waitUntilActive(edit.id(), 10s));
-    ASSERT_EQ(focus.frontWindow(), edit.id()); // as the popup asks before it takes the keyboard
+    ASSERT_TRUE(focus().waitUntilActive(edit.id(), 10s));
+    ASSERT_EQ(focus().frontWindow(), edit.id()); // as the popup asks before it takes the keyboard
 
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), "chosen text"),
         HistoryItemContent(PasteboardType::html(), "<b>chosen</b> text")});
     item->setApplication(u"org.gnome.TextEditor"_s);
     manager->storage().mainContext().insert(item);
-    clipboard.copy(item, true);
-    clipboard.paste();
+    clipboard().copy(item, true);
+    clipboard().paste();
     EXPECT_TRUE(test::waitFor([&] { return edit.ask("text") == u"chosen text"; }));
 
     QProcess targets;
@@ -57,19 +70,8 @@ TEST(ChoosingPastesTest, TheItemReachesTheWindowInFront)
     EXPECT_FALSE(offered.contains(u"text/html"_s)); // written without formatting
 }
 
-TEST(ChoosingPastesTest, XtermGetsTheItemThroughThePrimarySelection)
+TEST_F(ChoosingPastesTest, XtermGetsTheItemThroughThePrimarySelection)
 {
-    test::XvfbServer server(test::XvfbServer::WindowManager::openbox);
-    ASSERT_TRUE(server.isRunning()) << server.error().toStdString();
-    test::TemporaryHome home;
-    QString error;
-    const auto platform = LinuxPlatform::create(LinuxPlatform::Session::x11, &error);
-    ASSERT_TRUE(platform) << error.toStdString();
-    const auto manager = ClipboardManager::create(
-        platform->services(), ClipboardManager::Places::standard(), Scheduler::main(), &error);
-    ASSERT_TRUE(manager) << error.toStdString();
-    auto &clipboard = manager->clipboard();
-    auto &focus = platform->windowFocus;
 
     // The shell in the terminal writes what is pasted to a file as it comes.
     const auto pasted = home.path() + u"/pasted"_s;
@@ -81,15 +83,15 @@ TEST(ChoosingPastesTest, XtermGetsTheItemThroughThePrimarySelection)
     ASSERT_TRUE(xterm.waitForStarted());
     ASSERT_TRUE(test::waitFor(
         [&] {
-            const auto window = focus.frontWindow();
-            return window && focus.pasteTarget(*window) == PasteTarget::xterm;
+            const auto window = focus().frontWindow();
+            return window && focus().pasteTarget(*window) == PasteTarget::xterm;
         },
         20000));
 
     auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), text)});
     manager->storage().mainContext().insert(item);
-    clipboard.copy(item);
-    clipboard.paste();
+    clipboard().copy(item);
+    clipboard().paste();
     EXPECT_TRUE(test::waitFor([&] {
         QFile file(pasted);
         return file.open(QIODevice::ReadOnly) && file.readAll() == text;

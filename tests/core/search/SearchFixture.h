@@ -25,11 +25,11 @@ inline void PrintTo(const CharacterRange &range, std::ostream *out)
 namespace test {
 
 // The settings the decorators below are shown by, kept past the application
-// as the decorators' context is.
+// as the decorators' context is; their folder goes when the test program ends.
 inline Defaults &decoratorDefaults()
 {
-    static auto *const settings = new QTemporaryDir;
-    static auto *const defaults = new Defaults(settings->path());
+    static const QTemporaryDir settings;
+    static auto *const defaults = new Defaults(settings.path());
     return *defaults;
 }
 

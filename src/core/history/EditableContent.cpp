@@ -1,9 +1,8 @@
 #include "core/history/EditableContent.h"
 
 #include "core/models/HistoryItem.h"
+#include "core/text/Utf8.h"
 #include "platform/PasteboardType.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -18,13 +17,6 @@ bool hasType(const HistoryItem &item, const QStringList &types)
         contents.begin(), contents.end(), [&](const HistoryItemContent &c) { return types.contains(c.type()); });
 }
 
-bool decodesAsUtf8(const QByteArray &bytes)
-{
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes).operator QString();
-    return !decoder.hasError();
-}
-
 } // namespace
 
 EditableContent::EditableContent(const HistoryItem &item)
@@ -33,7 +25,7 @@ EditableContent::EditableContent(const HistoryItem &item)
     if (item.hasImageContent() || !item.fileURLs().isEmpty())
         return;
     const auto text = item.contentData({PasteboardType::string()});
-    m_plainText = text && decodesAsUtf8(*text);
+    m_plainText = text && Utf8::isValid(*text);
     m_richText = hasType(item, {PasteboardType::rtf(), PasteboardType::html()});
 }
 

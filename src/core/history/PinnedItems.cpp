@@ -31,13 +31,12 @@ QStringList PinnedItems::choices(const HistoryItem &item) const
 {
     if (!item.pin())
         return {};
-    auto free = PinLetters::supported(m_defaults, m_mapper);
-    for (const auto &decorator : m_history.all()) {
-        if (const auto &pin = decorator->item()->pin())
-            free.remove(*pin);
-    }
-    free.insert(*item.pin());
-    QStringList choices(free.begin(), free.end());
+    QList<HistoryItemPtr> items;
+    for (const auto &decorator : m_history.all())
+        items << decorator->item();
+    auto choices = PinLetters::available(items, PinLetters::supported(m_defaults, m_mapper));
+    if (!choices.contains(*item.pin()))
+        choices << *item.pin();
     choices.sort();
     return choices;
 }

@@ -7,7 +7,6 @@
 #include "core/settings/Keys.h"
 #include "core/text/Graphemes.h"
 
-#include <QCoreApplication>
 #include <QMetaMethod>
 
 namespace pastiva {

@@ -3,7 +3,6 @@
 #include "ui/settings/PaneWidgets.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QToolBar>

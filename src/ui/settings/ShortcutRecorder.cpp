@@ -7,7 +7,6 @@
 #include "platform/KeyCodeMapper.h"
 #include "ui/settings/PaneWidgets.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>

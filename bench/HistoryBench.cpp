@@ -46,7 +46,6 @@ struct Fixture {
         const auto url = Storage::urlIn(directory.path());
         QString error;
         {
-            const Defaults defaults(settings);
             auto filling = Storage::open(url, nullptr, &error);
             for (int i = 0; i < count; ++i)
                 filling->mainContext().insert(textItem(line(i)));

@@ -98,7 +98,6 @@ struct Fixture {
         const auto settings = directory.path() + QStringLiteral("/config");
         const auto url = Storage::urlIn(directory.path());
         {
-            const Defaults defaults(settings);
             auto filling = Storage::open(url, nullptr, &error);
             for (int i = 0; i < textCount + imageCount; ++i) {
                 const bool image = i % ((textCount + imageCount) / imageCount) == 0;

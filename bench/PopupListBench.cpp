@@ -102,7 +102,6 @@ struct Fixture {
         const auto url = Storage::urlIn(directory.path());
         QString error;
         {
-            const Defaults defaults(settings);
             auto filling = Storage::open(url, nullptr, &error);
             QRandomGenerator random(42);
             for (int i = 0; i < items; ++i) {

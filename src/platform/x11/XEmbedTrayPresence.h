@@ -10,6 +10,8 @@ class QSocketNotifier;
 
 namespace pastiva::x11 {
 
+class WindowConnection;
+
 // An XEmbed tray owns the selection _NET_SYSTEM_TRAY_S<screen> and announces
 // itself with a MANAGER message to the root window (freedesktop.org's system
 // tray protocol); a tray that quits destroys the window that owned it. Both
@@ -31,7 +33,7 @@ private:
     xcb_window_t askOwner() const;
     void followOwner();
 
-    xcb_connection_t *m_connection = nullptr;
+    std::unique_ptr<WindowConnection> m_connection;
     xcb_atom_t m_trayAtom = XCB_ATOM_NONE;
     xcb_atom_t m_managerAtom = XCB_ATOM_NONE;
     xcb_window_t m_owner = XCB_WINDOW_NONE; // the tray's window, watched for its end

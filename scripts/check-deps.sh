@@ -27,8 +27,11 @@ programs=(
 # What a minimal Debian 12 has (debootstrap's minbase: the required packages
 # and apt), and what a clone of the repository and the Makefile take.
 given=(apt git make sudo ca-certificates)
+# dpkg's states of a configured package: its triggers may still be pending
+# (while another installation runs), it is installed all the same.
+configured='^(installed|triggers-awaited|triggers-pending)$'
 mapfile -t required < <(dpkg-query -W -f='${db:Status-Status} ${Priority} ${Package}\n' |
-  awk '$1 == "installed" && $2 == "required" { print $3 }')
+  awk -v configured="$configured" '$1 ~ configured && $2 == "required" { print $3 }')
 mapfile -t listed < <(scripts/install-deps.sh --list)
 
 # Every installed package the listed ones pull in, themselves included: their
@@ -39,9 +42,9 @@ declare -A allowed=()
 while read -r name; do
   allowed[$name]=1
 done < <(dpkg-query -W -f='${db:Status-Status}\t${Package}\t${Provides}\t${Pre-Depends}, ${Depends}\n' |
-  awk -F'\t' -v roots="${listed[*]} ${given[*]} ${required[*]}" '
+  awk -F'\t' -v roots="${listed[*]} ${given[*]} ${required[*]}" -v configured="$configured" '
     function bare(name) { gsub(/\([^)]*\)|:[a-z0-9]+| /, "", name); return name }
-    $1 == "installed" {
+    $1 ~ configured {
       installed[$2] = 1; depends[$2] = $4
       n = split($3, provides, ","); for (i = 1; i <= n; i++) provider[bare(provides[i])] = provider[bare(provides[i])] " " $2
     }

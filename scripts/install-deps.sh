@@ -52,7 +52,11 @@ fi
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$package")
+  # Pending triggers (another installation is running) leave it configured.
+  case "$status" in
+    installed | triggers-awaited | triggers-pending) ;;
+    *) missing+=("$package") ;;
+  esac
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

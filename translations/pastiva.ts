@@ -47,6 +47,25 @@
     </message>
 </context>
 <context>
+    <name>BusNameOwner</name>
+    <message>
+        <source>process %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>process %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the bus connection %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an unknown program</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BusTransport</name>
     <message>
         <source>This item is too large to send over the session bus</source>
@@ -215,15 +234,15 @@ Options:
 <context>
     <name>InstanceLock</name>
     <message>
-        <source>Cannot open %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Another Pastiva is already recording into %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cannot lock %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot lock %1: it keeps being replaced</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

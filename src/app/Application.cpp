@@ -102,17 +102,15 @@ Instance claimSession()
     return Instance::other;
 }
 
-// Whatever the bus said, one program per history.
+// Whatever the bus said, one program per history: without the lock no other
+// recorder could be kept out, so none starts.
 Outcome lockHistory(EarlyStart &start)
 {
     start.lock.emplace(start.places.database.url());
-    if (start.lock->isHeldElsewhere()) {
-        Terminal::error(QStringLiteral("pastiva: %1.\n").arg(start.lock->error()));
-        return CommandLine::failure;
-    }
-    if (!start.lock->isHeld())
-        qCWarning(pastivaLog).noquote() << start.lock->error();
-    return goOn;
+    if (start.lock->isHeld())
+        return goOn;
+    Terminal::error(QStringLiteral("pastiva: %1.\n").arg(start.lock->error()));
+    return CommandLine::failure;
 }
 
 // The database file and what the display's backends need are read on threads

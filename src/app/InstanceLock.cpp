@@ -1,7 +1,8 @@
 #include "app/InstanceLock.h"
 
+#include "files/PrivateFiles.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,29 +16,47 @@
 
 namespace pastiva {
 
+namespace {
+
+// Whether `descriptor` is still the file at `path`: another Pastiva may have
+// replaced a link there between our opening and our locking.
+bool isFileAt(int descriptor, const QString &path)
+{
+    struct stat held { };
+    struct stat named { };
+    return ::fstat(descriptor, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
 InstanceLock::InstanceLock(const QString &databasePath)
 {
     const QString directory = QFileInfo(databasePath).absolutePath();
-    QDir().mkpath(QFileInfo(directory).absolutePath());
-    ::mkdir(QFile::encodeName(directory).constData(), 0700);
+    if (!PrivateFiles::makeDirectory(directory, &m_error))
+        return;
     const QString path = databasePath + QStringLiteral(".lock");
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        m_error = QCoreApplication::translate("InstanceLock", "Cannot open %1: %2")
+    for (int attempt = 0; attempt < 3 && !isHeld(); ++attempt) {
+        m_error.clear();
+        const int descriptor = PrivateFiles::openFile(path, &m_error);
+        if (descriptor < 0)
+            return;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            m_error = errno == EWOULDBLOCK
+                ? QCoreApplication::translate("InstanceLock", "Another Pastiva is already recording into %1")
+                      .arg(databasePath)
+                : QCoreApplication::translate("InstanceLock", "Cannot lock %1: %2")
                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return;
+            ::close(descriptor);
+            return;
+        }
+        if (isFileAt(descriptor, path))
+            m_descriptor = descriptor;
+        else
+            ::close(descriptor);
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        m_heldElsewhere = errno == EWOULDBLOCK;
-        m_error = m_heldElsewhere
-            ? QCoreApplication::translate("InstanceLock", "Another Pastiva is already recording into %1")
-                  .arg(databasePath)
-            : QCoreApplication::translate("InstanceLock", "Cannot lock %1: %2")
-                  .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        ::close(descriptor);
-        return;
-    }
-    m_descriptor = descriptor;
+    if (!isHeld())
+        m_error = QCoreApplication::translate("InstanceLock", "Cannot lock %1: it keeps being replaced").arg(path);
 }
 
 InstanceLock::~InstanceLock()

@@ -8,7 +8,9 @@ namespace pastiva {
 // file beside the database. The session bus name alone is not enough: a
 // program whose bus connection broke still records, and a second one started
 // then would store every copy twice. The kernel drops the lock when the
-// process ends, however it ends.
+// process ends, however it ends. The lock file is one of our private files:
+// a link planted in its place is replaced, anything else there refused, so
+// nothing at that path can keep a second recorder from being turned away.
 class InstanceLock final {
 public:
     explicit InstanceLock(const QString &databasePath);
@@ -18,12 +20,10 @@ public:
 
     // Whether this process holds the lock; when not, `error` says why.
     bool isHeld() const { return m_descriptor >= 0; }
-    bool isHeldElsewhere() const { return m_heldElsewhere; }
     const QString &error() const { return m_error; }
 
 private:
     int m_descriptor = -1;
-    bool m_heldElsewhere = false;
     QString m_error;
 };
 

@@ -19,6 +19,12 @@ QString reason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+bool isLink(const QByteArray &path)
+{
+    struct stat info { };
+    return ::lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 } // namespace
 
 bool makeDirectory(const QString &path, QString *error)
@@ -70,6 +76,27 @@ bool replaceFile(const QString &path, const QByteArray &data, QString *error)
         return false;
     }
     return true;
+}
+
+int openFile(const QString &path, QString *error)
+{
+    const auto encoded = QFile::encodeName(path);
+    int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // A link found in the file's place goes, whatever it points to.
+    if (fd < 0 && errno == ELOOP && isLink(encoded) && ::unlink(encoded.constData()) == 0)
+        fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        *error = QStringLiteral("Cannot open %1: %2").arg(path, reason());
+        return -1;
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("Cannot open %1: it is not a plain file").arg(path);
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 } // namespace pastiva::PrivateFiles

@@ -17,4 +17,10 @@ bool makeDirectory(const QString &path, QString *error);
 // untouched, and readers see the old or the new file, never half of one.
 bool replaceFile(const QString &path, const QByteArray &data, QString *error);
 
+// Opens `path` for reading and writing, creating it empty (0600) when it is
+// not there: a symbolic link in its place is replaced by a new file, its
+// target untouched; anything else that is not a plain file (a folder, a pipe)
+// is refused. Answers the descriptor, or -1 with the reason in `error`.
+int openFile(const QString &path, QString *error);
+
 } // namespace pastiva::PrivateFiles

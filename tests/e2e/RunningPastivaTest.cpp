@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -249,6 +250,47 @@ TEST_F(RunningPastivaTest, ASecondPastivaOnTheSameHistoryStaysOut)
     EXPECT_TRUE(second.error.contains(u"Another Pastiva is already recording"_s)) << second.error.toStdString();
     copy("once");
     EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 1);
+}
+
+// Something planted at the lock's path must not let a second recorder in: a
+// link there (to a file of the user's, or to nothing) is replaced, its
+// target untouched; anything else keeps Pastiva from starting at all.
+TEST_F(RunningPastivaTest, ALinkAtTheLockPathIsReplacedAndStillKeepsASecondOut)
+{
+    const auto lock = database() + u".lock"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lock).absolutePath()));
+    const auto target = m_home.path() + u"/notes.txt"_s;
+    for (const auto &linkTarget : {target, m_home.path() + u"/nowhere"_s}) {
+        SCOPED_TRACE(linkTarget.toStdString());
+        QFile(target).remove();
+        ASSERT_TRUE(QFile(writeTemporary("the user's own")).rename(target));
+        QFile::remove(lock);
+        ASSERT_TRUE(QFile::link(linkTarget, lock));
+        start();
+        EXPECT_FALSE(QFileInfo(lock).isSymLink());
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the user's own");
+        EXPECT_FALSE(QFile::exists(m_home.path() + u"/nowhere"_s));
+
+        test::PrivateBus otherBus;
+        auto environment = this->environment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, otherBus.address());
+        const auto second = test::runProgram(QStringLiteral(PASTIVA_EXECUTABLE), {}, environment);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_TRUE(second.error.contains(u"Another Pastiva is already recording"_s)) << second.error.toStdString();
+        stop();
+    }
+}
+
+TEST_F(RunningPastivaTest, RefusesToStartWhenTheLockPathIsNotAFile)
+{
+    const auto lock = database() + u".lock"_s;
+    ASSERT_TRUE(QDir().mkpath(lock));
+    const auto refused = test::runProgram(QStringLiteral(PASTIVA_EXECUTABLE), {}, environment());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.error.contains(lock)) << refused.error.toStdString();
+    EXPECT_TRUE(QFileInfo(lock).isDir());
 }
 
 TEST_F(RunningPastivaTest, EndsWhenTheSessionBusIsGoneForGood)

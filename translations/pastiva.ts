@@ -34,6 +34,10 @@
         <source>Cannot load database: %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>pastiva: the session bus name %1 is held by %2, which does not answer as Pastiva. End that program, then start Pastiva again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Automation</name>
@@ -147,6 +151,14 @@ Options:
     </message>
     <message>
         <source>pastiva: unknown command &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: %1 holds the session bus name %2 but does not answer as Pastiva: %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8,6 +8,7 @@
 #include "app/UnixSignalWatcher.h"
 #include "app/cli/Terminal.h"
 #include "app/dbus/AutomationService.h"
+#include "app/dbus/BusNameOwner.h"
 #include "app/dbus/BusNames.h"
 #include "app/dbus/SessionBusWatch.h"
 #include "app/manager/ClipboardManager.h"
@@ -81,10 +82,16 @@ Outcome chooseDisplay(EarlyStart &start)
     return CommandLine::noDisplay;
 }
 
-enum class Instance { first, other, alone };
+enum class Instance { first, other, alone, blocked };
+
+// How long a running Pastiva may take to answer the second one started.
+constexpr int reopenTimeout = 5000;
 
 // One Pastiva per session: the first owns the bus name; a later one asks it
-// to open its popup. Without a session bus there is no one to ask.
+// to open its popup. Without a session bus there is no one to ask. A holder
+// of the name that does not answer (another program squatting on it, or a
+// Pastiva that hangs) leaves the session without a clipboard manager: that is
+// said, naming the holder, and is not a success.
 Instance claimSession()
 {
     auto bus = QDBusConnection::sessionBus();
@@ -98,8 +105,15 @@ Instance claimSession()
         return Instance::first;
     const auto reopen = QDBusMessage::createMethodCall(
         BusNames::service(), BusNames::path(), BusNames::interface(), QStringLiteral("Reopen"));
-    bus.call(reopen, QDBus::Block, 5000);
-    return Instance::other;
+    const auto answer = bus.call(reopen, QDBus::Block, reopenTimeout);
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return Instance::other;
+    Terminal::error(QCoreApplication::translate("Application",
+                        "pastiva: the session bus name %1 is held by %2, which does not answer as Pastiva. "
+                        "End that program, then start Pastiva again.")
+                        .arg(BusNames::service(), BusNameOwner::describe(bus, BusNames::service()))
+        + u'\n');
+    return Instance::blocked;
 }
 
 // Whatever the bus said, one program per history: without the lock no other
@@ -166,15 +180,20 @@ int run(int argc, char *argv[])
     EarlyStart start;
     if (const auto status = chooseDisplay(start))
         return *status;
-    if (claimSession() == Instance::other)
+    // The object is there before the name: a second Pastiva started at once
+    // finds it to ask, and a call made meanwhile waits for the event loop.
+    publishAutomation(start);
+    StartupTrace::mark("automation on the bus");
+    const auto instance = claimSession();
+    if (instance == Instance::other)
         return CommandLine::success;
+    if (instance == Instance::blocked)
+        return CommandLine::failure;
     StartupTrace::mark("bus name");
     if (const auto status = lockHistory(start))
         return *status;
     StartupTrace::mark("instance lock");
     readInBackground(start);
-    publishAutomation(start);
-    StartupTrace::mark("automation on the bus");
 
     QApplication application(argc, argv);
     setUpQt();

@@ -333,6 +333,29 @@ TEST_F(RunningPastivaTest, AListAskedWhileItStartsGetsTheWholeHistory)
     EXPECT_EQ(listed.out, u"1\t-\tthree\n2\t-\ttwo\n3\t-\tone\n"_s);
 }
 
+// A program holding the bus name without answering: Pastiva says who it is
+// and fails, and every command gives up with the same words within seconds.
+TEST_F(RunningPastivaTest, NamesASilentHolderOfItsBusNameAndGivesUp)
+{
+    QProcess squatter;
+    test::endWithTheTest(squatter);
+    squatter.start(QStringLiteral(PASTIVA_TEST_HELPERS "/bus_squatter"), {});
+    ASSERT_TRUE(squatter.waitForReadyRead(10000));
+    ASSERT_EQ(squatter.readLine().trimmed(), "ready");
+    const auto holder = u"process %1 (bus_squatter)"_s.arg(squatter.processId());
+
+    const auto started = pastiva({});
+    EXPECT_EQ(started.status, 1);
+    EXPECT_TRUE(started.error.contains(holder)) << started.error.toStdString();
+    for (const auto &command : {QStringList{u"list"_s}, QStringList{u"get"_s, u"1"_s}}) {
+        const auto given = pastiva(command);
+        EXPECT_EQ(given.status, 1) << command.join(u' ').toStdString();
+        EXPECT_EQ(given.error,
+            u"pastiva: %1 holds the session bus name com.norvell.Pastiva but does not answer as Pastiva: "
+            "no answer within 5 seconds\n"_s.arg(holder));
+    }
+}
+
 TEST_F(RunningPastivaTest, SaysWhenItIsNotRunning)
 {
     const auto listed = pastiva({u"list"_s});

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/cli/Terminal.h"
+#include "app/dbus/BusNameOwner.h"
 #include "app/dbus/BusNames.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,35 @@
 #include <QDBusError>
 #include <QDBusMetaType>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace pastiva {
+
+namespace {
+
+// A running Pastiva answers at once (a large `get` is read off its main
+// thread); a holder of the name that hangs must not hang the command too.
+constexpr int answerTimeout = 5000;
+
+bool isOneOf(const QDBusMessage &reply, std::initializer_list<QDBusError::ErrorType> errors)
+{
+    return std::any_of(errors.begin(), errors.end(),
+        [&](QDBusError::ErrorType error) { return reply.errorName() == QDBusError::errorString(error); });
+}
+
+// The name's holder gave no answer, or one only a program other than Pastiva
+// gives: who it is matters more to the user than the bus's words.
+std::optional<QString> notPastiva(const QDBusMessage &reply)
+{
+    if (isOneOf(reply, {QDBusError::NoReply, QDBusError::Timeout}))
+        return QCoreApplication::translate("CommandLine", "no answer within %1 seconds").arg(answerTimeout / 1000);
+    if (isOneOf(reply, {QDBusError::UnknownObject, QDBusError::UnknownInterface, QDBusError::UnknownMethod}))
+        return reply.errorMessage();
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVariantList &arguments, int *status) const
 {
@@ -26,7 +55,7 @@ std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVa
     }
     auto message = QDBusMessage::createMethodCall(BusNames::service(), BusNames::path(), BusNames::interface(), method);
     message.setArguments(arguments);
-    const auto reply = bus.call(message, QDBus::Block, 60000);
+    const auto reply = bus.call(message, QDBus::Block, answerTimeout);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         // Qt's bus thread still announces the failure after handing over the
         // reply; were this short process to exit meanwhile, Qt would print
@@ -34,6 +63,14 @@ std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVa
         bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
             QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"),
             QStringLiteral("Ping")));
+        if (const auto why = notPastiva(reply)) {
+            Terminal::error(QCoreApplication::translate("CommandLine",
+                                "pastiva: %1 holds the session bus name %2 but does not answer as Pastiva: %3")
+                                .arg(BusNameOwner::describe(bus, BusNames::service()), BusNames::service(), *why)
+                + u'\n');
+            *status = CommandLine::failure;
+            return std::nullopt;
+        }
         // The program's own errors are meant for the user as they stand.
         const bool ours = reply.errorName().startsWith(BusNames::service());
         Terminal::error(

@@ -10,10 +10,16 @@
 namespace pastiva {
 
 struct Notification {
+    // The freedesktop urgency levels, in their order on the bus.
+    enum class Urgency { low, normal, critical };
+
     QString summary;
     QString body;
     QString iconName; // a themed icon name; empty for the server's default
     std::optional<Sound> sound; // played once the server has taken the notification
+    Urgency urgency = Urgency::normal;
+    // Shown and gone: the server keeps no copy in its history.
+    bool transient = false;
 
     friend bool operator==(const Notification &, const Notification &) = default;
 };

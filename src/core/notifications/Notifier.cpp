@@ -7,16 +7,20 @@
 #include "platform/NotificationService.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace pastiva {
 
 namespace {
 
-// A bubble shows a few lines; a title holds up to a thousand characters.
-constexpr qsizetype bodyCharacters = 200;
+// One line of a bubble: enough to tell which copy it was, while a title
+// holds up to a thousand characters.
+constexpr qsizetype bodyCharacters = 80;
 
-QString shortenedBody(const QString &body)
+QString shortenedBody(QString body)
 {
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\n\\r\\x{2028}\\x{2029}\\x{0B}\\x{0C}\\x{85}]\\s*"));
+    body = body.replace(breaks, QStringLiteral(" ")).trimmed();
     const auto kept = Graphemes::shortened(body, bodyCharacters - 2); // keeps one more than asked
     return kept.size() == body.size() ? body : kept + QChar(0x2026); // "…"
 }
@@ -54,6 +58,11 @@ void Notifier::notify(const QString &body, std::optional<Sound> sound)
         notification.body = shortenedBody(body);
         notification.iconName = QStringLiteral("com.norvell.Pastiva"); // as the desktop entry
         notification.sound = audible;
+        // Each copy's text would otherwise stay in the server's history
+        // (GNOME's list, dunst's history) long after the copy was deleted
+        // here; a copy is also no reason to interrupt anyone.
+        notification.urgency = Notification::Urgency::low;
+        notification.transient = true;
         self->m_service.post(notification, [](const std::optional<QString> &error) {
             if (error)
                 qCWarning(pastivaLog).noquote() << QStringLiteral("Failed to deliver notification: ") + *error;

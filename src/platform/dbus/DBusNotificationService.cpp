@@ -74,7 +74,10 @@ void DBusNotificationService::notify(
     const Notification &notification, const QStringList &capabilities, DeliveryCallback callback)
 {
     // Lets desktops apply their per-application notification settings.
-    QVariantMap hints{{u"desktop-entry"_s, u"com.norvell.Pastiva"_s}};
+    QVariantMap hints{{u"desktop-entry"_s, u"com.norvell.Pastiva"_s},
+        {u"urgency"_s, QVariant::fromValue(uchar(notification.urgency))}};
+    if (notification.transient)
+        hints.insert(u"transient"_s, true);
     std::optional<Sound> ourSound = notification.sound;
     if (notification.sound && capabilities.contains("sound"_L1)) {
         const QString file = m_sounds.fileName(*notification.sound);

@@ -40,10 +40,16 @@ TEST_F(NotifierTest, ShowsTheTitleAndPlaysTheSound)
     EXPECT_EQ(m_service.delivered()[0].sound, Sound::write);
     EXPECT_EQ(m_service.authorizationRequests(), 2); // asked every time
 
-    // A long copy is cut to what a bubble shows.
+    // A copy is no news that servers should keep or push forward.
+    EXPECT_EQ(m_service.delivered()[0].urgency, Notification::Urgency::low);
+    EXPECT_TRUE(m_service.delivered()[0].transient);
+
+    // A long copy is cut to one line of a bubble.
     notify(QString(5000, u'x'), Sound::write);
-    ASSERT_EQ(m_service.delivered().size(), 3);
-    EXPECT_EQ(m_service.delivered()[2].body, QString(199, u'x') + QChar(0x2026));
+    notify(u"first line\n\n  second\r\nthird"_s, Sound::write);
+    ASSERT_EQ(m_service.delivered().size(), 4);
+    EXPECT_EQ(m_service.delivered()[2].body, QString(79, u'x') + QChar(0x2026));
+    EXPECT_EQ(m_service.delivered()[3].body, u"first line second third"_s);
 }
 
 TEST_F(NotifierTest, FollowsTheAlertAndSoundSwitches)

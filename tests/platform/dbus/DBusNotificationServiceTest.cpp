@@ -93,6 +93,8 @@ TEST_F(DBusNotificationServiceTest, ShowsNotificationsOnARealServerAndPlaysTheir
     QFile config(directory.filePath(u"dunstrc"_s));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("[global]\n    timeout = 0\n"); // shown until closed, however slow the test
+    // dunst's history tells no hints: a rule marks the ones that came low and transient.
+    config.write("[quiet]\n    match_transient = yes\n    msg_urgency = low\n    set_category = quiet\n");
     config.close();
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
@@ -113,8 +115,10 @@ TEST_F(DBusNotificationServiceTest, ShowsNotificationsOnARealServerAndPlaysTheir
     service.post({u"Pastiva"_s, u"second copy"_s, {}, Sound::knock}, m_answers.delivery());
     // dunst reads bodies as markup: a copied tag must reach it as text.
     service.post({u"Pastiva"_s, u"a <i>b</i> & c"_s, {}, std::nullopt}, m_answers.delivery());
-    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 3; }));
-    EXPECT_EQ(m_answers.deliveries, (QList<std::optional<QString>>{std::nullopt, std::nullopt, std::nullopt}));
+    service.post(
+        {u"Pastiva"_s, u"quiet copy"_s, {}, std::nullopt, Notification::Urgency::low, true}, m_answers.delivery());
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 4; }));
+    EXPECT_EQ(m_answers.deliveries, QList<std::optional<QString>>(4, std::nullopt));
     EXPECT_EQ(m_sounds.played(), (QList<Sound>{Sound::write, Sound::knock})) << "dunst plays no sounds itself";
 
     // What dunst shows, read back through its own tool.
@@ -125,21 +129,25 @@ TEST_F(DBusNotificationServiceTest, ShowsNotificationsOnARealServerAndPlaysTheir
         process.waitForFinished(10000);
         return process.readAllStandardOutput().trimmed();
     };
-    EXPECT_TRUE(test::waitFor([&] { return dunstctl({u"count"_s, u"displayed"_s}) == "3"; }));
+    EXPECT_TRUE(test::waitFor([&] { return dunstctl({u"count"_s, u"displayed"_s}) == "4"; }));
     dunstctl({u"close-all"_s});
     QJsonArray history;
     EXPECT_TRUE(test::waitFor([&] {
         history = QJsonDocument::fromJson(dunstctl({u"history"_s}))[u"data"_s][0].toArray();
-        return history.size() == 3;
+        return history.size() == 4;
     }));
     QStringList bodies;
     for (const auto &entry : std::as_const(history)) {
         EXPECT_EQ(entry[u"appname"_s][u"data"_s].toString(), u"Pastiva");
         EXPECT_EQ(entry[u"summary"_s][u"data"_s].toString(), u"Pastiva");
-        bodies << entry[u"body"_s][u"data"_s].toString();
+        const auto body = entry[u"body"_s][u"data"_s].toString();
+        EXPECT_EQ(entry[u"category"_s][u"data"_s].toString(), body == u"quiet copy" ? u"quiet"_s : QString())
+            << body.toStdString();
+        bodies << body;
     }
     bodies.sort();
-    EXPECT_EQ(bodies, QStringList({u"a &lt;i&gt;b&lt;/i&gt; &amp; c"_s, u"first copy"_s, u"second copy"_s}));
+    EXPECT_EQ(
+        bodies, QStringList({u"a &lt;i&gt;b&lt;/i&gt; &amp; c"_s, u"first copy"_s, u"quiet copy"_s, u"second copy"_s}));
 
     dunst.terminate();
     dunst.waitForFinished(5000);

@@ -128,6 +128,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>pastiva: unknown command &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: %1 holds the session bus name %2 but does not answer as Pastiva: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: pastiva [COMMAND]
 
 Without a command, starts the clipboard manager on the current X display.
@@ -138,27 +150,20 @@ Commands:
   defaults delete KEY        return a setting to its default
 
   list [--json]              the items as the popup shows them, numbered from 1
+                             (pins too), each with its shortcut in the popup
   get [--selected | NUMBER]  an item&apos;s contents as JSON (the selected one by default)
   select NUMBER              copy (or paste, as set) an item; prints its title
   delete NUMBER              delete an item
   clear [--yes]              delete every unpinned item, after asking
 
+NUMBER is the number `list` shows first on the item&apos;s line, which counts the
+pins: it is not the digit of the popup&apos;s Ctrl+1 to Ctrl+0, which count the
+unpinned items only.
+
 Options:
   -h, --help                 show this help
   --version                  show the version
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pastiva: unknown command &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no answer within %1 seconds</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pastiva: %1 holds the session bus name %2 but does not answer as Pastiva: %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -96,7 +96,7 @@ TEST_F(HeadlessProgramTest, ACopyIsRecordedListedAndSelectedBackOntoTheClipboard
 
     const auto listed = pastiva({u"list"_s});
     EXPECT_EQ(listed.status, 0) << listed.error.toStdString();
-    EXPECT_EQ(listed.out, u"1\t-\tsecond copy\n2\t-\tfirst copy\n"_s);
+    EXPECT_EQ(listed.out, u"1\tCtrl+1\tsecond copy\n2\tCtrl+2\tfirst copy\n"_s);
 
     const auto selected = pastiva({u"select"_s, u"2"_s});
     EXPECT_EQ(selected.status, 0) << selected.error.toStdString();

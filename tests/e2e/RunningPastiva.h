@@ -116,8 +116,10 @@ protected:
     }
     std::optional<QString> firstUnpinnedTitle() const
     {
+        // A pin's chord is Ctrl and its letter; the others' a digit, or none.
+        static const QRegularExpression pinChord(uR"(^Ctrl\+\p{L}$)"_s);
         for (const auto &line : pastiva({u"list"_s}).out.split(u'\n', Qt::SkipEmptyParts)) {
-            if (line.section(u'\t', 1, 1) == u"-")
+            if (!pinChord.match(line.section(u'\t', 1, 1)).hasMatch())
                 return line.section(u'\t', 2);
         }
         return std::nullopt;

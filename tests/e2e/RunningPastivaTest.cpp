@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -82,7 +83,14 @@ TEST_F(RunningPastivaTest, KeepsItsSizeDeletesAndClearsAroundPins)
     copy("two");
     copy("three");
     EXPECT_EQ(titles(), (QStringList{u"pinned"_s, u"three"_s, u"two"_s}));
-    EXPECT_EQ(pastiva({u"list"_s}).out.section(u'\n', 0, 0), u"1\tb\tpinned"_s);
+    // Beside each number the popup's chord: they differ, as the numbers count the pin.
+    EXPECT_EQ(pastiva({u"list"_s}).out, u"1\tCtrl+B\tpinned\n2\tCtrl+1\tthree\n3\tCtrl+2\ttwo\n"_s);
+    const auto json = QJsonDocument::fromJson(pastiva({u"list"_s, u"--json"_s}).out.toUtf8()).array();
+    ASSERT_EQ(json.size(), 3);
+    EXPECT_EQ(json[0][u"pin"_s].toString(), u"b"_s);
+    EXPECT_EQ(json[0][u"shortcut"_s].toString(), u"Ctrl+B"_s);
+    EXPECT_TRUE(json[1][u"pin"_s].isNull());
+    EXPECT_EQ(json[1][u"shortcut"_s].toString(), u"Ctrl+1"_s);
 
     EXPECT_EQ(pastiva({u"delete"_s, u"3"_s}).status, 0);
     EXPECT_EQ(titles(), (QStringList{u"pinned"_s, u"three"_s}));
@@ -330,7 +338,7 @@ TEST_F(RunningPastivaTest, AListAskedWhileItStartsGetsTheWholeHistory)
         listed = pastiva({u"list"_s});
         return listed.status == 0;
     })) << "Pastiva did not come up";
-    EXPECT_EQ(listed.out, u"1\t-\tthree\n2\t-\ttwo\n3\t-\tone\n"_s);
+    EXPECT_EQ(listed.out, u"1\tCtrl+1\tthree\n2\tCtrl+2\ttwo\n3\tCtrl+3\tone\n"_s);
 }
 
 // A program holding the bus name without answering: Pastiva says who it is

@@ -44,12 +44,16 @@ int run(const QStringList &arguments)
         ++number;
         const auto pin = entry.value(QStringLiteral("pin")).toString();
         const auto title = QString::fromUtf8(entry.value(QStringLiteral("title")).toByteArray());
-        QJsonObject object{{QStringLiteral("number"), number}, {QStringLiteral("title"), title}};
-        object.insert(QStringLiteral("pin"), pin.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(pin));
-        array.append(object);
+        const auto shortcut = entry.value(QStringLiteral("shortcut")).toString();
+        const auto orNull
+            = [](const QString &value) { return value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(value); };
+        array.append(QJsonObject{{QStringLiteral("number"), number}, {QStringLiteral("title"), title},
+            {QStringLiteral("pin"), orNull(pin)}, {QStringLiteral("shortcut"), orNull(shortcut)}});
+        // The popup's chord beside the number: they differ, as the numbers
+        // count the pins too. A pin's chord carries its letter.
         text += QStringLiteral("%1\t%2\t%3\n")
                     .arg(number)
-                    .arg(pin.isEmpty() ? QStringLiteral("-") : pin, oneLine(title));
+                    .arg(shortcut.isEmpty() ? QStringLiteral("-") : shortcut, oneLine(title));
     }
     Terminal::out(json ? QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)) : text);
     return CommandLine::success;

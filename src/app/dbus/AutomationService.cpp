@@ -6,11 +6,13 @@
 #include "core/automation/Automation.h"
 #include "core/history/History.h"
 #include "core/presentation/HistoryItemDecorator.h"
+#include "core/presentation/ModifierDescription.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QKeySequence>
 #include <QThreadPool>
 
 #include <utility>
@@ -125,6 +127,22 @@ ListedItems AutomationService::List()
     return {m_history->items()};
 }
 
+namespace {
+
+// The chord that picks the row in the popup ("Ctrl+1", "Ctrl+B"), by the
+// keys' own names, since the caller may run on another keyboard layout.
+QString popupShortcut(const HistoryItemDecorator &decorator)
+{
+    for (const auto &shortcut : decorator.shortcuts()) {
+        if (shortcut.key && shortcut.modifierFlags == EventModifierFlags(EventModifier::ctrl))
+            return modifierDescription(shortcut.modifierFlags)
+                + QKeySequence(*shortcut.key).toString(QKeySequence::NativeText);
+    }
+    return {};
+}
+
+} // namespace
+
 QDBusArgument &operator<<(QDBusArgument &argument, const ListedItems &listed)
 {
     const auto entry = [&](const QString &key, const QVariant &value) {
@@ -137,6 +155,7 @@ QDBusArgument &operator<<(QDBusArgument &argument, const ListedItems &listed)
         argument.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QDBusVariant>());
         entry(QStringLiteral("pin"), decorator->item()->pin().value_or(QString()));
         entry(QStringLiteral("title"), decorator->title().toUtf8());
+        entry(QStringLiteral("shortcut"), popupShortcut(*decorator));
         argument.endMap();
     }
     argument.endArray();

@@ -54,7 +54,8 @@ public slots:
     Q_SCRIPTABLE void Quit();
     // Texts travel as UTF-8 bytes, since a D-Bus string ends at the first NUL
     // and a copied text may hold one.
-    // Each entry: "pin" (empty when unpinned) and "title" (bytes).
+    // Each entry: "pin" (empty when unpinned), "title" (bytes) and
+    // "shortcut", the popup's chord for the row ("Ctrl+1"; empty for none).
     Q_SCRIPTABLE pastiva::ListedItems List();
     // The entity's properties that the item has: file, url, image (strings);
     // html, richText, text (UTF-8 bytes, or a descriptor of them when large,

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 # Lowest first; the folders of one line are one layer.
 layers=(
-  "text logging time i18n"
+  "text logging time i18n secrets"
   "settings"
   "models"
   "storage"

@@ -366,6 +366,121 @@ Options:
     </message>
 </context>
 <context>
+    <name>Secrets</name>
+    <message>
+        <source>a private key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>private keys (PEM, OpenSSH, PuTTY)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an AWS access key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AWS access key ids and secret keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a GitHub token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GitHub tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a GitLab token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GitLab tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a Slack token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slack tokens and webhooks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a Stripe key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stripe secret keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a Google API key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Google API keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an npm token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>npm tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a PyPI token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PyPI tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a JSON Web Token</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON Web Tokens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an authorization header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;Authorization: Bearer&quot; lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a card number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>payment card numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an IBAN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bank account numbers (IBAN)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a password or key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>passwords and keys copied alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SorterBy</name>
     <message>
         <source>Last copy time</source>
@@ -406,6 +521,13 @@ Options:
     <name>pastiva::AutomationService</name>
     <message>
         <source>pastiva: Pastiva is still starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::Clipboard</name>
+    <message>
+        <source>Not kept: looks like %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 #include "core/clipboard/KeyboardLayout.h"
 #include "core/logging/Logging.h"
 #include "core/notifications/Notifier.h"
+#include "core/secrets/SecretDetector.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
@@ -190,6 +191,10 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
     }
     if (contents.empty())
         return false;
+    if (const auto secret = secretIn(snapshot)) {
+        holdBack(*secret);
+        return false;
+    }
 
     auto item = HistoryItem::create(std::move(contents));
     m_context.insert(item);
@@ -204,6 +209,27 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
     for (const auto &hook : m_onNewCopyHooks)
         hook(item);
     return true;
+}
+
+std::optional<SecretKind> Clipboard::secretIn(const PasteboardSnapshot &snapshot) const
+{
+    if (!m_defaults.value(Keys::ignoreSecrets))
+        return std::nullopt;
+    for (const auto &item : snapshot.items) {
+        const auto *string = stringEntry(item);
+        if (!string || !string->data)
+            continue;
+        if (const auto kind = SecretDetector::find(*string->data))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+void Clipboard::holdBack(SecretKind kind)
+{
+    // Says what it looked like, never what it was; nothing of it is logged.
+    if (m_services.notifier)
+        m_services.notifier->notify(tr("Not kept: looks like %1").arg(SecretKinds::describe(kind)), std::nullopt);
 }
 
 bool Clipboard::shouldIgnore(const QStringList &types) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/HistoryItem.h"
+#include "core/secrets/SecretKind.h"
 #include "platform/EventModifierFlags.h"
 #include "platform/Pasteboard.h"
 
@@ -80,6 +81,9 @@ private:
     bool isEmptyString(const PasteboardItem &item) const;
     bool richText(const PasteboardItem &item) const;
     bool matchesIgnorePattern(const PasteboardItem &item) const;
+    // The kind of secret the copy's text holds, when secrets are not kept.
+    std::optional<SecretKind> secretIn(const PasteboardSnapshot &snapshot) const;
+    void holdBack(SecretKind kind);
     QStringList keptTypes(const PasteboardItem &item) const;
     std::optional<unsigned int> pasteKeyCode(EventModifierFlags flags) const;
     void pasteIntoXterm();

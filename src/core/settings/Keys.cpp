@@ -33,6 +33,7 @@ const std::vector<const KeyBase *> &settings()
         &ignoreEvents,
         &ignoreOnlyNextEvent,
         &ignoreRegexp,
+        &ignoreSecrets,
         &ignoredApps,
         &ignoredPasteboardTypes,
         &imageMaxHeight,

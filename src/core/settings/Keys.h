@@ -43,6 +43,8 @@ inline const Key<bool>           ignoreAllAppsExceptListed{"ignoreAllAppsExceptL
 inline const Key<bool>           ignoreEvents{"ignoreEvents", "ignoreEvents", false};
 inline const Key<bool>           ignoreOnlyNextEvent{"ignoreOnlyNextEvent", "ignoreOnlyNextEvent", false};
 inline const Key<QStringList>    ignoreRegexp{"ignoreRegexp", "ignoreRegexp", {}, ValueRules::regularExpressions()};
+// Copies that look like keys, tokens, card numbers or IBANs are not kept.
+inline const Key<bool>           ignoreSecrets{"ignoreSecrets", "ignoreSecrets", true};
 inline const Key<QStringList>    ignoredApps{"ignoredApps", "ignoredApps", {}};
 inline const Key<StringSet>      ignoredPasteboardTypes{"ignoredPasteboardTypes", "ignoredPasteboardTypes", defaultIgnoredPasteboardTypes()};
 inline const Key<int>            imageMaxHeight{"imageMaxHeight", "imageMaxHeight", 40, ValueRules::between(1, ValueRules::maximumExtent)};
@@ -83,7 +85,7 @@ inline const Key<OptionalShortcut> deleteShortcut{"delete", "delete",
     HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::alt)}};
 // clang-format on
 
-// The 34 settings and the two notification switches, in table order.
+// The 35 settings and the two notification switches, in table order.
 const std::vector<const KeyBase *> &settings();
 // The three named shortcuts.
 const std::vector<const KeyBase *> &shortcuts();

@@ -1,12 +1,15 @@
 #include "core/clipboard/Clipboard.h"
 
+#include "core/notifications/Notifier.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "core/storage/Storage.h"
 #include "platform/PasteboardType.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "platform/fake/FakeKeyboardSimulator.h"
+#include "platform/fake/FakeNotificationService.h"
 #include "platform/fake/FakePasteboard.h"
+#include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeWindowFocus.h"
 #include "support/TemporaryHome.h"
 
@@ -207,6 +210,28 @@ TEST_F(ClipboardTest, IgnorePatternsSkipMatchingText)
     set(Keys::ignoreRegexp, QStringList{u"(a+)+$"_s});
     copy({text(QByteArray(4000, 'a') + '!')});
     EXPECT_EQ(m_captured.size(), 2);
+}
+
+TEST_F(ClipboardTest, SecretsAreHeldBackWithANoticeThatDoesNotShowThem)
+{
+    FakeNotificationService service;
+    FakeSoundPlayer sounds;
+    Notifier notifier(service, sounds, m_defaults);
+    m_clipboard->setServices({&notifier, &m_mapper, &m_keyboard, &m_focus});
+    const QByteArray token = "ghp_Z1y2X3w4V5u6T7s8R9q0P1o2N3m4L5k6J7i8";
+
+    copy({text("export GITHUB_TOKEN=" + token)});
+    EXPECT_TRUE(m_captured.isEmpty());
+    EXPECT_EQ(m_storage->mainContext().count(), 0);
+    EXPECT_TRUE(m_pasteboard.recordedChangeCounts().isEmpty()); // not offered again once its owner quits
+    for (int turn = 0; turn < 3; ++turn) // authorisation, then delivery
+        QCoreApplication::processEvents();
+    ASSERT_EQ(service.delivered().size(), 1);
+    EXPECT_EQ(service.delivered()[0].body, u"Not kept: looks like a GitHub token"_s);
+
+    set(Keys::ignoreSecrets, false);
+    copy({text(token)});
+    EXPECT_EQ(m_captured.size(), 1);
 }
 
 TEST_F(ClipboardTest, AnInvalidStoredPatternIsSkippedAndTheOthersApply)

@@ -5,6 +5,8 @@
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 
+#include <algorithm>
+
 namespace pastiva {
 
 namespace {
@@ -66,11 +68,67 @@ QPointF PopupPlacement::origin(
     return {pointer.x(), pointer.y() - size.height()};
 }
 
-QPointF PopupPlacement::topLeft(
+QRectF PopupPlacement::frame(
     PopupPosition position, const QSizeF &size, const std::optional<QRectF> &statusBarButton) const
 {
     const ScreenCoordinates coordinates(m_screens.screens());
-    return coordinates.toDesktop(QRectF(origin(position, size, statusBarButton), size)).topLeft();
+    const QRectF placed = coordinates.toDesktop(QRectF(origin(position, size, statusBarButton), size));
+    const auto screen = screenAt(anchor(position, statusBarButton));
+    return screen ? keptInside(placed, screen->visibleFrame) : placed;
+}
+
+QRectF PopupPlacement::fitted(const QRectF &desktopFrame) const
+{
+    const auto screen = screenAt(desktopFrame.center());
+    return screen ? keptInside(desktopFrame, screen->visibleFrame) : desktopFrame;
+}
+
+QRectF PopupPlacement::keptInside(const QRectF &desktopFrame, const QRectF &visibleFrame)
+{
+    if (visibleFrame.isEmpty())
+        return desktopFrame;
+    const QSizeF size(
+        std::min(desktopFrame.width(), visibleFrame.width()), std::min(desktopFrame.height(), visibleFrame.height()));
+    // Moved back from the right and bottom edges first, so that a panel too
+    // large for the frame keeps its top-left corner in view.
+    const double x = std::max(visibleFrame.left(), std::min(desktopFrame.x(), visibleFrame.right() - size.width()));
+    const double y = std::max(visibleFrame.top(), std::min(desktopFrame.y(), visibleFrame.bottom() - size.height()));
+    return {QPointF(x, y), size};
+}
+
+QPointF PopupPlacement::anchor(PopupPosition position, const std::optional<QRectF> &statusBarButton) const
+{
+    const ScreenCoordinates coordinates(m_screens.screens());
+    switch (position) {
+    case PopupPosition::cursor:
+        break;
+    case PopupPosition::statusItem:
+        if (statusBarButton && !statusBarButton->isEmpty())
+            return statusBarButton->center();
+        break;
+    case PopupPosition::window:
+        if (const auto window = frontWindowFrame())
+            return coordinates.toDesktop(*window).center();
+        break;
+    case PopupPosition::center:
+    case PopupPosition::lastPosition:
+        if (const auto screen = screenForPopup())
+            return coordinates.toDesktop(screen->visibleFrame).center();
+        break;
+    }
+    return m_screens.pointerPosition();
+}
+
+std::optional<ScreenGeometry> PopupPlacement::screenAt(const QPointF &desktopPoint) const
+{
+    for (const auto &screen : m_screens.screens()) {
+        if (screen.frame.contains(desktopPoint))
+            return screen;
+    }
+    if (const auto main = m_screens.mainScreen())
+        return main;
+    const auto screens = m_screens.screens();
+    return screens.isEmpty() ? std::nullopt : std::optional(screens.first());
 }
 
 std::optional<QPointF> PopupPlacement::belowStatusItem(
@@ -80,15 +138,7 @@ std::optional<QPointF> PopupPlacement::belowStatusItem(
         return std::nullopt;
     const QRectF button = coordinates.toModel(*statusBarButton);
     // The tray is on one screen only, not necessarily the one with the pointer.
-    std::optional<ScreenGeometry> screen;
-    for (const auto &candidate : m_screens.screens()) {
-        if (candidate.frame.contains(statusBarButton->center())) {
-            screen = candidate;
-            break;
-        }
-    }
-    if (!screen)
-        screen = m_screens.mainScreen();
+    const auto screen = screenAt(statusBarButton->center());
     if (!screen)
         return std::nullopt;
     const QRectF frame = coordinates.toModel(screen->frame);

@@ -115,13 +115,13 @@ void FloatingPanel::open(double height, PopupPosition position)
     const QSizeF stored = m_defaults.value(Keys::windowSize);
     const QSizeF size(width(), std::min(std::max(height, minimumHeight()), stored.height()));
     const auto button = m_statusBarButton ? m_statusBarButton() : std::nullopt;
-    const QPointF topLeft = PopupPlacement(m_defaults, m_screens).topLeft(position, size, button);
+    const QRectF frame = PopupPlacement(m_defaults, m_screens).frame(position, size, button);
     // Asked before we take the keyboard, so the window before ours is known.
     m_previousWindow = m_focus.frontWindow();
     qCDebug(popupTraceLog) << "opening; Qt's active window is the panel" << (QApplication::activeWindow() == this)
                            << "; window before" << m_previousWindow.value_or(0);
     m_animation->stop();
-    placeAt(QRect(topLeft.toPoint(), size.toSize()));
+    placeAt(frame.toRect());
     // Keys typed before Qt counts the window active go to its focus child:
     // the search field, from the first key on.
     m_content->focusSearchField();
@@ -176,8 +176,10 @@ void FloatingPanel::verticallyResize(double height)
 {
     const QSizeF stored = m_defaults.value(Keys::windowSize);
     const double newHeight = std::min(std::max(height, minimumHeight()), stored.height());
-    // The top edge stays where it is: the panel grows and shrinks from below.
-    const QRect target(x(), y(), int(stored.width()), int(newHeight));
+    // The top edge stays where it is: the panel grows and shrinks from below,
+    // moving up only where the screen's visible frame ends.
+    const QRect target
+        = PopupPlacement(m_defaults, m_screens).fitted(QRectF(x(), y(), int(stored.width()), int(newHeight))).toRect();
     m_animation->stop();
     if (!isVisible() || target == geometry()) {
         placeAt(target);

@@ -89,6 +89,45 @@ TEST_F(PopupPlacementTest, TheWindowGetsTheTopLeftCornerOnTheDesktop)
         << "the top edge meets the top of the visible frame";
 }
 
+TEST_F(PopupPlacementTest, KeepsTheWholePanelInsideTheVisibleFrameOfItsScreen)
+{
+    // Desktop coordinates: the primary's visible frame is (0, 25, 1440, 875).
+    const struct {
+        const char *what;
+        PopupPosition position;
+        QPointF pointer;
+        QSizeF size;
+        std::optional<QRectF> button;
+        QPointF windowPosition;
+        QRectF expected;
+    } cases[] = {
+        {"at the pointer near the bottom: moved up", PopupPosition::cursor, {300, 700}, panel, {}, {},
+            {300, 600, 400, 300}},
+        {"at the pointer near the right edge: moved left", PopupPosition::cursor, {1300, 200}, panel, {}, {},
+            {1040, 200, 400, 300}},
+        {"in the bar above the visible frame: moved below it", PopupPosition::cursor, {300, 10}, panel, {}, {},
+            {300, 25, 400, 300}},
+        {"at the pointer on the second screen's corner", PopupPosition::cursor, {3350, 1070}, panel, {}, {},
+            {2960, 740, 400, 300}},
+        {"taller than the visible frame: as tall as it", PopupPosition::cursor, {300, 200}, QSizeF(400, 1000), {}, {},
+            {300, 25, 400, 875}},
+        // A StatusNotifierItem host tells only the click point, on its panel.
+        {"clicked in a top panel: below the panel", PopupPosition::statusItem, {}, panel, QRectF(700, 10, 1, 1), {},
+            {700, 25, 400, 300}},
+        {"clicked near the bottom: standing on the point", PopupPosition::statusItem, {}, panel, QRectF(700, 890, 1, 1),
+            {}, {700, 590, 400, 300}},
+        {"a stored place below the frame's bottom", PopupPosition::lastPosition, {}, panel, {}, {0.5, 0.1},
+            {520, 600, 400, 300}},
+    };
+    for (const auto &c : cases) {
+        m_screens.setPointerPosition(c.pointer);
+        set(Keys::windowPosition, c.windowPosition);
+        EXPECT_EQ(m_placement.frame(c.position, c.size, c.button), c.expected) << c.what;
+    }
+    // A panel growing from its top edge moves up where the frame ends.
+    EXPECT_EQ(m_placement.fitted(QRectF(300, 500, 400, 600)), QRectF(300, 300, 400, 600));
+}
+
 TEST_F(PopupPlacementTest, ChoosesTheScreenThePopupScreenSettingNames)
 {
     const ScreenCoordinates coordinates({primary, second});

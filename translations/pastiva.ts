@@ -221,6 +221,18 @@ Options:
         <source>Quit Pastiva</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Clear the whole clipboard history?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every item is removed, pinned items too. This cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear all</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GlobalShortcuts</name>
@@ -558,7 +570,7 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Press Ctrl+K to search</source>
+        <source>Type to search</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -180,9 +180,12 @@ void AppState::highlightNext(bool allowCycle)
         const auto visible = visibleItems();
         if (const auto next = itemAfter(visible, selected->id()))
             selectFromKeyboardNavigation((*next)->id());
-        else if (!visible.isEmpty() && visible.last()->id() == selected->id())
+        else if (!visible.isEmpty() && visible.last()->id() == selected->id()) {
             if (const auto footer = firstVisibleFooterId())
                 selectFromKeyboardNavigation(footer);
+            else if (allowCycle)
+                highlightFirst();
+        }
     } else if (auto *selectedFooter = m_footer->selectedItem()) {
         if (const auto next = itemAfter(visibleFooterItems(), selectedFooter->id()))
             selectFromKeyboardNavigation((*next)->id());

@@ -42,6 +42,13 @@ FooterItem::Confirmation Footer::clearQuestion()
         english(QT_TRANSLATE_NOOP("Footer", "&Clear")), english(QT_TRANSLATE_NOOP("Footer", "Cancel"))};
 }
 
+FooterItem::Confirmation Footer::clearAllQuestion()
+{
+    return {english(QT_TRANSLATE_NOOP("Footer", "Clear the whole clipboard history?")),
+        english(QT_TRANSLATE_NOOP("Footer", "Every item is removed, pinned items too. This cannot be undone.")),
+        english(QT_TRANSLATE_NOOP("Footer", "&Clear all")), english(QT_TRANSLATE_NOOP("Footer", "Cancel"))};
+}
+
 Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -54,14 +61,16 @@ Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObjec
             {.shortcuts = shortcut(Qt::Key_Backspace, ctrl | alt),
                 .help = english(QT_TRANSLATE_NOOP("Footer", "Clear the history, keeping pinned items")),
                 .confirmation = clearQuestion(),
-                .suppressConfirmation = m_suppressClearAlert},
+                .suppressConfirmation = m_suppressClearAlert,
+                .destroysData = true},
             this),
         new FooterItem(u"clear_all"_s, english(QT_TRANSLATE_NOOP("Footer", "Clear all")),
             deferred(scheduler, std::move(actions.clearAll)),
             {.shortcuts = shortcut(Qt::Key_Backspace, ctrl | alt | shift),
                 .help = english(QT_TRANSLATE_NOOP("Footer", "Clear the history, pinned items too")),
-                .confirmation = clearQuestion(),
-                .suppressConfirmation = m_suppressClearAlert},
+                .confirmation = clearAllQuestion(),
+                .suppressConfirmation = m_suppressClearAlert,
+                .destroysData = true},
             this),
         new FooterItem(u"preferences"_s, english(QT_TRANSLATE_NOOP("Footer", "Preferences…")),
             deferred(scheduler, std::move(actions.openPreferences)), {.shortcuts = shortcut(Qt::Key_Comma, ctrl)},
@@ -69,9 +78,18 @@ Footer::Footer(Defaults &defaults, Actions actions, Scheduler &scheduler, QObjec
         new FooterItem(u"about"_s, english(QT_TRANSLATE_NOOP("Footer", "About Pastiva")), std::move(actions.openAbout),
             {.help = english(QT_TRANSLATE_NOOP("Footer", "Show the version and the authors"))}, this),
         new FooterItem(u"quit"_s, english(QT_TRANSLATE_NOOP("Footer", "Quit")), std::move(actions.quit),
-            {.shortcuts = shortcut(Qt::Key_Q, ctrl), .help = english(QT_TRANSLATE_NOOP("Footer", "Quit Pastiva"))},
-            this),
+            // No shortcut shown: the popup has no chord for it.
+            {.help = english(QT_TRANSLATE_NOOP("Footer", "Quit Pastiva"))}, this),
     };
+    // Without the footer shown, navigation never stops on an action the user
+    // cannot see; the clear chords still work.
+    defaults.observe(
+        Keys::showFooter, this,
+        [this](bool shown) {
+            for (auto *item : std::as_const(m_items))
+                item->setVisible(shown);
+        },
+        Defaults::Observe::initialAndChanges);
 }
 
 FooterItem *Footer::item(QStringView title) const

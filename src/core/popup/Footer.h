@@ -40,6 +40,8 @@ public:
 
     // The question the clear items ask, which the automation's clear asks too.
     static FooterItem::Confirmation clearQuestion();
+    // The question of "clear_all", which takes the pinned items too.
+    static FooterItem::Confirmation clearAllQuestion();
     // The suppressClearAlert setting, shared by the two clear items.
     const FooterItem::Binding &suppressClearAlert() const { return m_suppressClearAlert; }
 

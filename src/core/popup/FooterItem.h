@@ -33,6 +33,9 @@ struct FooterItemOptions {
     std::optional<FooterConfirmation> confirmation = {};
     // While it reads true, the action runs without the question.
     std::optional<BooleanBinding> suppressConfirmation = {};
+    // What it does cannot be undone: chosen from the selection only where the
+    // user put the selection on purpose.
+    bool destroysData = false;
 };
 
 // One of the popup's fixed actions below the history. Its id shares the space
@@ -59,6 +62,7 @@ public:
     const std::optional<QString> &help() const { return m_options.help; }
     const std::optional<Confirmation> &confirmation() const { return m_options.confirmation; }
     const std::optional<Binding> &suppressConfirmation() const { return m_options.suppressConfirmation; }
+    bool destroysData() const { return m_options.destroysData; }
 
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool selected);

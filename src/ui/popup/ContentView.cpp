@@ -69,6 +69,13 @@ ContentView::ContentView(AppState &appState, Defaults &defaults, const KeyCodeMa
     setMouseTracking(true);
     qApp->installEventFilter(this);
 
+    m_defaults.observe(
+        Keys::showFooter, this,
+        [this](bool shown) {
+            m_footer->setVisible(shown);
+            reportBarHeights();
+        },
+        Defaults::Observe::initialAndChanges);
     m_defaults.observe(Keys::showSearch, this, [this](bool) { followSearchVisible(true); });
     m_defaults.observe(Keys::searchVisibility, this, [this](SearchVisibility) { followSearchVisible(true); });
     connect(&m_appState.history(), &History::searchQueryChanged, this, [this] { followSearchVisible(true); });
@@ -106,11 +113,16 @@ void ContentView::followSearchVisible(bool animated)
     reportBarHeights();
 }
 
+int ContentView::footerBarHeight() const
+{
+    return m_defaults.value(Keys::showFooter) ? m_footer->sizeHint().height() : 0;
+}
+
 void ContentView::reportBarHeights()
 {
     auto &popup = m_appState.popup();
     const double header = m_header->targetHeight();
-    const double footer = m_footer->sizeHint().height();
+    const double footer = footerBarHeight();
     popup.setHeaderHeight(header);
     popup.setFooterHeight(footer);
     popup.requestResize();

@@ -37,6 +37,8 @@ public:
     HeaderView *header() const { return m_header; }
     HistoryListView *list() const { return m_list; }
     FooterView *footer() const { return m_footer; }
+    // The bar below the list as the window counts it: none while hidden.
+    int footerBarHeight() const;
     ModifierFlags &modifierFlags() { return m_modifierFlags; }
 
     // The panel became (true) or stopped being (false) the window with the keyboard.

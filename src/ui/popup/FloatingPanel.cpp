@@ -100,7 +100,7 @@ FloatingPanel::~FloatingPanel() = default;
 double FloatingPanel::minimumHeight() const
 {
     // The two bars and the padding stay visible with an empty list.
-    return m_content->header()->targetHeight() + m_content->footer()->sizeHint().height() + 2 * Popup::verticalPadding;
+    return m_content->header()->targetHeight() + m_content->footerBarHeight() + 2 * Popup::verticalPadding;
 }
 
 void FloatingPanel::placeAt(const QRect &geometry)

@@ -29,7 +29,7 @@ FooterView::FooterView(QWidget *parent)
 void FooterView::setSearchVisible(bool visible)
 {
     m_hint->setText(
-        visible ? tr("Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts") : tr("Press Ctrl+K to search"));
+        visible ? tr("Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts") : tr("Type to search"));
 }
 
 QString FooterView::hint() const

@@ -1,5 +1,8 @@
 #include "ui/popup/HeaderView.h"
 
+#include "core/popup/AppState.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
 #include "ui/popup/SearchFieldView.h"
 
 #include <QHBoxLayout>
@@ -18,6 +21,9 @@ HeaderView::HeaderView(AppState &appState, QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     title->setForegroundRole(QPalette::PlaceholderText);
+    appState.history().defaults().observe(
+        Keys::showTitle, title, [title](bool shown) { title->setVisible(shown); },
+        Defaults::Observe::initialAndChanges);
 
     m_search->setMaximumWidth(maximumSearchWidth);
     auto *layout = new QHBoxLayout(this);

@@ -48,22 +48,25 @@ protected:
 
 TEST_F(FooterTest, HoldsTheFiveItemsInOrder)
 {
+    // Each clear says what it removes; only shortcuts the popup acts on are shown.
     const FooterItem::Confirmation clearQuestion{u"Clear the clipboard history?"_s,
         u"Every item that is not pinned is removed. This cannot be undone."_s, u"&Clear"_s, u"Cancel"_s};
+    const FooterItem::Confirmation clearAllQuestion{u"Clear the whole clipboard history?"_s,
+        u"Every item is removed, pinned items too. This cannot be undone."_s, u"&Clear all"_s, u"Cancel"_s};
     const struct {
         QString title;
         QString label;
         std::optional<std::pair<Qt::Key, EventModifierFlags>> shortcut;
         std::optional<QString> help;
-        bool asks;
+        std::optional<FooterItem::Confirmation> question;
     } expected[] = {
         {u"clear"_s, u"Clear"_s, std::pair{Qt::Key_Backspace, ctrl | alt}, u"Clear the history, keeping pinned items"_s,
-            true},
+            clearQuestion},
         {u"clear_all"_s, u"Clear all"_s, std::pair{Qt::Key_Backspace, ctrl | alt | shift},
-            u"Clear the history, pinned items too"_s, true},
-        {u"preferences"_s, u"Preferences…"_s, std::pair{Qt::Key_Comma, ctrl}, std::nullopt, false},
-        {u"about"_s, u"About Pastiva"_s, std::nullopt, u"Show the version and the authors"_s, false},
-        {u"quit"_s, u"Quit"_s, std::pair{Qt::Key_Q, ctrl}, u"Quit Pastiva"_s, false},
+            u"Clear the history, pinned items too"_s, clearAllQuestion},
+        {u"preferences"_s, u"Preferences…"_s, std::pair{Qt::Key_Comma, ctrl}, std::nullopt, std::nullopt},
+        {u"about"_s, u"About Pastiva"_s, std::nullopt, u"Show the version and the authors"_s, std::nullopt},
+        {u"quit"_s, u"Quit"_s, std::nullopt, u"Quit Pastiva"_s, std::nullopt},
     };
     const auto &items = m_footer.items();
     ASSERT_EQ(items.size(), 5);
@@ -82,9 +85,9 @@ TEST_F(FooterTest, HoldsTheFiveItemsInOrder)
             EXPECT_EQ(item.shortcuts()[0].key, e.shortcut->first);
             EXPECT_EQ(item.shortcuts()[0].modifierFlags, e.shortcut->second);
         }
-        EXPECT_EQ(item.confirmation(), e.asks ? std::optional(clearQuestion) : std::nullopt);
-        EXPECT_EQ(item.confirmation(), e.asks ? std::optional(Footer::clearQuestion()) : std::nullopt);
-        EXPECT_EQ(item.suppressConfirmation().has_value(), e.asks);
+        EXPECT_EQ(item.confirmation(), e.question);
+        EXPECT_EQ(item.suppressConfirmation().has_value(), e.question.has_value());
+        EXPECT_EQ(item.destroysData(), e.question.has_value());
         ids << item.id();
     }
     EXPECT_EQ(ids.size(), 5);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pastiva;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -224,12 +226,15 @@ TEST_F(PopupModelTest, SelectionMovesAcrossItemsAndFooter)
     EXPECT_EQ(m_appState->selection(), stranger);
     EXPECT_EQ(m_appState->scrollTarget(), stranger);
 
-    // With every footer item hidden, the last item has nowhere to go.
-    for (auto *item : footer)
-        item->setVisible(false);
+    // With the footer hidden (showFooter off), the last item is the end:
+    // stepping stays there, cycling wraps to the first.
+    (void)defaults().setValue(Keys::showFooter, false);
+    EXPECT_FALSE(std::any_of(footer.begin(), footer.end(), [](auto *item) { return item->isVisible(); }));
     m_appState->setSelection(items.last()->id());
-    m_appState->highlightNext(true);
+    m_appState->highlightNext(false);
     EXPECT_EQ(selectedTitle(), u"c"_s);
+    m_appState->highlightNext(true);
+    EXPECT_EQ(selectedTitle(), u"a"_s);
 }
 
 TEST_F(PopupModelTest, HoverWaitsForTheKeyboardToStop)

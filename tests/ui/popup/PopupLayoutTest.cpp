@@ -12,6 +12,8 @@
 #include "ui/popup/FooterView.h"
 #include "ui/popup/HeaderView.h"
 #include "ui/popup/SearchFieldView.h"
+#include "ui/popup/list/HistoryListView.h"
+#include "ui/popup/list/RowListView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -55,7 +57,8 @@ protected:
 
 TEST_F(PopupLayoutTest, HeaderPaddingAndFooterHintFollowTheSearch)
 {
-    const auto idle = u"Press Ctrl+K to search"_s;
+    // Typing searches whatever the settings say; no chord is promised.
+    const auto idle = u"Type to search"_s;
     const auto searching = u"Press Enter to copy, Alt+Enter to paste, hold Alt for shortcuts"_s;
     struct Case {
         bool showSearch;
@@ -109,6 +112,35 @@ TEST_F(PopupLayoutTest, OpensAtThePointerAndGrowsFromItsTopEdgeUpToTheStoredSize
     popup.resize(0);
     const int bars = header().targetHeight() + footer().sizeHint().height() + 2 * int(Popup::verticalPadding);
     EXPECT_TRUE(test::waitFor([&] { return m_panel->height() == bars; }, 3000)) << m_panel->height();
+}
+
+TEST_F(PopupLayoutTest, ShortListsKeepEveryFooterRowAndTheHintInside)
+{
+    // The scrolling block asks for room of its own when it has few rows; the
+    // window, sized from the rows, then cut off the footer from below.
+    auto &popup = m_appState->popup();
+    for (int rows = 0; rows <= 4; ++rows) {
+        SCOPED_TRACE(rows);
+        if (rows > 0)
+            copy(QByteArray("row ") + QByteArray::number(rows));
+        popup.open(popup.height(), PopupPosition::cursor);
+        popup.requestResize();
+        ASSERT_TRUE(test::waitFor(
+            [&] {
+                m_clock.advance(10ms); // the list's wait before it measures
+                return !popup.needsResize() && m_panel->height() == int(popup.height());
+            },
+            3000))
+            << m_panel->height() << " for " << popup.height();
+        auto &footerRows = m_content->list()->footerRows();
+        const QRect lastAction = footerRows.visualRect(footerRows.model()->index(4, 0));
+        const int lastActionBottom = footerRows.viewport()->mapTo(m_panel.get(), lastAction.bottomLeft()).y();
+        const int hintBottom = footer().mapTo(m_panel.get(), QPoint(0, footer().height() - 1)).y();
+        EXPECT_LT(lastActionBottom, hintBottom);
+        EXPECT_EQ(footer().height(), footer().sizeHint().height());
+        EXPECT_LE(hintBottom, m_panel->height() - 1 - int(Popup::verticalPadding));
+        m_panel->close();
+    }
 }
 
 TEST_F(PopupLayoutTest, RemembersItsSizeAndPlaceAsFractionsOfTheVisibleFrame)

@@ -59,6 +59,10 @@ HistoryListView::HistoryListView(AppState &appState, ModifierFlags &modifierFlag
     connect(&modifierFlags, &ModifierFlags::flagsChanged, this, &HistoryListView::updateRows);
     defaults.observe(Keys::pinTo, this, [this](PinsPosition) { placeBlocks(); });
     defaults.observe(Keys::showApplicationIcons, this, [this](bool) { relayoutRows(); });
+    defaults.observe(Keys::showFooter, this, [this](bool) {
+        updateHeights();
+        m_appState.popup().requestResize();
+    });
 
     connect(&appState, &AppState::scrollTargetChanged, this, &HistoryListView::scrollToTargetSoon);
     connect(&appState.popup(), &Popup::needsResizeChanged, this, &HistoryListView::resizePopupSoon);
@@ -144,11 +148,14 @@ void HistoryListView::updateHeights()
     const int pinnedRows = m_pinned->contentHeight();
     m_pinned->setFixedHeight(pinnedRows);
     m_pinned->setVisible(pinnedRows > 0);
-    const int footerRows = m_footer->contentHeight();
+    const bool footerShown = m_appState.history().defaults().value(Keys::showFooter);
+    m_footer->setVisible(footerShown);
+    m_footerSeparator->setVisible(footerShown);
+    const int footerRows = footerShown ? m_footer->contentHeight() : 0;
     m_footer->setFixedHeight(footerRows);
 
     const int pinnedBlock = pinnedRows + (separator ? ListSeparator::height : 0);
-    const int footerBlock = footerRows + ListSeparator::height;
+    const int footerBlock = footerShown ? footerRows + ListSeparator::height : 0;
     m_unpinnedHeight = m_unpinned->contentHeight() + footerBlock;
     auto &popup = m_appState.popup();
     if (popup.pinnedItemsHeight() != pinnedBlock)

@@ -22,6 +22,11 @@ RowListView::RowListView(bool scrolls, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    // The window is sized from the rows: a scroll area's own minimum (room for
+    // its scroll bar's arrows) would take space the window never counted,
+    // pushing the blocks below it out of a short list's window.
+    if (scrolls)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     // The rows are drawn over the popup's own background.
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -109,6 +109,32 @@ TEST_F(PopupTest, HoldingTheHotkeyStepsDownAndLettingGoChooses)
     EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
 }
 
+TEST_F(PopupTest, ALetterTypedAfterTheWindowManagerTookTheReleaseIsTyping)
+{
+    copy("chat");
+    copy("other");
+    copy("hat");
+    // Opened with the hotkey held; the modifiers are let go while another
+    // client holds the keyboard (as a window manager's bindings do), so the
+    // popup never hears the release. The hotkey's letter typed next is typing.
+    xdotool({u"keydown"_s, u"super+shift"_s});
+    press(u"c"_s);
+    ASSERT_TRUE(waitFor([&] { return activeWindowName() == popupTitle; }));
+    ASSERT_TRUE(waitFor([&] { return selectedText().contains(u"\"hat"_s); }));
+    {
+        HelperWindow grab(u"keyboard_grab"_s, {});
+        ASSERT_NE(grab.id(), 0u) << "the keyboard could not be taken";
+        xdotool({u"keyup"_s, u"super+shift"_s});
+    }
+    ASSERT_TRUE(popupShown());
+    // Taken for a step, the C would move to "other" and leave "hat" to search
+    // for, which finds "hat" first.
+    xdotool({u"type"_s, u"chat"_s});
+    EXPECT_TRUE(waitFor([&] { return selectedText().contains(u"\"chat"_s); })) << selectedText().toStdString();
+    press(u"Return"_s);
+    EXPECT_TRUE(waitFor([&] { return clipboard() == u"chat"_s; })) << clipboard().toStdString();
+}
+
 TEST_F(PopupTest, EscapeAndClicksElsewhereClose)
 {
     openWithHotkey();

@@ -80,6 +80,7 @@ void AppState::setSelection(const std::optional<QUuid> &id)
 
 void AppState::selectWithoutScrolling(const std::optional<QUuid> &id)
 {
+    m_selectionIsUsersChoice = false;
     m_history->setSelectedItem(nullptr);
     m_footer->setSelectedItem(nullptr);
     if (!id)
@@ -112,9 +113,13 @@ void AppState::setKeyboardNavigating(bool navigating)
     m_isKeyboardNavigating = navigating;
     if (changed)
         emit keyboardNavigatingChanged();
-    // On every assignment: a row hovered while the keyboard steered is taken now.
-    if (const auto hovered = std::exchange(m_hoverSelection, std::nullopt))
+    // On every assignment: a row hovered while the keyboard steered is taken
+    // now; the pointer moving took it.
+    if (const auto hovered = std::exchange(m_hoverSelection, std::nullopt)) {
         setSelection(hovered);
+        if (!navigating)
+            markSelectionAsUsersChoice();
+    }
 }
 
 void AppState::selectFromKeyboardNavigation(const std::optional<QUuid> &id)
@@ -220,6 +225,10 @@ void AppState::select(EventModifierFlags modifiers)
     if (const auto selected = m_history->selectedItem(); selected && m_history->items().contains(selected)) {
         m_history->select(selected, modifiers);
     } else if (auto *item = m_footer->selectedItem()) {
+        // A stray step (the held hotkey's key typed as a letter, a deletion
+        // moving on from the last row) must not clear the history.
+        if (item->destroysData() && !m_selectionIsUsersChoice)
+            return;
         m_footer->runFromSelection(*item);
     } else {
         // Nothing selected: what was typed becomes a copy of its own.

@@ -42,6 +42,13 @@ public:
     void setSelection(const std::optional<QUuid> &id);
     void selectWithoutScrolling(const std::optional<QUuid> &id);
 
+    // The user put the selection where it is, with the navigation keys or the
+    // pointer, since it last moved by any other means (opening, a search, a
+    // deletion, a step of the held hotkey). Only such a selection runs a
+    // footer action that destroys data.
+    bool isSelectionUsersChoice() const { return m_selectionIsUsersChoice; }
+    void markSelectionAsUsersChoice() { m_selectionIsUsersChoice = true; }
+
     const std::optional<QUuid> &scrollTarget() const { return m_scrollTarget; }
     void setScrollTarget(const std::optional<QUuid> &id);
 
@@ -88,6 +95,7 @@ private:
     std::optional<QUuid> m_selection;
     std::optional<QUuid> m_hoverSelection;
     bool m_isKeyboardNavigating = true;
+    bool m_selectionIsUsersChoice = false;
     Windows m_windows;
     std::unique_ptr<History> m_history;
     Popup m_popup;

@@ -87,15 +87,19 @@ KeyHandlingView::Result KeyHandlingView::handle(const std::optional<KeyEvent> &e
         return Result::handled;
     case KeyChord::stepDown:
         m_appState.highlightNext(false);
+        m_appState.markSelectionAsUsersChoice();
         return Result::handled;
     case KeyChord::jumpToEnd:
         m_appState.highlightLast();
+        m_appState.markSelectionAsUsersChoice();
         return Result::handled;
     case KeyChord::stepUp:
         m_appState.highlightPrevious();
+        m_appState.markSelectionAsUsersChoice();
         return Result::handled;
     case KeyChord::jumpToStart:
         m_appState.highlightFirst();
+        m_appState.markSelectionAsUsersChoice();
         return Result::handled;
     case KeyChord::showSettings:
         m_appState.openPreferences();

@@ -127,6 +127,15 @@ bool Popup::isHotKeyCode(unsigned int keyCode) const
     return shortcut && shortcut->keyCode == keyCode;
 }
 
+bool Popup::holdsHotKeyModifiers(EventModifierFlags flags) const
+{
+    const auto shortcut = m_defaults.value(Keys::popupShortcut);
+    if (!shortcut)
+        return false;
+    const auto wanted = shortcut->modifiers.toInt() & deviceIndependentFlagsMask;
+    return (flags.toInt() & wanted) == wanted;
+}
+
 bool Popup::isHotKeyModifiers(EventModifierFlags flags) const
 {
     const auto shortcut = m_defaults.value(Keys::popupShortcut);
@@ -146,6 +155,11 @@ bool Popup::handleKeyDown(const KeyEvent &event)
             Qt::QueuedConnection);
         return true;
     }
+    // The hotkey's key without its modifiers: they were let go where the
+    // panel could not hear it (before it had the keyboard, or while the
+    // window manager held the keyboard), so this is typing, not a step.
+    if (m_state != State::toggle && !holdsHotKeyModifiers(event.modifierFlags))
+        m_state = State::toggle;
     if (m_state == State::opening)
         m_state = State::cycle;
     if (m_state == State::cycle) {

@@ -82,6 +82,8 @@ signals:
 private:
     bool isHotKeyCode(unsigned int keyCode) const;
     bool isHotKeyModifiers(EventModifierFlags flags) const;
+    // Every modifier of the hotkey is held, others may be too.
+    bool holdsHotKeyModifiers(EventModifierFlags flags) const;
     bool modifiersHeld() const;
     void setHotkeyEnabled(bool enabled);
 

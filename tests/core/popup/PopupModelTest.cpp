@@ -136,6 +136,61 @@ TEST_F(PopupModelTest, AQuickTapIsNeverTakenForAHeldHotkey)
     EXPECT_TRUE(m_pasteboard.writes().isEmpty());
 }
 
+TEST_F(PopupModelTest, AReleaseThePanelNeverHeardMakesTheHotkeysKeyTyping)
+{
+    // The modifiers were let go while another window or the window manager
+    // had the keyboard: the next C comes without them, and is a letter.
+    for (const int steps : {0, 2}) {
+        SCOPED_TRACE(steps);
+        m_held = superShift;
+        m_hotkeys.press(u"popup"_s);
+        for (int step = 0; step < steps; ++step)
+            popup().handleKeyDown(KeyEvent{Qt::Key_C, X11KeyCode::c, superShift});
+        const auto before = selectedTitle();
+        m_held = {};
+        EXPECT_FALSE(popup().handleKeyDown(KeyEvent{Qt::Key_C, X11KeyCode::c, {}}));
+        EXPECT_EQ(popup().state(), Popup::State::toggle);
+        EXPECT_EQ(selectedTitle(), before);
+        popup().handleFlagsChanged({});
+        settle();
+        EXPECT_FALSE(popup().isClosed()) << "nothing was chosen";
+        EXPECT_TRUE(m_pasteboard.writes().isEmpty());
+        popup().close();
+    }
+}
+
+TEST_F(PopupModelTest, AFooterActionThatDestroysDataRunsOnlyWhereTheUserMovedOnPurpose)
+{
+    KeyHandlingView keys(*m_appState, defaults(), m_mapper, m_clock);
+    (void)defaults().setValue(Keys::suppressClearAlert, true);
+    auto &clear = *m_appState->footer().item(u"clear");
+    const KeyEvent down{Qt::Key_Down, 116, {}};
+    const KeyEvent up{Qt::Key_Up, 111, {}};
+    const KeyEvent enter{Qt::Key_Return, 36, {}};
+
+    // A step of the held hotkey onto Clear, and a deletion moving on from the
+    // last row onto it: Return does nothing.
+    m_appState->setSelection(history().items().last()->id());
+    m_appState->highlightNext(true);
+    ASSERT_EQ(selectedTitle(), u"clear"_s);
+    keys.handle(enter);
+    m_appState->setSelection(history().items().last()->id());
+    keys.handle(KeyEvent{Qt::Key_Backspace, X11KeyCode::backSpace, EventModifier::alt});
+    ASSERT_EQ(selectedTitle(), u"clear"_s);
+    keys.handle(enter);
+    m_clock.advance(1s);
+    EXPECT_EQ(history().items().size(), 2);
+
+    // Away and back with the arrows: now it is the user's choice.
+    keys.handle(down);
+    keys.handle(up);
+    ASSERT_EQ(selectedTitle(), u"clear"_s);
+    keys.handle(enter);
+    m_clock.advance(1s);
+    EXPECT_TRUE(history().items().isEmpty());
+    EXPECT_FALSE(clear.showConfirmation());
+}
+
 TEST_F(PopupModelTest, ResizesToTheListAndItsPadding)
 {
     popup().setPinnedItemsHeight(40);

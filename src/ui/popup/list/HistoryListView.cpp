@@ -212,10 +212,12 @@ void HistoryListView::rowEntered(const HistoryListModel &model, int row)
 {
     const auto id = model.row(row).id;
     qCDebug(popupTraceLog) << "row" << row << "entered; keyboard steering" << m_appState.isKeyboardNavigating();
-    if (m_appState.isKeyboardNavigating())
+    if (m_appState.isKeyboardNavigating()) {
         m_appState.setHoverSelectionWhileKeyboardNavigating(id);
-    else
+    } else {
         m_appState.selectWithoutScrolling(id);
+        m_appState.markSelectionAsUsersChoice();
+    }
 }
 
 void HistoryListView::rowClicked(const HistoryListModel &model, int row, EventModifierFlags modifiers)
@@ -226,6 +228,7 @@ void HistoryListView::rowClicked(const HistoryListModel &model, int row, EventMo
     }
     if (const auto *item = model.footerItem(row)) {
         m_appState.setSelection(item->id());
+        m_appState.markSelectionAsUsersChoice();
         m_appState.select(modifiers);
     }
 }

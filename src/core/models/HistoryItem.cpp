@@ -301,6 +301,13 @@ std::optional<qint64> HistoryItem::modified() const
 
 QString HistoryItem::previewableText(qsizetype characters) const
 {
+    if (auto text = carriedText(characters); !text.isEmpty())
+        return text;
+    return m_title;
+}
+
+QString HistoryItem::carriedText(qsizetype characters) const
+{
     QStringList paths;
     for (const auto &url : fileURLs()) {
         if (auto path = decodeUtf8(QByteArray::fromPercentEncoding(url.toEncoded())))
@@ -316,7 +323,7 @@ QString HistoryItem::previewableText(qsizetype characters) const
         return *text;
     if (auto text = html(characters); text && !text->isEmpty())
         return *text;
-    return m_title;
+    return {};
 }
 
 bool HistoryItem::supersedes(const HistoryItem &other) const
@@ -348,6 +355,10 @@ bool HistoryItem::holdsAll(const QList<const HistoryItemContent *> &contents) co
 
 QString HistoryItem::generateTitle(bool showSpecialSymbols)
 {
+    // A copy that carries its text (a spreadsheet's cells beside their
+    // picture) is titled by it: recognition would only guess at that text.
+    if (auto text = carriedText(titleLength + 1); !text.isEmpty())
+        return titleFromText(text, showSpecialSymbols);
     // Whether there is an image is decided from its header (or the file it is
     // in); the pixels are decoded off the main thread when recognition gets to
     // this item.
@@ -356,7 +367,7 @@ QString HistoryItem::generateTitle(bool showSpecialSymbols)
             m_keeper->recognizeText(shared_from_this());
         return {};
     }
-    return titleFromText(previewableText(titleLength + 1), showSpecialSymbols);
+    return titleFromText(m_title, showSpecialSymbols);
 }
 
 QString HistoryItem::titleFromText(const QString &text, bool showSpecialSymbols)

@@ -77,6 +77,9 @@ public:
     // that many characters, the first `characters` whole: what a view that
     // shows no more needs, at a cost that does not grow with the copy.
     QString previewableText(qsizetype characters = -1) const;
+    // The text the copy itself carries (its files' paths, plain text, RTF or
+    // HTML), as previewableText() finds it, without falling back to the title.
+    QString carriedText(qsizetype characters = -1) const;
 
     // Whether this item already holds every non-transient content of `other`
     // byte for byte (this one may hold more).
@@ -87,8 +90,8 @@ public:
     bool holdsAll(const QList<const HistoryItemContent *> &contents) const;
 
     // The title for the current contents, special symbols shown as asked. For
-    // an image it is empty, and its store reads the image's text to fill it in
-    // later.
+    // an image without text of its own it is empty, and its store reads the
+    // image's text to fill it in later.
     QString generateTitle(bool showSpecialSymbols);
     // A title keeps this many characters and one more.
     static constexpr qsizetype titleLength = 1000;

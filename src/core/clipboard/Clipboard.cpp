@@ -197,6 +197,7 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
     }
 
     auto item = HistoryItem::create(std::move(contents));
+    stampCopyTime(*item);
     m_context.insert(item);
     m_pasteboard.markRecorded(snapshot.changeCount);
     // Titled before saving, while the bytes are still in memory: saving moves
@@ -230,6 +231,20 @@ void Clipboard::holdBack(SecretKind kind)
     // Says what it looked like, never what it was; nothing of it is logged.
     if (m_services.notifier)
         m_services.notifier->notify(tr("Not kept: looks like %1").arg(SecretKinds::describe(kind)), std::nullopt);
+}
+
+void Clipboard::stampCopyTime(HistoryItem &item) const
+{
+    // Copy times never run backwards inside the history: after the clock
+    // steps back, a new copy would sort as the oldest one, and the size limit
+    // would delete each new copy as the next one arrives. Just after the
+    // newest one it stays the newest.
+    const auto newest = m_context.newestCopyTime();
+    if (!newest.isValid() || item.lastCopiedAt() > newest)
+        return;
+    const auto time = newest.addMSecs(1);
+    item.setFirstCopiedAt(time);
+    item.setLastCopiedAt(time);
 }
 
 bool Clipboard::shouldIgnore(const QStringList &types) const

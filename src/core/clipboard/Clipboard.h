@@ -73,6 +73,8 @@ private:
     // Takes a copy into the store and the history, unsaved; answers whether
     // it was taken.
     bool process(const PasteboardSnapshot &snapshot);
+    // Gives a new copy the later of now and just after the newest record.
+    void stampCopyTime(HistoryItem &item) const;
     // Saves the copies taken (their change counts, for the trace).
     void save(std::vector<qint64> &taken);
     bool ignoresNextEvent();

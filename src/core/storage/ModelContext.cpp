@@ -169,6 +169,16 @@ HistoryItemPtr ModelContext::findFirstHoldingAll(
     return result;
 }
 
+QDateTime ModelContext::newestCopyTime() const
+{
+    QDateTime newest;
+    for (const auto &item : m_items) {
+        if (!newest.isValid() || item->m_lastCopiedAt > newest)
+            newest = item->m_lastCopiedAt;
+    }
+    return newest;
+}
+
 ModelContext::ContentKey ModelContext::keyOf(const HistoryItemContent &content)
 {
     // Bytes up to the hashed limit are cheap to hash (read, when they must

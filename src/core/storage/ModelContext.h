@@ -51,6 +51,8 @@ public:
     // of the records' contents, so its cost does not grow with the history.
     HistoryItemPtr findFirstHoldingAll(
         const QList<const HistoryItemContent *> &contents, const HistoryItem *excluded) const;
+    // The latest last-copy time of the records; invalid when there are none.
+    QDateTime newestCopyTime() const;
     qsizetype count() const { return static_cast<qsizetype>(m_items.size()); }
     qsizetype contentCount() const { return m_contentCount; }
     // Removed items leave fetches at once, before the next save.

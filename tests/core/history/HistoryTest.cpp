@@ -233,6 +233,30 @@ TEST_F(HistoryTest, CopiesOfTheSameMillisecondKeepTheirOrderWhenTheListIsLoadedA
     }
 }
 
+// The size limit trims the oldest copies: after the clock steps back a day,
+// each new copy would look the oldest and be trimmed by the next one.
+TEST_F(HistoryTest, ACopyMadeAfterTheClockSteppedBackIsStillTheNewest)
+{
+    ASSERT_TRUE(defaults().setValue(Keys::size, 5).ok());
+    for (const char *text : {"a", "b", "c", "d", "e"})
+        copy(text);
+    for (const auto &decorator : history().all()) {
+        auto &item = *decorator->item();
+        item.setFirstCopiedAt(item.firstCopiedAt().addDays(1));
+        item.setLastCopiedAt(item.lastCopiedAt().addDays(1));
+    }
+    for (const char *text : {"f", "g", "h"})
+        copy(text);
+    const QStringList newestFirst{u"h"_s, u"g"_s, u"f"_s, u"e"_s, u"d"_s};
+    EXPECT_EQ(titles(history().all()), newestFirst);
+    history().load(); // as stored
+    EXPECT_EQ(titles(history().all()), newestFirst);
+    for (const auto by : {SorterBy::firstCopiedAt, SorterBy::lastCopiedAt}) {
+        ASSERT_TRUE(defaults().setValue(Keys::sortBy, by).ok());
+        EXPECT_EQ(titles(history().all()), newestFirst) << static_cast<int>(by);
+    }
+}
+
 TEST_F(HistoryTest, PinningMovesAnItemIntoThePinnedBlockAndBack)
 {
     for (const char *text : {"a", "b", "c"})

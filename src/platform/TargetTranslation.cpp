@@ -143,6 +143,13 @@ QList<QByteArray> lines(const QByteArray &data)
     return result;
 }
 
+QByteArray withoutTrailingNuls(QByteArray uri)
+{
+    while (uri.endsWith('\0'))
+        uri.chop(1);
+    return uri;
+}
+
 QList<QByteArray> fileUris(const TargetAnswer &answer)
 {
     QList<QByteArray> uris;
@@ -153,7 +160,8 @@ QList<QByteArray> fileUris(const TargetAnswer &answer)
     if (answer.target == gnomeFilesTarget && !all.isEmpty() && (all.front() == "copy" || all.front() == "cut"))
         all.removeFirst();
     for (const auto &line : all) {
-        const auto uri = line.trimmed();
+        // Some file managers end the list with a NUL, which is no part of a URI.
+        const auto uri = withoutTrailingNuls(line.trimmed()).trimmed();
         if (!uri.isEmpty() && !uri.startsWith('#'))
             uris << uri;
     }
@@ -291,7 +299,7 @@ QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &ite
             if (!entry.data)
                 continue;
             if (entry.type == PasteboardType::fileURL())
-                uris << *entry.data;
+                uris << withoutTrailingNuls(*entry.data);
             else
                 addEntryOffers(offers, entry);
         }

@@ -172,6 +172,9 @@ TEST(TargetTranslationTest, EachListedFileBecomesAnItemAfterTheOtherTypes)
             {"file:///a", "file:///b"}},
         {"uri list preferred", {{"text/uri-list", "file:///u\r\n"}, {"x-special/gnome-copied-files", "cut\nfile:///g"}},
             {"file:///u"}},
+        // pcmanfm ends its list with a NUL.
+        {"NUL at the end", {{"text/uri-list", QByteArray("file:///a\r\nfile:///p.png\0", 25)}},
+            {"file:///a", "file:///p.png"}},
     };
     for (const auto &c : cases) {
         auto offered = c.offered;
@@ -212,6 +215,15 @@ TEST(TargetTranslationTest, OffersStoredTypesUnderTheTargetsProgramsAskFor)
         {"application/x-kde-cutselection", "0"},
     };
     EXPECT_EQ(TargetTranslation::offersFor(items), expected);
+}
+
+// A URL stored with the NUL before it was stripped on reading is served without.
+TEST(TargetTranslationTest, OffersStoredFileUrlsWithoutATrailingNul)
+{
+    const auto offers = TargetTranslation::offersFor({file(QByteArray("file:///p.png\0\0", 15)), file("file:///q")});
+    ASSERT_GE(offers.size(), 2);
+    EXPECT_EQ(offers[0], (TargetOffer{"text/uri-list", "file:///p.png\r\nfile:///q\r\n"}));
+    EXPECT_EQ(offers[1], (TargetOffer{"x-special/gnome-copied-files", "copy\nfile:///p.png\nfile:///q"}));
 }
 
 TEST(TargetTranslationTest, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)

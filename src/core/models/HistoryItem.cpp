@@ -222,7 +222,10 @@ QList<QUrl> HistoryItem::fileURLs() const
     if (universalClipboardText())
         return {};
     QList<QUrl> urls;
-    for (const auto &bytes : allContentData({PasteboardType::fileURL()})) {
+    for (auto bytes : allContentData({PasteboardType::fileURL()})) {
+        // Stored before a NUL ending a file list was stripped on reading.
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
         const auto text = decodeUtf8(bytes);
         if (!text)
             continue;

@@ -137,6 +137,10 @@ TEST(HistoryItemTest, DecodesImagesAndFileUrls)
         content(PasteboardType::fileURL(), "file:///tmp/x"), content(PasteboardType::string(), "hello")});
     EXPECT_TRUE(remoteText->fileURLs().isEmpty());
     EXPECT_EQ(remoteText->previewableText(), u"hello"_s);
+
+    // A file list's NUL kept by an earlier version is no part of the URL.
+    const auto stored = item({content(PasteboardType::fileURL(), QByteArray("file:///tmp/p.png\0", 18))});
+    EXPECT_EQ(stored->fileURLs(), QList<QUrl>{QUrl(u"file:///tmp/p.png"_s)});
 }
 
 // The file a shared-clipboard image names comes from whatever program owns the

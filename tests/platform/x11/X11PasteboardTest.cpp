@@ -408,6 +408,16 @@ TEST_F(X11PasteboardTest, ARecordedCopyOutlivesTheProgramThatMadeIt)
     EXPECT_EQ(snapshots.size(), 3);
 }
 
+// pcmanfm ends its URI list with a NUL: no part of the last file's URL.
+TEST_F(X11PasteboardTest, AFileListEndingInANulGivesTheFilesWithoutIt)
+{
+    const QByteArray list("file:///tmp/a.txt\nfile:///tmp/picture.png\0", 42);
+    const auto program = xclipCopy(list, {u"-t"_s, u"text/uri-list"_s});
+    EXPECT_EQ(waitForCopy(),
+        (QList<PasteboardItem>{item({{u"public.file-url"_s, "file:///tmp/a.txt"}}),
+            item({{u"public.file-url"_s, "file:///tmp/picture.png"}})}));
+}
+
 TEST_F(X11PasteboardTest, ACopyThatWasNotRecordedDiesWithItsOwner)
 {
     record = false;

@@ -28,6 +28,7 @@ packages=(
   qt6-qpa-plugins
   trayer
   x11-utils # xprop and xwininfo, with which the tray tests look at the X server
+  tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets
   sway wl-clipboard
   xterm # the terminal that pastes only the primary selection
   # run: the SVG icon engine, for applications whose theme icons are SVG only

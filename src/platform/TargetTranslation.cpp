@@ -212,6 +212,59 @@ void addEntryOffers(QList<TargetOffer> &offers, const PasteboardEntry &entry)
     }
 }
 
+// STRING is Latin-1 by definition; a character it cannot hold becomes "?".
+QByteArray latin1(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        bytes += c <= 0xFF ? char(c) : '?';
+    return bytes;
+}
+
+bool isLatin1(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// Compound text starts with ASCII and the right half of Latin-1 in place, so
+// those characters stand as they are; every run of other characters goes in
+// a UTF-8 segment (ESC % G ... ESC % @), which Xlib reads since XFree86 4.
+QByteArray compoundText(const QString &text)
+{
+    QByteArray bytes;
+    QString run;
+    const auto endRun = [&] {
+        if (!run.isEmpty())
+            bytes += "\x1b%G" + run.toUtf8() + "\x1b%@";
+        run.clear();
+    };
+    for (const char32_t c : text.toUcs4()) {
+        if (c <= 0xFF) {
+            endRun();
+            bytes += char(c);
+        } else {
+            run += QString::fromUcs4(&c, 1);
+        }
+    }
+    endRun();
+    return bytes;
+}
+
+void addOldTextOffers(QList<TargetOffer> &offers, const QByteArray &utf8)
+{
+    const auto text = QString::fromUtf8(utf8);
+    const auto string = latin1(text);
+    addOffer(offers, "STRING", string);
+    const auto compound = compoundText(text);
+    // TEXT leaves the encoding to the owner: STRING where it holds the text.
+    if (isLatin1(text))
+        offers << TargetOffer{"TEXT", string, "STRING"};
+    else
+        offers << TargetOffer{"TEXT", compound, "COMPOUND_TEXT"};
+    addOffer(offers, "COMPOUND_TEXT", compound);
+}
+
 void addFileOffers(QList<TargetOffer> &offers, const QList<QByteArray> &uris)
 {
     if (uris.isEmpty())
@@ -305,6 +358,18 @@ QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &ite
         }
     }
     addFileOffers(offers, uris);
+    return offers;
+}
+
+QList<TargetOffer> TargetTranslation::x11OffersFor(const QList<PasteboardItem> &items)
+{
+    QList<TargetOffer> offers;
+    for (const auto &offer : offersFor(items)) {
+        offers << offer;
+        // Beside the last of the text targets, where programs list them.
+        if (offer.target == writtenTextTargets.back())
+            addOldTextOffers(offers, offer.data);
+    }
     return offers;
 }
 

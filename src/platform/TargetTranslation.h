@@ -27,10 +27,12 @@ struct TargetAnswer {
     std::optional<QByteArray> data;
 };
 
-// One target we offer while we own the clipboard, with the bytes we serve.
+// One target we offer while we own the clipboard, with the bytes we serve
+// and the type they are served as (the target's own name when empty).
 struct TargetOffer {
     QByteArray target;
     QByteArray data;
+    QByteArray type = {};
 
     friend bool operator==(const TargetOffer &, const TargetOffer &) = default;
 };
@@ -54,6 +56,9 @@ public:
     // What to offer for `items` when we own the clipboard. The file items become
     // one URI list in the forms the common file managers paste.
     static QList<TargetOffer> offersFor(const QList<PasteboardItem> &items);
+    // offersFor() with X11's older text targets as well (STRING, TEXT,
+    // COMPOUND_TEXT), which programs of before UTF8_STRING ask for alone.
+    static QList<TargetOffer> x11OffersFor(const QList<PasteboardItem> &items);
     // The targets a stored type is read from: the names people see in
     // `xclip -t TARGETS` or `wl-paste --list-types`, so that rules written
     // with them find the stored type. Empty for a type stored under its own

@@ -226,6 +226,41 @@ TEST(TargetTranslationTest, OffersStoredFileUrlsWithoutATrailingNul)
     EXPECT_EQ(offers[1], (TargetOffer{"x-special/gnome-copied-files", "copy\nfile:///p.png\nfile:///q"}));
 }
 
+// Programs from before UTF8_STRING ask for STRING (Latin-1), TEXT (any
+// encoding the owner names) or COMPOUND_TEXT (ISO 2022, with UTF-8 segments
+// for what Latin-1 lacks).
+TEST(TargetTranslationTest, OffersX11sOlderTextTargetsConvertedFromTheText)
+{
+    struct Case {
+        QByteArray text;
+        QByteArray string;
+        TargetOffer textOffer;
+        QByteArray compound;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", "caf\xe9", {"TEXT", "caf\xe9", "STRING"}, "caf\xe9"},
+        {"\xcf\x80\xcf\x81 = \xc3\xa9", "?? = \xe9", {"TEXT", "\x1b%G\xcf\x80\xcf\x81\x1b%@ = \xe9", "COMPOUND_TEXT"},
+            "\x1b%G\xcf\x80\xcf\x81\x1b%@ = \xe9"},
+        {"\xf0\x9f\x98\x80", "?", {"TEXT", "\x1b%G\xf0\x9f\x98\x80\x1b%@", "COMPOUND_TEXT"},
+            "\x1b%G\xf0\x9f\x98\x80\x1b%@"},
+    };
+    for (const auto &c : cases) {
+        const QList<TargetOffer> expected{
+            {"UTF8_STRING", c.text},
+            {"text/plain;charset=utf-8", c.text},
+            {"text/plain", c.text},
+            {"STRING", c.string},
+            c.textOffer,
+            {"COMPOUND_TEXT", c.compound},
+            {"text/html", "h"},
+        };
+        EXPECT_EQ(TargetTranslation::x11OffersFor({item({{text, c.text}, {u"public.html"_s, "h"}})}), expected)
+            << c.text.toStdString();
+    }
+    EXPECT_EQ(
+        TargetTranslation::x11OffersFor({item({{u"public.png"_s, "p"}})}), (QList<TargetOffer>{{"image/png", "p"}}));
+}
+
 TEST(TargetTranslationTest, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
 {
     const QList<PasteboardItem> items{
@@ -249,14 +284,13 @@ TEST(TargetTranslationTest, WhatWeOfferReadsBackAsWhatWasWritten)
         file("file:///home/u/a.txt"),
         file("file:///home/u/b%20c.txt"),
     };
-    QMap<QByteArray, QByteArray> served;
-    QList<QByteArray> offered;
-    for (const auto &offer : TargetTranslation::offersFor(written)) {
-        offered << offer.target;
-        served.insert(offer.target, offer.data);
+    for (const auto &offers : {TargetTranslation::offersFor(written), TargetTranslation::x11OffersFor(written)}) {
+        QList<QByteArray> offered;
+        QMap<QByteArray, Served> answers;
+        for (const auto &offer : offers) {
+            offered << offer.target;
+            answers.insert(offer.target, Served{offer.type.isEmpty() ? offer.target : offer.type, offer.data});
+        }
+        EXPECT_EQ(read(offered, answers), written);
     }
-    QMap<QByteArray, Served> answers;
-    for (auto it = served.begin(); it != served.end(); ++it)
-        answers.insert(it.key(), Served{it.key(), it.value()});
-    EXPECT_EQ(read(offered, answers), written);
 }

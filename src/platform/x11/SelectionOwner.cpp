@@ -95,9 +95,13 @@ bool SelectionOwner::claim(Offered &held, xcb_atom_t selection, const QList<Targ
     if (time == XCB_CURRENT_TIME)
         time = serverTime();
     QList<QByteArray> targets;
-    for (const auto &offer : offers)
+    QList<QByteArray> types;
+    for (const auto &offer : offers) {
         targets << offer.target;
+        types << (offer.type.isEmpty() ? offer.target : offer.type);
+    }
     held.atoms = m_atoms->atoms(targets);
+    held.types = m_atoms->atoms(types);
     held.offers = offers;
     held.since = time;
     held.owning = take(selection, time);
@@ -251,7 +255,7 @@ bool SelectionOwner::serveOffers(
     const qsizetype index = held.atoms.indexOf(target);
     if (index < 0 || target == XCB_ATOM_NONE)
         return false;
-    send(requestor, property, target, held.offers.at(index).data);
+    send(requestor, property, held.types.at(index), held.offers.at(index).data);
     return true;
 }
 

@@ -89,6 +89,7 @@ private:
         xcb_timestamp_t since = XCB_CURRENT_TIME;
         QList<TargetOffer> offers;
         QList<xcb_atom_t> atoms;
+        QList<xcb_atom_t> types; // what each offer's data is sent as
     };
 
     // Takes `selection` with `offers` at the server time `time` (0: now).

@@ -44,7 +44,7 @@ X11Pasteboard::X11Pasteboard(
     , m_keeper(ClipboardKeeper::Actions{
           [this](
               const QList<PasteboardItem> &items, ClipboardKeeper::Window replacing, ClipboardKeeper::Timestamp since) {
-              const auto offers = TargetTranslation::offersFor(items);
+              const auto offers = TargetTranslation::x11OffersFor(items);
               toOwner([offers, replacing, since](SelectionOwner *owner) { owner->reoffer(offers, replacing, since); });
               emit copyKept();
           },
@@ -122,7 +122,7 @@ std::optional<PasteboardSnapshot> X11Pasteboard::takeSnapshot()
 
 void X11Pasteboard::write(const QList<PasteboardItem> &items)
 {
-    const auto offers = TargetTranslation::offersFor(items);
+    const auto offers = TargetTranslation::x11OffersFor(items);
     // Waiting for the owner's thread (it only ever waits for the server) means
     // that once we return, a program that pastes gets what we wrote.
     bool taken = true;
@@ -139,7 +139,7 @@ void X11Pasteboard::write(const QList<PasteboardItem> &items)
 
 bool X11Pasteboard::writePrimary(const QList<PasteboardItem> &items)
 {
-    const auto offers = TargetTranslation::offersFor(items);
+    const auto offers = TargetTranslation::x11OffersFor(items);
     bool taken = false;
     toOwner(
         [offers, &taken](SelectionOwner *owner) { taken = owner->ownPrimary(offers); }, Qt::BlockingQueuedConnection);

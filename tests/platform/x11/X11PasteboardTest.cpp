@@ -316,7 +316,7 @@ TEST_F(X11PasteboardTest, OtherProgramsSeeWhatWeWroteAndOurOwnChangeIsNotReadBac
     taken = 1;
 
     QStringList expected{u"TARGETS"_s, u"TIMESTAMP"_s, u"MULTIPLE"_s, u"UTF8_STRING"_s, u"text/plain;charset=utf-8"_s,
-        u"text/plain"_s, u"text/html"_s, u"image/png"_s, u"com.norvell.Pastiva"_s, u"org.nspasteboard.source"_s,
+        u"text/plain"_s, u"STRING"_s, u"TEXT"_s, u"COMPOUND_TEXT"_s, u"text/html"_s, u"image/png"_s, u"com.norvell.Pastiva"_s, u"org.nspasteboard.source"_s,
         u"text/uri-list"_s, u"x-special/gnome-copied-files"_s, u"application/x-kde-cutselection"_s};
     expected.sort();
     EXPECT_EQ(offeredTargets(), expected);
@@ -406,6 +406,50 @@ TEST_F(X11PasteboardTest, ARecordedCopyOutlivesTheProgramThatMadeIt)
     EXPECT_EQ(kept.count(), 3);
     // Keeping a copy is no new copy.
     EXPECT_EQ(snapshots.size(), 3);
+}
+
+// What Tk's `selection get` answers for a target (Tk asks for that one alone).
+std::optional<QByteArray> tkPaste(const QString &target)
+{
+    QProcess tcl;
+    tcl.start(u"tclsh"_s, {});
+    tcl.write("package require Tk\nwm withdraw .\nfconfigure stdout -encoding utf-8\nputs -nonewline [selection get "
+              "-selection CLIPBOARD -type "
+        + target.toLatin1() + "]\nexit\n");
+    tcl.closeWriteChannel();
+    if (!tcl.waitForFinished(waitMs) || tcl.exitCode() != 0)
+        return std::nullopt;
+    return tcl.readAllStandardOutput();
+}
+
+// Tk, some Java and Motif programs and older Emacs ask only for X11's text
+// targets of before UTF8_STRING: they still get the text once we keep it.
+TEST_F(X11PasteboardTest, TheOldTextTargetsAreServedAfterTheOwnerQuits)
+{
+    struct Case {
+        QByteArray text;
+        QList<std::pair<QString, QByteArray>> tk;
+        QByteArray string;
+        QByteArray compound;
+    };
+    const QList<Case> cases{
+        {"caf\xc3\xa9 cr\xc3\xa8me",
+            {{u"STRING"_s, "caf\xc3\xa9 cr\xc3\xa8me"}, {u"TEXT"_s, "caf\xc3\xa9 cr\xc3\xa8me"}}, "caf\xe9 cr\xe8me",
+            "caf\xe9 cr\xe8me"},
+        {"\xcf\x80 caf\xc3\xa9", {{u"STRING"_s, "? caf\xc3\xa9"}}, "? caf\xe9", "\x1b%G\xcf\x80\x1b%@ caf\xe9"},
+    };
+    for (const auto &c : cases) {
+        auto program = xclipCopy(c.text, {u"-loops"_s, u"1"_s});
+        ASSERT_FALSE(waitForCopy().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xclipPaste(u"UTF8_STRING"_s) == c.text; }, waitMs))
+            << "xclip's copy served";
+        ASSERT_TRUE(program->waitForExit());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return xclipPaste(u"STRING"_s) == c.string; }, waitMs)) << "kept by us";
+        for (const auto &[target, text] : c.tk)
+            EXPECT_EQ(tkPaste(target), text) << target.toStdString();
+        EXPECT_EQ(xclipPaste(u"COMPOUND_TEXT"_s), c.compound);
+        EXPECT_TRUE(offeredTargets().contains(u"TEXT"_s));
+    }
 }
 
 // pcmanfm ends its URI list with a NUL: no part of the last file's URL.

@@ -41,7 +41,8 @@ struct PasteboardSnapshot {
 };
 
 // What every backend keeps of another program's copy, whatever the protocol:
-// - at most maximumTypes types, the first ones offered; an owner may offer
+// - at most maximumTypes types, those the history prefers
+//   (TargetTranslation::preferred: never the text); an owner may offer
 //   thousands, and each costs a round trip and a row. The rest are left out,
 //   and that is said once per copy;
 // - a type the owner does not deliver in time (applications render some

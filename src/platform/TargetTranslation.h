@@ -59,6 +59,13 @@ public:
     // offersFor() with X11's older text targets as well (STRING, TEXT,
     // COMPOUND_TEXT), which programs of before UTF8_STRING ask for alone.
     static QList<TargetOffer> x11OffersFor(const QList<PasteboardItem> &items);
+    // Of `requests`, at most `limit`: the ones the history shows and writes
+    // back first (the marks of a password or a generated copy before all
+    // else, then text, files, rich text, images), in the order offered.
+    static QList<TargetRequest> preferred(const QList<TargetRequest> &requests, qsizetype limit);
+    // The targets preferred() puts before any other: a reader that stops
+    // listing an owner's targets after some thousands still looks for these.
+    static const QList<QByteArray> &preferredTargets();
     // The targets a stored type is read from: the names people see in
     // `xclip -t TARGETS` or `wl-paste --list-types`, so that rules written
     // with them find the stored type. Empty for a type stored under its own

@@ -261,6 +261,27 @@ TEST(TargetTranslationTest, OffersX11sOlderTextTargetsConvertedFromTheText)
         TargetTranslation::x11OffersFor({item({{u"public.png"_s, "p"}})}), (QList<TargetOffer>{{"image/png", "p"}}));
 }
 
+// An owner may offer hundreds of types; the ones kept are those the history
+// shows and writes back, wherever they were offered.
+TEST(TargetTranslationTest, KeepsThePreferredTypesOfTooManyInOfferOrder)
+{
+    QList<QByteArray> offered;
+    for (int i = 0; i < 100; ++i)
+        offered << "application/x-many-" + QByteArray::number(i);
+    offered << "image/png"
+            << "x-kde-passwordManagerHint"
+            << "UTF8_STRING"
+            << "text/plain";
+    offered.insert(50, "text/html");
+    const auto kept = TargetTranslation::preferred(TargetTranslation::requestsFor(offered), 8);
+    const QList<TargetRequest> expected{{{"application/x-many-0"}}, {{"application/x-many-1"}},
+        {{"application/x-many-2"}}, {{"application/x-many-3"}}, {{"text/html"}}, {{"image/png"}},
+        {{"x-kde-passwordManagerHint"}}, {{"UTF8_STRING", "text/plain"}}};
+    EXPECT_EQ(kept, expected);
+    const auto few = TargetTranslation::requestsFor({"org.example.b", "org.example.a"});
+    EXPECT_EQ(TargetTranslation::preferred(few, 8), few);
+}
+
 TEST(TargetTranslationTest, OffersNothingForAbsentDataAndTheFirstOfTwoEqualTargets)
 {
     const QList<PasteboardItem> items{

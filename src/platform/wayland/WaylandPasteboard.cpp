@@ -281,10 +281,15 @@ void WaylandPasteboard::onDataOffer(wl_proxy *offer)
 void WaylandPasteboard::onOfferType(wl_proxy *offer, const char *type)
 {
     // An owner may announce any number of types; what a copy could never keep
-    // is not held either (the translation drops some, hence the margin).
+    // is not held either (the translation drops some, hence the margin), but
+    // for the types kept before any other, wherever they come.
     const auto found = m_offers.find(offer);
-    if (found != m_offers.end() && found->second->types.size() < 4 * PasteboardCapture::maximumTypes)
-        found->second->types << QByteArray(type);
+    if (found == m_offers.end())
+        return;
+    const QByteArray name(type);
+    if (found->second->types.size() < 4 * PasteboardCapture::maximumTypes
+        || TargetTranslation::preferredTargets().contains(name.startsWith("text/plain;") ? name.toLower() : name))
+        found->second->types << name;
 }
 
 void WaylandPasteboard::onSelection(wl_proxy *offer)
@@ -341,9 +346,9 @@ void WaylandPasteboard::read(wl_proxy *offer)
     auto requests = TargetTranslation::requestsFor(offered);
     if (requests.size() > PasteboardCapture::maximumTypes) {
         qCWarning(waylandLog).nospace() << "Left out " << requests.size() - PasteboardCapture::maximumTypes
-                                        << " types of a clipboard change beyond the first "
-                                        << PasteboardCapture::maximumTypes;
-        requests.resize(PasteboardCapture::maximumTypes);
+                                        << " types of a clipboard change beyond the " << PasteboardCapture::maximumTypes
+                                        << " kept";
+        requests = TargetTranslation::preferred(requests, PasteboardCapture::maximumTypes);
     }
     // A Wayland program cannot refuse a type it offered: the first candidate
     // of each request is the one read.

@@ -58,7 +58,7 @@ void logLeftOut(const SelectionReader::Result &result)
 {
     if (result.excessTargets > 0)
         qCWarning(x11ClipboardLog).nospace() << "Left out " << result.excessTargets << " types of a clipboard change "
-                                             << "beyond the first " << PasteboardCapture::maximumTypes;
+                                             << "beyond the " << PasteboardCapture::maximumTypes << " kept";
     if (result.lateTargets > 0)
         qCWarning(x11ClipboardLog).nospace()
             << "Left out " << result.lateTargets << " types of a clipboard change that did not arrive in time";

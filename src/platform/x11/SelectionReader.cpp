@@ -62,7 +62,7 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::f
     result.excessTargets = unnamed;
     if (requests.size() > PasteboardCapture::maximumTypes) {
         result.excessTargets += int(requests.size() - PasteboardCapture::maximumTypes);
-        requests.resize(PasteboardCapture::maximumTypes);
+        requests = TargetTranslation::preferred(requests, PasteboardCapture::maximumTypes);
     }
     QList<QList<xcb_atom_t>> candidates;
     for (const auto &request : requests)
@@ -292,8 +292,10 @@ QList<xcb_atom_t> SelectionReader::dataProperties(qsizetype count)
 
 QList<QByteArray> SelectionReader::targetNames(const QByteArray &atomList, int *unnamed)
 {
-    // Far more than any copy keeps, and few enough to name in one go.
+    // Far more than any copy keeps, and few enough to name in one go; those
+    // kept before any other are named wherever they come.
     constexpr qsizetype mostAtoms = 1024;
+    const auto preferred = m_atoms.atoms(TargetTranslation::preferredTargets());
     QList<xcb_atom_t> atoms;
     QSet<xcb_atom_t> seen;
     for (qsizetype i = 0; i + 4 <= atomList.size(); i += 4) {
@@ -302,7 +304,7 @@ QList<QByteArray> SelectionReader::targetNames(const QByteArray &atomList, int *
         if (atom == XCB_ATOM_NONE || seen.contains(atom))
             continue;
         seen.insert(atom);
-        if (atoms.size() < mostAtoms)
+        if (atoms.size() < mostAtoms || preferred.contains(atom))
             atoms << atom;
         else
             ++*unnamed;

@@ -176,6 +176,24 @@ TEST_F(WaylandPasteboardTest, CopiesOfOtherProgramsArriveWithEveryType)
             item({{u"public.file-url"_s, "file:///tmp/a.txt"}}), item({{u"public.file-url"_s, "file:///tmp/b.txt"}})}));
 }
 
+// Of more types than a copy keeps, the text (offered last, past the point
+// where announced types stop being held) is kept.
+TEST_F(WaylandPasteboardTest, TooManyTypesWithTheTextLastKeepTheText)
+{
+    QStringList arguments;
+    QList<std::pair<QString, QByteArray>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const auto type = u"application/x-many-%1"_s.arg(i);
+        arguments << type << QString::number(i);
+        if (i + 1 < PasteboardCapture::maximumTypes)
+            expected.append({type, QByteArray::number(i)});
+    }
+    arguments << u"text/plain;charset=utf-8"_s << u"last"_s;
+    expected.append({plainText, "last"});
+    const auto owner = offer(arguments);
+    EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item(expected)});
+}
+
 TEST_F(WaylandPasteboardTest, ABurstOfCopiesEachReplacedOnceAskedForArrivesWholeAndInOrder)
 {
     // Each copy is replaced as soon as we asked for its data (20 ms after the

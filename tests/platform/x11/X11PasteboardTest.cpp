@@ -316,8 +316,9 @@ TEST_F(X11PasteboardTest, OtherProgramsSeeWhatWeWroteAndOurOwnChangeIsNotReadBac
     taken = 1;
 
     QStringList expected{u"TARGETS"_s, u"TIMESTAMP"_s, u"MULTIPLE"_s, u"UTF8_STRING"_s, u"text/plain;charset=utf-8"_s,
-        u"text/plain"_s, u"STRING"_s, u"TEXT"_s, u"COMPOUND_TEXT"_s, u"text/html"_s, u"image/png"_s, u"com.norvell.Pastiva"_s, u"org.nspasteboard.source"_s,
-        u"text/uri-list"_s, u"x-special/gnome-copied-files"_s, u"application/x-kde-cutselection"_s};
+        u"text/plain"_s, u"STRING"_s, u"TEXT"_s, u"COMPOUND_TEXT"_s, u"text/html"_s, u"image/png"_s,
+        u"com.norvell.Pastiva"_s, u"org.nspasteboard.source"_s, u"text/uri-list"_s, u"x-special/gnome-copied-files"_s,
+        u"application/x-kde-cutselection"_s};
     expected.sort();
     EXPECT_EQ(offeredTargets(), expected);
     const QList<std::pair<QString, QByteArray>> served{
@@ -537,6 +538,9 @@ TEST_F(X11PasteboardTest, TypesThatArriveLateWrongOrTooManyAreLeftOutAndTheRestK
     QStringList manyArguments{u"UTF8_STRING=first"_s, u"--many"_s, u"3000"_s};
     for (int i = 0; i + 1 < PasteboardCapture::maximumTypes; ++i)
         many.append({u"application/x-many-%1"_s.arg(i), QByteArray::number(i)});
+    // The text offered last of all is kept all the same, in its place.
+    auto textLast = many.mid(1);
+    textLast.append({plainText, "last"});
     struct Case {
         const char *name;
         QStringList arguments;
@@ -555,7 +559,9 @@ TEST_F(X11PasteboardTest, TypesThatArriveLateWrongOrTooManyAreLeftOutAndTheRestK
             {item({{plainText, "plain"}, {u"org.example.private"_s, "p"}})},
             u"Left out 1 types of a clipboard change that did not arrive as data"_s},
         {"thousands of targets", manyArguments, {item(many)},
-            u"Left out 2937 types of a clipboard change beyond the first 64"_s},
+            u"Left out 2937 types of a clipboard change beyond the 64 kept"_s},
+        {"thousands of targets, the text last", {u"--many"_s, u"3000"_s, u"UTF8_STRING=last"_s}, {item(textLast)},
+            u"Left out 2937 types of a clipboard change beyond the 64 kept"_s},
     };
     for (const auto &c : cases) {
         log.clear();

@@ -50,4 +50,14 @@ WindowApplication WindowApplication::resolve(const WindowHints &hints, const fre
     return {hints.className.isEmpty() ? hints.instance : hints.className, std::nullopt};
 }
 
+PasteTarget pasteTargetOf(const WindowHints &hints, const freedesktop::DesktopEntries &entries)
+{
+    if (hints.className == "XTerm"_L1 || hints.className == "UXTerm"_L1)
+        return PasteTarget::xterm;
+    const auto application = WindowApplication::resolve(hints, entries);
+    if (application.entry && application.entry->categories.contains("TerminalEmulator"_L1))
+        return PasteTarget::terminal;
+    return PasteTarget::ordinary;
+}
+
 } // namespace pastiva::x11

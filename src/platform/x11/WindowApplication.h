@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowFocus.h"
 #include "platform/freedesktop/DesktopEntry.h"
 
 #include <QString>
@@ -36,5 +37,9 @@ struct WindowApplication {
     // else the WM_CLASS class name as it stands.
     static WindowApplication resolve(const WindowHints &hints, const freedesktop::DesktopEntries &entries);
 };
+
+// How a window's application takes a paste: xterm (and uxterm, xterm started
+// for UTF-8) by its class, the terminals by their desktop entry's category.
+PasteTarget pasteTargetOf(const WindowHints &hints, const freedesktop::DesktopEntries &entries);
 
 } // namespace pastiva::x11

@@ -186,15 +186,7 @@ bool X11WindowFocus::hasKeyboard(WindowId window)
 PasteTarget X11WindowFocus::pasteTarget(WindowId window) const
 {
     const auto hints = WindowHints::read(*m_connection, window);
-    if (!hints)
-        return PasteTarget::ordinary;
-    // uxterm is xterm started for UTF-8, with the same class of its own.
-    if (hints->className == "XTerm"_L1 || hints->className == "UXTerm"_L1)
-        return PasteTarget::xterm;
-    const auto application = WindowApplication::resolve(*hints, m_entries);
-    if (application.entry && application.entry->categories.contains("TerminalEmulator"_L1))
-        return PasteTarget::terminal;
-    return PasteTarget::ordinary;
+    return hints ? pasteTargetOf(*hints, m_entries) : PasteTarget::ordinary;
 }
 
 } // namespace pastiva::x11

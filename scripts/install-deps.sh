@@ -20,6 +20,7 @@ packages=(
   libcanberra-dev
   qt6-svg-dev
   libwayland-dev
+  libglib2.0-bin # glib-compile-schemas, for the GNOME Shell extension's settings
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -242,6 +242,17 @@ Options:
     </message>
 </context>
 <context>
+    <name>GnomeShell</name>
+    <message>
+        <source>Enable Pastiva&apos;s GNOME Shell extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Without it Pastiva cannot tell which application copied, paste into Wayland windows, open with its hotkey over them or show its icon in the top bar. Run “gnome-extensions enable pastiva@norvell.com”; a newly installed extension is found at the next login.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HighlightMatch</name>
     <message>
         <source>Color</source>

@@ -5,6 +5,7 @@
 #include "app/dbus/AutomationService.h"
 #include "app/dbus/BusNames.h"
 #include "app/manager/ClipboardManager.h"
+#include "app/panel/PanelIconItem.h"
 #include "app/tray/MenuIconImage.h"
 #include "app/tray/StatusItem.h"
 #include "core/logging/Logging.h"
@@ -72,6 +73,8 @@ void AppDelegate::applicationWillFinishLaunching()
             },
             [this] { m_updater->checkForUpdates(); },
         });
+    if (m_platform.panelIcon)
+        m_panelIconItem = std::make_unique<PanelIconItem>(*m_platform.panelIcon, *m_statusItem, m_manager.defaults());
     StartupTrace::mark("status item");
 }
 

@@ -17,6 +17,7 @@ class AutomationService;
 class ClipboardManager;
 class Confirmations;
 class HotkeyService;
+class PanelIconItem;
 class PanelOnFirstUse;
 class SoftwareUpdater;
 namespace settings {
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<settings::SettingsWindow> m_settingsWindow;
     std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<tray::StatusItem> m_statusItem;
+    std::unique_ptr<PanelIconItem> m_panelIconItem;
     std::unique_ptr<AboutDialog> m_about;
     std::unique_ptr<PanelOnFirstUse> m_panel;
     std::unique_ptr<Confirmations> m_confirmations;

@@ -4,6 +4,12 @@
 #include "core/logging/Logging.h"
 #include "platform/AnyTrayHostPresence.h"
 #include "platform/dbus/StatusNotifierHostPresence.h"
+#include "platform/gnome/GnomeFrontApplication.h"
+#include "platform/gnome/GnomeHotkeyService.h"
+#include "platform/gnome/GnomeKeyboardSimulator.h"
+#include "platform/gnome/GnomePanelIcon.h"
+#include "platform/gnome/GnomePasteFocus.h"
+#include "platform/gnome/MissingExtensionNotice.h"
 #include "platform/portal/PortalHotkeyService.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandPasteboard.h"
@@ -11,6 +17,7 @@
 #include "platform/x11/X11Pasteboard.h"
 #include "platform/x11/XEmbedTrayPresence.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 
 #include <utility>
@@ -54,10 +61,26 @@ LinuxPlatform::Session LinuxPlatform::chooseSession()
         return Session::x11;
     if (wayland::WaylandDisplay::offersDataControl())
         return Session::wayland;
-    qCInfo(pastivaLog).noquote()
-        << "This Wayland compositor (GNOME's, for one) lets no program watch the clipboard: Pastiva runs through "
-           "XWayland and records only the copies of X11 programs, and pastes only into them";
+    if (isGnomeWayland()) {
+        // GNOME tells XWayland of every copy, a Wayland program's too.
+        qCInfo(pastivaLog).noquote()
+            << "GNOME Shell lets no program watch the clipboard under Wayland: Pastiva reads it through XWayland, "
+               "which GNOME tells of every copy; the application a copy comes from, pasting into Wayland windows, "
+               "the hotkey over them and the panel icon come from Pastiva's GNOME Shell extension";
+    } else {
+        qCInfo(pastivaLog).noquote()
+            << "This Wayland compositor lets no program watch the clipboard: Pastiva runs through XWayland, records "
+               "the copies the compositor hands to X11 programs, and pastes only into X11 windows";
+    }
     return Session::x11;
+}
+
+bool LinuxPlatform::isGnomeWayland()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    const auto desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':');
+    return desktops.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive);
 }
 
 std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *error, DisplayReading display)
@@ -84,6 +107,7 @@ LinuxPlatform::~LinuxPlatform()
     // The clipboard and the keyboard speak through the display.
     pasteboard.reset();
     keyboard.reset();
+    x11Keyboard.reset();
 }
 
 PlatformServices LinuxPlatform::services()
@@ -104,6 +128,7 @@ PlatformServices LinuxPlatform::services()
         .launchAtLogin = launchAtLogin,
         .updateFeed = updateFeed,
         .trayHosts = *trayHosts,
+        .panelIcon = panelIcon.get(),
     };
 }
 
@@ -111,7 +136,10 @@ bool LinuxPlatform::createX11(DisplayReading display, QString *error)
 {
     keyCodeMapper = display.m_x11Keyboard.valid() ? x11::XkbKeyCodeMapper::create(display.m_x11Keyboard.get(), error)
                                                   : x11::XkbKeyCodeMapper::create(error);
-    auto x11Pasteboard = std::make_unique<x11::X11Pasteboard>(frontApplication);
+    if (isGnomeWayland())
+        createGnomeShell();
+    auto x11Pasteboard = shellFrontApplication ? std::make_unique<x11::X11Pasteboard>(shellFrontApplication.get())
+                                               : std::make_unique<x11::X11Pasteboard>(frontApplication);
     const bool connected = x11Pasteboard->isConnected();
     pasteboard = std::move(x11Pasteboard);
     if (!keyCodeMapper || !connected) {
@@ -120,7 +148,28 @@ bool LinuxPlatform::createX11(DisplayReading display, QString *error)
         return false;
     }
     keyboard = std::make_unique<x11::X11KeyboardSimulator>();
+    if (shellExtension) {
+        x11Keyboard = std::move(keyboard);
+        keyboard = std::make_unique<gnome::GnomeKeyboardSimulator>(*shellExtension, *x11Keyboard);
+        popupHotkeys.handOverTo(std::make_unique<gnome::GnomeHotkeyService>(*shellExtension, hotkeys));
+    }
     return true;
+}
+
+void LinuxPlatform::createGnomeShell()
+{
+    shellExtension = std::make_unique<gnome::ShellExtension>(QDBusConnection::sessionBus());
+    if (!shellExtension->start()) {
+        shellExtension.reset();
+        return;
+    }
+    shellFrontApplication
+        = std::make_unique<gnome::GnomeFrontApplication>(*shellExtension, frontApplication, desktopEntries);
+    shellPasteFocus = std::make_unique<gnome::GnomePasteFocus>(*shellExtension, windowFocus, desktopEntries);
+    pasteFocus = shellPasteFocus.get();
+    panelIcon = std::make_unique<gnome::GnomePanelIcon>(*shellExtension);
+    missingExtensionNotice = std::make_unique<gnome::MissingExtensionNotice>(
+        *shellExtension, notifications, gnome::MissingExtensionNotice::defaultStateFolder());
 }
 
 bool LinuxPlatform::createWayland(QString *error)

@@ -9,6 +9,7 @@
 #include "platform/dbus/DBusNotificationService.h"
 #include "platform/freedesktop/AutostartEntry.h"
 #include "platform/freedesktop/DesktopEntries.h"
+#include "platform/gnome/ShellExtension.h"
 #include "platform/icontheme/ThemedApplications.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11Compositor.h"
@@ -34,9 +35,11 @@ class Pasteboard;
 // The one place that chooses the desktop backends: the clipboard and the
 // paste keystroke through Wayland's data-control and virtual-keyboard
 // protocols where the compositor offers them, X11 otherwise (windows and keys
-// always, through XWayland under Wayland); D-Bus for notifications,
-// libcanberra for sounds, Tesseract for text in images, Qt Network for the
-// update feed.
+// always, through XWayland under Wayland); under GNOME Shell on Wayland the
+// front application, the paste keystroke, the popup's hotkey and a panel
+// icon through Pastiva's Shell extension while it answers; D-Bus for
+// notifications, libcanberra for sounds, Tesseract for text in images, Qt
+// Network for the update feed.
 struct LinuxPlatform {
     enum class Session { x11, wayland };
 
@@ -93,9 +96,20 @@ struct LinuxPlatform {
     HandOverHotkeyService popupHotkeys{hotkeys};
     // A StatusNotifierItem host, and under X11 an XEmbed tray too.
     std::unique_ptr<TrayHostPresence> trayHosts;
+    // GNOME Shell under Wayland: its extension, and the services above
+    // that go through it while it answers (the X11 ones otherwise).
+    std::unique_ptr<gnome::ShellExtension> shellExtension;
+    std::unique_ptr<FrontApplication> shellFrontApplication;
+    std::unique_ptr<KeyboardSimulator> x11Keyboard;
+    std::unique_ptr<WindowFocus> shellPasteFocus;
+    std::unique_ptr<PanelIcon> panelIcon;
+    std::unique_ptr<QObject> missingExtensionNotice;
 
 private:
     bool createX11(DisplayReading display, QString *error);
+    void createGnomeShell();
+    // GNOME Shell's Wayland session, which offers no data control.
+    static bool isGnomeWayland();
     bool createWayland(QString *error);
 
     // Last, so that it is joined before anything it reads goes.

@@ -9,6 +9,7 @@ class KeyCodeMapper;
 class KeyboardSimulator;
 class LaunchAtLogin;
 class NotificationService;
+class PanelIcon;
 class Pasteboard;
 class Screens;
 class SoundPlayer;
@@ -41,6 +42,9 @@ struct PlatformServices {
     UpdateFeed &updateFeed;
     // Whether something shows a tray icon.
     TrayHostPresence &trayHosts;
+    // An icon in the desktop's own top bar, where the desktop offers one
+    // (GNOME Shell with Pastiva's extension); none elsewhere.
+    PanelIcon *panelIcon = nullptr;
 };
 
 } // namespace pastiva

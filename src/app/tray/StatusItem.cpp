@@ -119,14 +119,22 @@ void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
     // the right button's menu Qt shows itself, and a middle click does nothing.
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
         return;
-    const auto click = statusItemClick(eventModifierFlags(modifiersOfTheClick()));
+    click(eventModifierFlags(modifiersOfTheClick()), iconGeometry());
+}
+
+void StatusItem::click(EventModifierFlags modifiers, const QRect &iconGeometry, const std::function<void()> &openMenu)
+{
+    const auto click = statusItemClick(modifiers);
     switch (click) {
     case StatusItemClick::togglePopup:
         if (m_actions.toggleUnderIcon)
-            m_actions.toggleUnderIcon(iconGeometry());
+            m_actions.toggleUnderIcon(iconGeometry);
         break;
     case StatusItemClick::openMenu:
-        menu().popup(QCursor::pos());
+        if (openMenu)
+            openMenu();
+        else
+            menu().popup(QCursor::pos());
         break;
     case StatusItemClick::toggleCapture:
     case StatusItemClick::toggleCaptureForNextCopy: {

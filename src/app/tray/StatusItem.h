@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tray/MenuIconImage.h"
+#include "platform/EventModifierFlags.h"
 
 #include <QObject>
 #include <QRect>
@@ -48,6 +49,10 @@ public:
     bool isDisabled() const;
     // The text shown with the icon: the newest copy, when showRecentCopyInMenuBar asks for it.
     const QString &title() const { return m_title; }
+    // A left click on an icon of ours whose area on the desktop is given, with
+    // `modifiers` held: the tray's, or one the desktop shows in its own panel,
+    // which opens the menu its own way (none: the menu opens at the pointer).
+    void click(EventModifierFlags modifiers, const QRect &iconGeometry, const std::function<void()> &openMenu = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

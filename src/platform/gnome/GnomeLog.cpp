@@ -1,0 +1,3 @@
+#include "platform/gnome/GnomeLog.h"
+
+Q_LOGGING_CATEGORY(gnomeLog, "com.norvell.Pastiva", QtInfoMsg)

@@ -1,5 +1,6 @@
 # The two commands of the README, and what they need.
-#   make run    builds Pastiva and runs it on the current X display
+#   make run    builds Pastiva and runs it on the current X display (under GNOME
+#               with its Shell extension, installed for the user)
 #   make test   builds everything with the sanitizers and runs every test
 # and the installed forms:
 #   make install [PREFIX=/usr/local] [DESTDIR=]   make uninstall
@@ -23,9 +24,11 @@ deps:
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPASTIVA_TESTS=OFF -DPASTIVA_BENCHMARKS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target pastiva
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target pastiva pastiva_gnome_shell_gnome-shell-extension
 
+# Under GNOME the Shell extension of this build is installed for the user first.
 run: build
+	scripts/install-gnome-shell-extension.sh $(BUILD_DIR)
 	$(BUILD_DIR)/src/app/pastiva
 
 build-test: deps

@@ -30,10 +30,16 @@ for file in usr/bin/pastiva usr/share/applications/com.norvell.Pastiva.desktop \
   usr/share/man/man1/pastiva.1.gz usr/share/bash-completion/completions/pastiva \
   usr/share/doc/pastiva/copyright usr/share/doc/pastiva/changelog.gz \
   usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr \
-  usr/lib/x86_64-linux-gnu/pastiva/pastiva-network.so; do
+  usr/lib/x86_64-linux-gnu/pastiva/pastiva-network.so \
+  usr/share/gnome-shell/extensions/pastiva@norvell.com/metadata.json \
+  usr/share/gnome-shell/extensions/pastiva@norvell.com/schemas/gschemas.compiled; do
   [ -f "$work/package/$file" ] || fail "no /$file in the package"
 done
 [ -x "$work/package/usr/bin/pastiva" ] || fail "/usr/bin/pastiva is not executable"
+# The GNOME Shell extension serves only the program its metadata names.
+grep -q '"pastiva-program": "/usr/bin/pastiva"' \
+  "$work/package/usr/share/gnome-shell/extensions/pastiva@norvell.com/metadata.json" 2>/dev/null ||
+  fail "the GNOME Shell extension does not name /usr/bin/pastiva"
 desktop-file-validate "$work/package/usr/share/applications/com.norvell.Pastiva.desktop" || fail "invalid desktop entry"
 if find "$work/package" -path '*/etc/*' -o -path '*autostart*' | grep .; then
   fail "files under /etc or an autostart entry"

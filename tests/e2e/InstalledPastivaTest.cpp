@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -81,10 +83,20 @@ TEST_F(InstalledPastivaTest, PutsEachFileWhereTheDesktopLooksForIt)
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-network.so"),
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr")})
         expected << prefix.mid(1) + u'/' + path;
+    // The GNOME Shell extension, where the Shell looks for system-wide ones.
+    const QString extension = u"share/gnome-shell/extensions/pastiva@norvell.com/"_s;
+    for (const auto &path : {u"extension.js"_s, u"logic.js"_s, u"metadata.json"_s, u"icons/clipboard.svg"_s,
+             u"icons/paperclip.svg"_s, u"icons/pastiva.svg"_s, u"icons/scissors.svg"_s, u"schemas/gschemas.compiled"_s,
+             u"schemas/org.gnome.shell.extensions.pastiva.gschema.xml"_s})
+        expected << prefix.mid(1) + u'/' + extension + path;
     expected.sort();
     // Exactly these: nothing under /etc, no autostart entry.
     EXPECT_EQ(files(), expected);
     EXPECT_TRUE(QFileInfo(installed(u"bin/pastiva"_s)).isExecutable());
+    // The extension serves only the program it names: the installed one.
+    QFile metadata(installed(extension + u"metadata.json"_s));
+    ASSERT_TRUE(metadata.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(metadata.readAll())[u"pastiva-program"_s].toString(), prefix + u"/bin/pastiva"_s);
 
     const auto entry = installed(u"share/applications/com.norvell.Pastiva.desktop"_s);
     const auto validation = runProgram(u"desktop-file-validate"_s, {entry});

@@ -31,6 +31,7 @@ packages=(
   x11-utils # xprop and xwininfo, with which the tray tests look at the X server
   tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets
   sway wl-clipboard
+  gjs libglib2.0-dev-bin gnome-shell # the GNOME Shell extension's wrappers under gjs, and its libraries
   xterm # the terminal that pastes only the primary selection
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6

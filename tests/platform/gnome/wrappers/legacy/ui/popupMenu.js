@@ -1,0 +1,2 @@
+// Stands in for GNOME Shell 43's imports.ui.popupMenu.
+var standIn = 'popupMenu';

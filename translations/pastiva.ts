@@ -708,15 +708,7 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The largest height of an image in the list, in pixels (1 to 200)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Image &amp;height</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>How long an item stays selected before its preview opens, in milliseconds (200 to 100000)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -791,6 +783,14 @@ Options:
     <message>
         <source>%1 (%2)</source>
         <comment>where the popup opens, and on which screen</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The largest height of an image in the list, in pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How long an item stays selected before its preview opens, in milliseconds</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -959,6 +959,30 @@ Options:
     </message>
 </context>
 <context>
+    <name>pastiva::settings::NumberField</name>
+    <message>
+        <source>Nothing was stored: the field is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not stored: it is not a whole number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not stored: it is out of range.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not stored: it %2.</source>
+        <extracomment>%1 is the number typed, %2 why the setting cannot take it (&quot;must be at least 1&quot;)</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not stored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>pastiva::settings::PinsSettingsPane</name>
     <message>
         <source>Pins</source>
@@ -1058,11 +1082,11 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is already the %2 shortcut.</source>
+        <source>%1 is taken by another program on this desktop.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is taken by another program on this desktop.</source>
+        <source>%1 is already the %2 shortcut.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1094,10 +1118,6 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>How many unpinned items the history keeps (1 to 999)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Si&amp;ze</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1115,6 +1135,10 @@ Options:
     </message>
     <message>
         <source>Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How many unpinned items the history keeps</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -52,6 +52,10 @@ template <typename T> struct ValueRule {
     enum class Scope { writeAndRead, write };
     std::function<QString(const T &)> check;
     Scope scope = Scope::writeAndRead;
+    // A number's bounds, which `check` keeps, for the controls that offer a
+    // range (a field's arrows stop there); none where the type sets the bound.
+    std::optional<T> minimum = std::nullopt;
+    std::optional<T> maximum = std::nullopt;
 };
 
 template <typename T> class Key final : public KeyBase {
@@ -79,6 +83,8 @@ public:
         return std::move(*value);
     }
     QJsonValue encode(const T &value) const { return Codec::encode(value); }
+
+    const ValueRule<T> &rule() const { return m_rule; }
 
     // Why a value would be refused by the store; empty when it is accepted.
     QString refusal(const T &value) const { return m_rule.check ? m_rule.check(value) : QString(); }

@@ -54,7 +54,7 @@ inline const Key<bool>           pasteByDefault{"pasteByDefault", "pasteByDefaul
 inline const Key<PinsPosition>   pinTo{"pinTo", "pinTo", PinsPosition::top};
 inline const Key<PopupPosition>  popupPosition{"popupPosition", "popupPosition", PopupPosition::cursor};
 inline const Key<int>            popupScreen{"popupScreen", "popupScreen", 0};
-inline const Key<int>            previewDelay{"previewDelay", "previewDelay", 1500, ValueRules::positiveInteger()};
+inline const Key<int>            previewDelay{"previewDelay", "previewDelay", 1500, ValueRules::atLeast(1)};
 inline const Key<bool>           removeFormattingByDefault{"removeFormattingByDefault", "removeFormattingByDefault", false};
 inline const Key<SearchMode>     searchMode{"searchMode", "searchMode", SearchMode::exact};
 inline const Key<SearchVisibility> searchVisibility{"searchVisibility", "searchVisibility", SearchVisibility::always};

@@ -12,11 +12,11 @@ namespace pastiva::ValueRules {
 // where no screen shows it.
 inline constexpr int maximumExtent = 4 * 7680;
 
+// Ranges of whole numbers; they carry their bounds for the controls.
 ValueRule<int> atLeast(int minimum);
 ValueRule<int> between(int minimum, int maximum);
 // Intervals: a time of zero or less would poll or wait without pause.
 ValueRule<double> positive();
-ValueRule<int> positiveInteger();
 // Both sides greater than zero and at most maximumExtent.
 ValueRule<QSizeF> extent();
 // Every pattern compiles. Checked on writes only: readers skip a stored

@@ -1,6 +1,7 @@
 #include "ui/settings/AppearanceSettingsPane.h"
 
 #include "core/settings/Keys.h"
+#include "ui/settings/NumberField.h"
 #include "ui/settings/PaneIcons.h"
 #include "ui/settings/PaneWidgets.h"
 #include "ui/settings/SettingsBindings.h"
@@ -32,13 +33,13 @@ QLabel *formLabel(const QString &text, QWidget *buddy, QWidget *parent)
     return label;
 }
 
-QSpinBox *numberField(const char *name, int minimum, int maximum, QWidget *parent)
+NumberField *numberField(const char *name, const Key<int> &key, Defaults &defaults, QWidget *parent)
 {
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(minimum, maximum);
-    box->setMinimumWidth(120);
-    return box;
+    auto *field = new NumberField(key, defaults, parent);
+    field->setObjectName(QString::fromLatin1(name) + QStringLiteral("Field"));
+    field->spinBox()->setObjectName(QString::fromLatin1(name));
+    field->spinBox()->setMinimumWidth(120);
+    return field;
 }
 
 QIcon menuIconImage(MenuIcon icon)
@@ -115,17 +116,15 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
     bind(pinTo, defaults, Keys::pinTo);
     form->addRow(formLabel(tr("Pin t&o"), pinTo, this), pinTo);
 
-    auto *imageHeight = numberField("imageHeight", minimumImageHeight, maximumImageHeight, this);
-    imageHeight->setToolTip(tr("The largest height of an image in the list, in pixels (1 to 200)"));
-    bind(imageHeight, defaults, Keys::imageMaxHeight);
-    form->addRow(formLabel(tr("Image &height"), imageHeight, this), imageHeight);
+    auto *imageHeight = numberField("imageHeight", Keys::imageMaxHeight, defaults, this);
+    imageHeight->spinBox()->setToolTip(tr("The largest height of an image in the list, in pixels"));
+    form->addRow(formLabel(tr("Image &height"), imageHeight->spinBox(), this), imageHeight);
 
-    auto *previewDelay = numberField("previewDelay", minimumPreviewDelay, maximumPreviewDelay, this);
-    previewDelay->setToolTip(
-        tr("How long an item stays selected before its preview opens, in milliseconds (200 to 100000)"));
-    previewDelay->setSuffix(tr(" ms", "milliseconds, after a number"));
-    bind(previewDelay, defaults, Keys::previewDelay);
-    form->addRow(formLabel(tr("Pre&view delay"), previewDelay, this), previewDelay);
+    auto *previewDelay = numberField("previewDelay", Keys::previewDelay, defaults, this);
+    previewDelay->spinBox()->setToolTip(
+        tr("How long an item stays selected before its preview opens, in milliseconds"));
+    previewDelay->spinBox()->setSuffix(tr(" ms", "milliseconds, after a number"));
+    form->addRow(formLabel(tr("Pre&view delay"), previewDelay->spinBox(), this), previewDelay);
 
     auto *highlight = new QComboBox(this);
     highlight->setObjectName(QStringLiteral("highlightMatch"));

@@ -30,12 +30,6 @@ public:
     QPushButton *popupAtButton() const { return m_popupAt; }
     QMenu *popupAtMenu() const { return m_popupAtMenu; }
 
-    // The values the number fields accept.
-    static constexpr int minimumImageHeight = 1;
-    static constexpr int maximumImageHeight = 200;
-    static constexpr int minimumPreviewDelay = 200;
-    static constexpr int maximumPreviewDelay = 100000;
-
 private:
     static QStringList systemScreenNames();
     void rebuildPopupAt();

@@ -31,6 +31,23 @@ QLabel *noteLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *problemLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    auto palette = label->palette();
+    palette.setColor(QPalette::WindowText, problemColor(palette));
+    label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText);
+    label->hide();
+    return label;
+}
+
+QColor problemColor(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128 ? QColor(0xff, 0x7b, 0x72) : QColor(0xc0, 0x1c, 0x28);
+}
+
 QLabel *commandLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

@@ -12,6 +12,11 @@ namespace pastiva::settings {
 
 // An explanation in small type, in the palette's placeholder colour, wrapping.
 QLabel *noteLabel(const QString &text, QWidget *parent = nullptr);
+// Why something the user did was refused, or failed: wrapping, in the
+// problem colour, hidden until there is something to say.
+QLabel *problemLabel(QWidget *parent = nullptr);
+// Red that reads on the palette's window colour, light or dark.
+QColor problemColor(const QPalette &palette);
 // A command line the user may select and copy, in small monospaced type.
 QLabel *commandLabel(const QString &text, QWidget *parent = nullptr);
 QFrame *divider(QWidget *parent = nullptr);

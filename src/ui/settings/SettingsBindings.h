@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 namespace pastiva::settings {
 
@@ -27,25 +26,6 @@ inline void bind(QAbstractButton *button, Defaults &defaults, const Key<bool> &k
     // clicked, not toggled: only the user's own clicks and key presses.
     QObject::connect(button, &QAbstractButton::clicked, button,
         [&defaults, &key](bool checked) { defaults.setValue(key, checked); });
-}
-
-// The spin box's range is the control's own bound; a typed value outside it
-// is not accepted and the previous value comes back.
-inline void bind(QSpinBox *box, Defaults &defaults, const Key<int> &key)
-{
-    box->setKeyboardTracking(false);
-    box->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    defaults.observe(
-        key, box,
-        [box](int value) {
-            const QSignalBlocker blocker(box);
-            box->setValue(value);
-        },
-        Defaults::Observe::initialAndChanges);
-    QObject::connect(box, &QSpinBox::valueChanged, box, [&defaults, &key](int value) {
-        if (defaults.value(key) != value)
-            defaults.setValue(key, value);
-    });
 }
 
 // The combo box lists every case of the enumeration in its order, by display

@@ -3,6 +3,7 @@
 #include "core/settings/Keys.h"
 #include "core/settings/StorageType.h"
 #include "core/storage/SqliteDatabase.h"
+#include "ui/settings/NumberField.h"
 #include "ui/settings/PaneIcons.h"
 #include "ui/settings/PaneWidgets.h"
 #include "ui/settings/SettingsBindings.h"
@@ -69,21 +70,18 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
         Defaults::Observe::initialAndChanges);
     form->addRow(divider(this));
 
-    auto *size = new QSpinBox(this);
-    size->setObjectName(QStringLiteral("size"));
-    size->setRange(minimumSize, maximumSize);
-    size->setToolTip(tr("How many unpinned items the history keeps (1 to 999)"));
-    size->setAccessibleName(withoutMnemonic(tr("Si&ze")));
-    size->setMinimumWidth(80);
-    bind(size, defaults, Keys::size);
+    auto *size = new NumberField(Keys::size, defaults, this);
+    size->setObjectName(QStringLiteral("sizeField"));
+    size->spinBox()->setObjectName(QStringLiteral("size"));
+    size->spinBox()->setToolTip(tr("How many unpinned items the history keeps"));
+    size->spinBox()->setAccessibleName(withoutMnemonic(tr("Si&ze")));
+    size->spinBox()->setMinimumWidth(80);
     m_databaseSize->setObjectName(QStringLiteral("databaseSize"));
     m_databaseSize->setToolTip(tr("The size of the history database on disk"));
-    auto *sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(size);
-    sizeRow->addWidget(m_databaseSize, 1);
+    size->addBeside(m_databaseSize, 1);
     auto *sizeLabel = new QLabel(tr("Si&ze") + u':', this);
-    sizeLabel->setBuddy(size);
-    form->addRow(sizeLabel, sizeRow);
+    sizeLabel->setBuddy(size->spinBox());
+    form->addRow(sizeLabel, size);
 
     auto *sortBy = new QComboBox(this);
     sortBy->setObjectName(QStringLiteral("sortBy"));

@@ -26,10 +26,6 @@ public:
     static QString databaseSize(const QString &path);
     QString databaseSizeText() const;
 
-    // The history size the controls accept.
-    static constexpr int minimumSize = 1;
-    static constexpr int maximumSize = 999;
-
 protected:
     void showEvent(QShowEvent *event) override;
 

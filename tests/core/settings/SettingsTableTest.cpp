@@ -106,6 +106,30 @@ TEST(SettingsTableTest, RangesHoldForWritesAndReadsAlike)
     EXPECT_EQ(Keys::size.refusal(0), u"must be at least 1"_s);
 }
 
+TEST(SettingsTableTest, NumberRulesCarryTheBoundsTheyKeep)
+{
+    // What the settings window's fields offer is what the store takes.
+    const struct {
+        const Key<int> &key;
+        std::optional<int> minimum, maximum;
+    } cases[] = {
+        {Keys::size, 1, std::nullopt},
+        {Keys::imageMaxHeight, 1, ValueRules::maximumExtent},
+        {Keys::previewDelay, 1, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.storedName().toStdString());
+        EXPECT_EQ(c.key.rule().minimum, c.minimum);
+        EXPECT_EQ(c.key.rule().maximum, c.maximum);
+        EXPECT_TRUE(c.key.refusal(*c.minimum).isEmpty());
+        EXPECT_FALSE(c.key.refusal(*c.minimum - 1).isEmpty());
+        if (c.maximum) {
+            EXPECT_TRUE(c.key.refusal(*c.maximum).isEmpty());
+            EXPECT_FALSE(c.key.refusal(*c.maximum + 1).isEmpty());
+        }
+    }
+}
+
 TEST(SettingsTableTest, IgnorePatternsMustCompileToBeWritten)
 {
     const auto refusal = Keys::ignoreRegexp.refusal({u"fine"_s, u"(unclosed"_s, u"secret"_s});

@@ -1,6 +1,7 @@
 #include "core/settings/Keys.h"
 #include "support/QtPrinting.h"
 #include "ui/settings/AppearanceSettingsPane.h"
+#include "ui/settings/NumberField.h"
 #include "ui/settings/SettingsFixture.h"
 
 #include <QLabel>
@@ -94,35 +95,39 @@ TEST_F(AppearanceSettingsTest, TheRememberedPositionResetIsOfferedOnlyWhenThereI
     EXPECT_FALSE(reset->isEnabled());
 }
 
-TEST_F(AppearanceSettingsTest, ImageHeightAndPreviewDelayKeepToTheirBounds)
+TEST_F(AppearanceSettingsTest, ImageHeightAndPreviewDelayTakeWhatTheStoreTakesAndRefuseTheRestInTheOpen)
 {
+    m_defaults.setValue(Keys::previewDelay, 150); // below what the window once offered
     AppearanceSettingsPane pane(services());
+    EXPECT_EQ(pane.findChild<QSpinBox *>(u"previewDelay"_s)->value(), 150);
     const struct {
         const char *field;
         const Key<int> *key;
         const char *typed;
         int stored;
+        bool refused;
     } cases[] = {
-        {"imageHeight", &Keys::imageMaxHeight, "200", 200},
-        {"imageHeight", &Keys::imageMaxHeight, "1", 1},
-        {"imageHeight", &Keys::imageMaxHeight, "0", 1},
-        {"imageHeight", &Keys::imageMaxHeight, "201", 20}, // the last digit is refused
-        {"previewDelay", &Keys::previewDelay, "100000", 100000},
-        {"previewDelay", &Keys::previewDelay, "200", 200},
-        {"previewDelay", &Keys::previewDelay, "100001", 10000},
-        {"previewDelay", &Keys::previewDelay, "200", 200},
-        {"previewDelay", &Keys::previewDelay, "199", 200},
+        {"imageHeight", &Keys::imageMaxHeight, "201", 201, false}, // once cut to 20
+        {"imageHeight", &Keys::imageMaxHeight, "30720", 30720, false},
+        {"imageHeight", &Keys::imageMaxHeight, "30721", 30720, true},
+        {"imageHeight", &Keys::imageMaxHeight, "0", 30720, true},
+        {"imageHeight", &Keys::imageMaxHeight, "40", 40, false},
+        {"previewDelay", &Keys::previewDelay, "100001", 100001, false}, // once cut to 10000
+        {"previewDelay", &Keys::previewDelay, "0", 100001, true},
+        {"previewDelay", &Keys::previewDelay, "1o0", 100001, true},
+        {"previewDelay", &Keys::previewDelay, "1", 1, false},
     };
     for (const auto &c : cases) {
-        auto *box = pane.findChild<QSpinBox *>(QString::fromLatin1(c.field));
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(m_defaults.value(*c.key), c.stored) << c.field << " " << c.typed;
+        SCOPED_TRACE(std::string(c.field) + ' ' + c.typed);
+        auto *field = pane.findChild<NumberField *>(QString::fromLatin1(c.field) + u"Field"_s);
+        typeInto(field->spinBox(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(m_defaults.value(*c.key), c.stored);
+        EXPECT_EQ(field->problem().isEmpty(), !c.refused) << field->problem().toStdString();
     }
-    pane.findChild<QSpinBox *>(u"previewDelay"_s)->stepBy(-1);
-    EXPECT_EQ(m_defaults.value(Keys::previewDelay), 200);
+    auto *height = pane.findChild<QSpinBox *>(u"imageHeight"_s);
+    height->setValue(30720);
+    height->stepBy(1);
+    EXPECT_EQ(m_defaults.value(Keys::imageMaxHeight), 30720);
 }
 
 TEST_F(AppearanceSettingsTest, PickersBesideTheirSwitchesAndTheFooterWarningFollowTheSettings)

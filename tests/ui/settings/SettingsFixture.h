@@ -8,9 +8,11 @@
 #include "support/TemporaryHome.h"
 #include "ui/settings/SettingsServices.h"
 
+#include <QAbstractSpinBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,16 @@ protected:
     {
         QFile file(m_defaults.path());
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    }
+
+    // Types into a number field as a user would: selects what is there,
+    // types over it and presses Return.
+    static void typeInto(QAbstractSpinBox *box, const QString &text)
+    {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
     }
 
     TemporaryHome m_home;

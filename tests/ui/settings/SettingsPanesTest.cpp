@@ -5,6 +5,7 @@
 #include "ui/settings/AdvancedSettingsPane.h"
 #include "ui/settings/GeneralSettingsPane.h"
 #include "ui/settings/NotificationSettingsDialog.h"
+#include "ui/settings/NumberField.h"
 #include "ui/settings/SettingsFixture.h"
 #include "ui/settings/StorageSettingsPane.h"
 
@@ -77,27 +78,54 @@ TEST_F(SettingsPanesTest, APartlyKeptKindShowsPartlyAndIsLeftAloneUntilClicked)
     EXPECT_EQ(images->checkState(), Qt::PartiallyChecked);
 }
 
-TEST_F(SettingsPanesTest, TheHistorySizeTakesOnlyWholeNumbersFromOneTo999)
+TEST_F(SettingsPanesTest, TheHistorySizeStoresWhatIsTypedOrRefusesItInTheOpen)
 {
+    m_defaults.setValue(Keys::size, 1500); // written from the command line
     StorageSettingsPane pane(services());
-    auto *size = pane.findChild<QSpinBox *>(u"size"_s);
-    ASSERT_TRUE(size);
-    // Typed in this order; what is refused leaves the value before it.
+    auto *field = pane.findChild<NumberField *>(u"sizeField"_s);
+    ASSERT_TRUE(field);
+    auto *size = field->spinBox();
+    EXPECT_EQ(size->value(), 1500);
+
+    // Typed in this order; a refused entry stays in the field, marked, and
+    // what is stored stays as it was.
     const struct {
         const char *typed;
         int stored;
-    } cases[] = {{"1", 1}, {"999", 999}, {"0", 999}, {"1000", 100} /* the fourth digit is refused */, {"abc", 100},
-        {"", 100}, {"-5", 5}};
+        const char *problem;
+    } cases[] = {
+        {"1000", 1000, ""}, // once cut to 100, and 12 items lost at the next copy
+        {"1", 1, ""},
+        {"10000", 10000, ""},
+        {"0", 10000, "0 was not stored: it must be at least 1."},
+        {"-5", 10000, "-5 was not stored: it must be at least 1."},
+        {"12a", 10000, "\"12a\" was not stored: it is not a whole number."},
+        {"", 10000, "Nothing was stored: the field is empty."},
+        {"99999999999", 10000, "99999999999 was not stored: it is out of range."},
+        {"42", 42, ""},
+    };
     for (const auto &c : cases) {
-        size->selectAll();
-        QTest::keyClick(size, Qt::Key_Backspace);
-        QTest::keyClicks(size, QString::fromLatin1(c.typed));
-        QTest::keyClick(size, Qt::Key_Return);
-        EXPECT_EQ(m_defaults.value(Keys::size), c.stored) << c.typed;
-        EXPECT_EQ(size->value(), c.stored) << c.typed;
+        SCOPED_TRACE(c.typed);
+        typeInto(size, QString::fromLatin1(c.typed));
+        EXPECT_EQ(m_defaults.value(Keys::size), c.stored);
+        EXPECT_EQ(field->problem(), QString::fromLatin1(c.problem));
+        EXPECT_EQ(size->cleanText(), QString::fromLatin1(c.typed));
     }
-    size->stepBy(1000);
-    EXPECT_EQ(m_defaults.value(Keys::size), 999);
+
+    // Leaving the field with a refused entry shows the stored value again,
+    // and says what was not stored.
+    typeInto(size, u"0"_s);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(size, &leave);
+    EXPECT_EQ(size->text(), u"42"_s);
+    EXPECT_EQ(field->problem(), u"0 was not stored: it must be at least 1."_s);
+    // A value stored from elsewhere is what the field shows: the refusal is moot.
+    m_defaults.setValue(Keys::size, 300);
+    EXPECT_EQ(size->value(), 300);
+    EXPECT_TRUE(field->problem().isEmpty());
+
+    size->stepBy(-1000);
+    EXPECT_EQ(m_defaults.value(Keys::size), 1);
 }
 
 TEST_F(SettingsPanesTest, SwitchesFollowChangesMadeElsewhereAndWriteOnlyWhatTheUserDoes)

@@ -1086,11 +1086,8 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is already the %2 shortcut.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hold Ctrl, Alt, Shift or Super with the key.</source>
+        <source>%1 %2.</source>
+        <extracomment>a refused shortcut, then why: &quot;Shift+A needs Ctrl, Alt or Super held with it&quot;</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -64,7 +64,7 @@ int write(Defaults &defaults, const QString &name, const QString &text)
     if (!key)
         return CommandLine::failure;
     const auto value = key->parse(text);
-    const auto problem = value ? key->writeProblem(*value) : QStringLiteral("expected ") + key->typeName();
+    const auto problem = value ? key->writeProblem(*value, defaults) : QStringLiteral("expected ") + key->typeName();
     if (!problem.isEmpty()) {
         // Named as in the file, which is where the user meets it.
         Terminal::error(QCoreApplication::translate("CommandLine", "pastiva: \"%1\" is not a valid value for %2 (%3)")

@@ -39,7 +39,7 @@ Defaults::WriteResult Defaults::store(const QString &storedName, const QJsonValu
 {
     WriteResult result;
     if (const auto *key = Keys::findStored(storedName); key && !value.isUndefined()) {
-        result.error = key->writeProblem(value);
+        result.error = key->writeProblem(value, *this);
         if (!result.ok())
             return result;
     }

@@ -10,6 +10,8 @@
 
 namespace pastiva {
 
+class Defaults;
+
 // A setting as the store and the command line see it, whatever its type.
 class KeyBase {
 public:
@@ -33,6 +35,9 @@ public:
     virtual QString readProblem(const QJsonValue &stored) const = 0;
     // Why the store refuses to take a value; empty when it takes it.
     virtual QString writeProblem(const QJsonValue &value) const = 0;
+    // The same, and why the value may not stand beside the other settings
+    // the store holds now (two named shortcuts on one chord).
+    virtual QString writeProblem(const QJsonValue &value, const Defaults &beside) const = 0;
     // The stored encoding of a value typed on the command line, if it is one
     // of the key's type (writeProblem() still decides whether it is taken).
     virtual std::optional<QJsonValue> parse(const QString &text) const = 0;
@@ -56,6 +61,10 @@ template <typename T> struct ValueRule {
     // range (a field's arrows stop there); none where the type sets the bound.
     std::optional<T> minimum = std::nullopt;
     std::optional<T> maximum = std::nullopt;
+    // A rule between settings, checked on writes against what the store holds
+    // then. Not on reads: which of two clashing values to drop is no reader's
+    // choice, and a clash can only come from an edit by hand.
+    std::function<QString(const T &, const Defaults &)> checkBeside = {};
 };
 
 template <typename T> class Key final : public KeyBase {
@@ -88,6 +97,14 @@ public:
 
     // Why a value would be refused by the store; empty when it is accepted.
     QString refusal(const T &value) const { return m_rule.check ? m_rule.check(value) : QString(); }
+    // The same, counting the rule between this setting and the others.
+    QString refusal(const T &value, const Defaults &beside) const
+    {
+        auto problem = refusal(value);
+        if (problem.isEmpty() && m_rule.checkBeside)
+            problem = m_rule.checkBeside(value, beside);
+        return problem;
+    }
 
     QString typeName() const override { return Codec::typeName(); }
     QJsonValue defaultJson() const override { return Codec::encode(m_default); }
@@ -100,6 +117,11 @@ public:
     {
         const auto decoded = Codec::decode(value);
         return decoded ? refusal(*decoded) : QStringLiteral("expected ") + typeName();
+    }
+    QString writeProblem(const QJsonValue &value, const Defaults &beside) const override
+    {
+        const auto decoded = Codec::decode(value);
+        return decoded ? refusal(*decoded, beside) : QStringLiteral("expected ") + typeName();
     }
     std::optional<QJsonValue> parse(const QString &text) const override
     {

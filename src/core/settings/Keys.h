@@ -78,11 +78,12 @@ inline const Key<bool>           notificationSounds{"notificationSounds", "notif
 // The hotkey service's named shortcuts. "popup" is Super+Shift+C: a global
 // Ctrl+Shift+C would take copying away from every terminal.
 inline const Key<OptionalShortcut> popupShortcut{"popup", "popup",
-    HotkeyShortcut{X11KeyCode::c, EventModifierFlags(EventModifier::super) | EventModifier::shift}};
+    HotkeyShortcut{X11KeyCode::c, EventModifierFlags(EventModifier::super) | EventModifier::shift},
+    ValueRules::shortcut("popup")};
 inline const Key<OptionalShortcut> pinShortcut{"pin", "pin",
-    HotkeyShortcut{X11KeyCode::p, EventModifierFlags(EventModifier::alt)}};
+    HotkeyShortcut{X11KeyCode::p, EventModifierFlags(EventModifier::alt)}, ValueRules::shortcut("pin")};
 inline const Key<OptionalShortcut> deleteShortcut{"delete", "delete",
-    HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::alt)}};
+    HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::alt)}, ValueRules::shortcut("delete")};
 // clang-format on
 
 // The 35 settings and the two notification switches, in table order.

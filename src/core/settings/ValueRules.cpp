@@ -1,5 +1,7 @@
 #include "core/settings/ValueRules.h"
 
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
 #include "core/text/IcuRegex.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,46 @@ namespace {
 QString translated(const char *text, const char *disambiguation = nullptr)
 {
     return QCoreApplication::translate("ValueRules", text, disambiguation);
+}
+
+// The function keys F1 to F24 as X11 keycodes (evdev codes + 8), the same on
+// every layout.
+bool isFunctionKey(unsigned int keyCode)
+{
+    return (keyCode >= 67 && keyCode <= 76) || keyCode == 95 || keyCode == 96 || (keyCode >= 191 && keyCode <= 202);
+}
+
+// X11 keycodes run from 8 to 255.
+bool isKey(unsigned int keyCode)
+{
+    return keyCode >= 8 && keyCode <= 255;
+}
+
+QString chordProblem(const HotkeyShortcut &shortcut)
+{
+    if (!isKey(shortcut.keyCode))
+        return translated("is not a key");
+    const auto held = comparableModifiers(shortcut.modifiers);
+    const auto chordModifiers = EventModifierFlags(EventModifier::ctrl) | EventModifier::alt | EventModifier::super;
+    if (!(held & chordModifiers) && !isFunctionKey(shortcut.keyCode))
+        return translated("needs Ctrl, Alt or Super held with it, unless it is a function key");
+    return {};
+}
+
+bool sameChord(const HotkeyShortcut &a, const HotkeyShortcut &b)
+{
+    return a.keyCode == b.keyCode && comparableModifiers(a.modifiers) == comparableModifiers(b.modifiers);
+}
+
+QString clashProblem(const QString &own, const HotkeyShortcut &shortcut, const Defaults &defaults)
+{
+    for (const auto *other : {&Keys::popupShortcut, &Keys::pinShortcut, &Keys::deleteShortcut}) {
+        if (other->storedName() == own)
+            continue;
+        if (const auto taken = defaults.value(*other); taken && sameChord(*taken, shortcut))
+            return translated("is already the %1 shortcut").arg(shortcutTitle(other->storedName()));
+    }
+    return {};
 }
 
 } // namespace
@@ -61,6 +103,25 @@ ValueRule<QStringList> regularExpressions()
                 return QString();
             },
         ValueRule<QStringList>::Scope::write};
+}
+
+ValueRule<std::optional<HotkeyShortcut>> shortcut(const char *storedName)
+{
+    using Value = std::optional<HotkeyShortcut>;
+    ValueRule<Value> rule{[](const Value &value) { return value ? chordProblem(*value) : QString(); }};
+    rule.checkBeside = [own = QString::fromLatin1(storedName)](const Value &value, const Defaults &defaults) {
+        return value ? clashProblem(own, *value, defaults) : QString();
+    };
+    return rule;
+}
+
+QString shortcutTitle(const QString &storedName)
+{
+    if (storedName == Keys::popupShortcut.storedName())
+        return translated("Open", "the shortcut that opens the popup");
+    if (storedName == Keys::pinShortcut.storedName())
+        return translated("Pin", "the shortcut that pins an item");
+    return translated("Delete", "the shortcut that deletes an item");
 }
 
 } // namespace pastiva::ValueRules

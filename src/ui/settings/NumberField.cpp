@@ -104,7 +104,7 @@ QString NumberField::typedProblem() const
     if (!number)
         return tr("\"%1\" was not stored: it is not a whole number.").arg(typed);
     const auto fitting = std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    const auto refusal = m_key.refusal(int(fitting));
+    const auto refusal = m_key.refusal(int(fitting), m_defaults);
     if (fitting != value || refusal.isEmpty())
         return tr("%1 was not stored: it is out of range.").arg(typed);
     //: %1 is the number typed, %2 why the setting cannot take it ("must be at least 1")

@@ -51,7 +51,7 @@ ShortcutRecorder::ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &d
     , m_hotkeys(hotkeys)
     , m_button(new QPushButton(this))
     , m_clear(new QToolButton(this))
-    , m_message(noteLabel(QString(), this))
+    , m_message(problemLabel(this))
 {
     setObjectName(key.name() + QStringLiteral("Recorder"));
     auto *layout = new QVBoxLayout(this);
@@ -62,8 +62,7 @@ ShortcutRecorder::ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &d
     row->addStretch();
     layout->addLayout(row);
     layout->addWidget(m_message);
-    m_message->hide();
-    m_message->setForegroundRole(QPalette::WindowText);
+    m_message->setObjectName(QStringLiteral("refusal"));
 
     m_button->setMinimumWidth(180);
     m_button->setAccessibleName(tr("%1 shortcut").arg(shortcutName(key)));
@@ -77,7 +76,17 @@ ShortcutRecorder::ShortcutRecorder(const Key<OptionalShortcut> &key, Defaults &d
     connect(m_button, &QPushButton::clicked, this, &ShortcutRecorder::startRecording);
     connect(m_clear, &QToolButton::clicked, this, &ShortcutRecorder::clear);
     m_defaults.observe(
-        m_key, this, [this](const OptionalShortcut &) { showStored(); }, Defaults::Observe::initialAndChanges);
+        m_key, this,
+        [this](const OptionalShortcut &) {
+            // Another shortcut is stored: what was refused before is moot.
+            withdrawRefusal();
+            showStored();
+        },
+        Defaults::Observe::initialAndChanges);
+    for (const auto *other : {&Keys::popupShortcut, &Keys::pinShortcut, &Keys::deleteShortcut}) {
+        if (other != &m_key)
+            m_defaults.observe(*other, this, [this](const OptionalShortcut &) { reviewRefusal(); });
+    }
 }
 
 QString ShortcutRecorder::describe(const OptionalShortcut &shortcut, const KeyCodeMapper &mapper)
@@ -126,7 +135,7 @@ void ShortcutRecorder::showStored()
 void ShortcutRecorder::startRecording()
 {
     m_recording = true;
-    m_message->hide();
+    withdrawRefusal();
     m_button->setText(tr("Type a shortcut…"));
     m_button->setFocus(Qt::OtherFocusReason);
 }
@@ -137,30 +146,39 @@ void ShortcutRecorder::stopRecording()
     showStored();
 }
 
-void ShortcutRecorder::refuse(const QString &reason)
+void ShortcutRecorder::refuse(const HotkeyShortcut &shortcut, const QString &reason, Refusal refusal)
 {
+    m_refused = shortcut;
+    m_refusal = refusal;
     m_message->setText(reason);
     m_message->show();
 }
 
-const Key<OptionalShortcut> *ShortcutRecorder::holder(const HotkeyShortcut &shortcut) const
+void ShortcutRecorder::refuseByRule(const HotkeyShortcut &shortcut, const QString &problem)
 {
-    const auto wanted = HotkeyShortcut{shortcut.keyCode, comparableModifiers(shortcut.modifiers)};
-    for (const auto *other : {&Keys::popupShortcut, &Keys::pinShortcut, &Keys::deleteShortcut}) {
-        if (other == &m_key)
-            continue;
-        const auto taken = m_defaults.value(*other);
-        if (taken && HotkeyShortcut{taken->keyCode, comparableModifiers(taken->modifiers)} == wanted)
-            return other;
-    }
-    return nullptr;
+    //: a refused shortcut, then why: "Shift+A needs Ctrl, Alt or Super held with it"
+    refuse(shortcut, tr("%1 %2.").arg(describe(shortcut, m_mapper), problem), Refusal::byRule);
+}
+
+void ShortcutRecorder::withdrawRefusal()
+{
+    m_refused.reset();
+    m_message->hide();
+}
+
+void ShortcutRecorder::reviewRefusal()
+{
+    // Refused as another name's chord, which that name has given up since.
+    if (m_refused && m_refusal == Refusal::byRule && m_key.refusal(m_refused, m_defaults).isEmpty())
+        withdrawRefusal();
 }
 
 void ShortcutRecorder::record(const HotkeyShortcut &shortcut)
 {
     stopRecording();
-    if (const auto *other = holder(shortcut)) {
-        refuse(tr("%1 is already the %2 shortcut.").arg(describe(shortcut, m_mapper), shortcutName(*other)));
+    // The store's rules, which the command line and the settings file keep too.
+    if (const auto problem = m_key.refusal(OptionalShortcut(shortcut), m_defaults); !problem.isEmpty()) {
+        refuseByRule(shortcut, problem);
         return;
     }
     if (isGlobal() && m_hotkeys) {
@@ -169,18 +187,19 @@ void ShortcutRecorder::record(const HotkeyShortcut &shortcut)
         m_hotkeys->setShortcut(m_key.storedName(), shortcut);
         if (m_hotkeys->isRefused(m_key.storedName())) {
             m_hotkeys->setShortcut(m_key.storedName(), m_defaults.value(m_key));
-            refuse(tr("%1 is taken by another program on this desktop.").arg(describe(shortcut, m_mapper)));
+            refuse(shortcut, tr("%1 is taken by another program on this desktop.").arg(describe(shortcut, m_mapper)),
+                Refusal::byDesktop);
             return;
         }
     }
-    m_message->hide();
+    withdrawRefusal();
     m_defaults.setValue(m_key, OptionalShortcut(shortcut));
 }
 
 void ShortcutRecorder::clear()
 {
     stopRecording();
-    m_message->hide();
+    withdrawRefusal();
     if (isGlobal() && m_hotkeys)
         m_hotkeys->setShortcut(m_key.storedName(), std::nullopt);
     m_defaults.setValue(m_key, OptionalShortcut());
@@ -203,14 +222,15 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
             stopRecording();
             return true;
         }
-        const auto modifiers = eventModifierFlags(press->modifiers());
-        const bool functionKey = press->key() >= Qt::Key_F1 && press->key() <= Qt::Key_F35;
-        if (comparableModifiers(modifiers) == EventModifierFlags() && !functionKey) {
-            // A plain key would be taken from every application.
-            refuse(tr("Hold Ctrl, Alt, Shift or Super with the key."));
+        const HotkeyShortcut chord{
+            press->nativeScanCode(), comparableModifiers(eventModifierFlags(press->modifiers()))};
+        // A chord that is no shortcut at all (a plain key, Shift and a
+        // letter) leaves the recorder waiting for one that is.
+        if (const auto problem = m_key.refusal(OptionalShortcut(chord)); !problem.isEmpty()) {
+            refuseByRule(chord, problem);
             return true;
         }
-        record(HotkeyShortcut{press->nativeScanCode(), comparableModifiers(modifiers)});
+        record(chord);
         return true;
     }
     case QEvent::KeyRelease:

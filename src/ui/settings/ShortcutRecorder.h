@@ -18,8 +18,9 @@ namespace settings {
 
 // Records one key chord for a named shortcut ("popup", "pin", "delete"):
 // click, press the chord, done. Escape while recording keeps the old one.
-// A chord that another name already has, or that the desktop will not let
-// us grab for "popup", is refused, and the reason shown under the button.
+// A chord the store's rules refuse (no Ctrl, Alt or Super; another name's),
+// or that the desktop will not let us grab for "popup", is refused, and the
+// reason shown under the button until its cause is gone.
 class ShortcutRecorder final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ShortcutRecorder)
@@ -50,10 +51,13 @@ private:
     void startRecording();
     void stopRecording();
     void showStored();
-    void refuse(const QString &reason);
     bool isGlobal() const;
-    // The other name whose shortcut this chord is, if any.
-    const Key<OptionalShortcut> *holder(const HotkeyShortcut &shortcut) const;
+    enum class Refusal { byRule, byDesktop };
+    void refuse(const HotkeyShortcut &shortcut, const QString &reason, Refusal refusal);
+    void refuseByRule(const HotkeyShortcut &shortcut, const QString &problem);
+    void withdrawRefusal();
+    // Withdraws a refusal whose cause is gone.
+    void reviewRefusal();
 
     const Key<OptionalShortcut> &m_key;
     Defaults &m_defaults;
@@ -63,6 +67,8 @@ private:
     QToolButton *m_clear;
     QLabel *m_message;
     bool m_recording = false;
+    std::optional<HotkeyShortcut> m_refused;
+    Refusal m_refusal = Refusal::byRule;
 };
 
 } // namespace settings

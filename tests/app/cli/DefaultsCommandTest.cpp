@@ -72,6 +72,11 @@ TEST_F(DefaultsCommandTest, RefusesUnknownKeysAndWrongTypesWithoutWriting)
         {u"write"_s, u"historySize"_s, u"0"_s},
         {u"write"_s, u"windowSize"_s, u"[1e9,-1e9]"_s},
         {u"write"_s, u"clipboardCheckInterval"_s, u"0"_s},
+        // A plain key or Shift and a letter would be taken from typing; a
+        // press of pin's chord would also delete.
+        {u"write"_s, u"popup"_s, uR"({"keyCode": 38, "modifiers": 0})"_s},
+        {u"write"_s, u"popup"_s, uR"({"keyCode": 38, "modifiers": 131072})"_s},
+        {u"write"_s, u"delete"_s, uR"({"keyCode": 33, "modifiers": 524288})"_s},
         // One invalid pattern would leave the others without effect.
         {u"write"_s, u"ignoreRegexp"_s, uR"(["(unclosed","secret"])"_s},
         {u"delete"_s, u"noSuchKey"_s},
@@ -88,6 +93,8 @@ TEST_F(DefaultsCommandTest, RefusesUnknownKeysAndWrongTypesWithoutWriting)
     // Named as in the file, whichever name was typed.
     EXPECT_EQ(pastiva({u"defaults"_s, u"write"_s, u"size"_s, u"-5"_s}).error,
         uR"(pastiva: "-5" is not a valid value for historySize (must be at least 1))"_s + u'\n');
+    EXPECT_TRUE(pastiva({u"defaults"_s, u"write"_s, u"pin"_s, uR"({"keyCode": 22, "modifiers": 524288})"_s})
+                    .error.contains(u"(is already the Delete shortcut)"_s));
     EXPECT_TRUE(pastiva({u"defaults"_s, u"write"_s, u"ignoreRegexp"_s, uR"(["(unclosed"])"_s})
                     .error.contains(u"U_REGEX_MISMATCHED_PAREN"_s));
     EXPECT_EQ(settingsFile(), before);

@@ -5,6 +5,8 @@
 #include "platform/fake/FakeKeyCodeMapper.h"
 #include "support/TemporaryHome.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace pastiva;
@@ -125,23 +127,23 @@ TEST_F(KeyChordTest, RecordedShortcutsTakeTheirPlaceInTheOrder)
         KeyChord expected;
     };
     const HotkeyShortcut superN{keyCodeN, super};
-    const HotkeyShortcut plainReturn{36, none};
+    // The store takes no chord without Ctrl, Alt or Super (bar function keys).
+    const HotkeyShortcut altReturn{36, alt};
     const HotkeyShortcut clearChord{X11KeyCode::backSpace, ctrl | alt};
-    const HotkeyShortcut plainEscape{9, none};
+    const HotkeyShortcut altEscape{9, alt};
     const HotkeyShortcut ctrlComma{keyCodeComma, ctrl};
-    const HotkeyShortcut noKey{250, alt};
+    const HotkeyShortcut noKey{250, alt}, noOtherKey{251, alt};
     const Case cases[] = {
         {"delete beats navigation", superN, {}, Qt::Key_N, super, KeyChord::deleteSelected},
         {"pin loses to navigation", {}, superN, Qt::Key_N, super, KeyChord::stepDown},
-        {"delete beats choosing", plainReturn, {}, Qt::Key_Return, none, KeyChord::deleteSelected},
-        {"delete needs exactly its modifiers", plainReturn, {}, Qt::Key_Return, shift, KeyChord::chooseSelected},
+        {"delete beats choosing", altReturn, {}, Qt::Key_Return, alt, KeyChord::deleteSelected},
+        {"delete needs exactly its modifiers", altReturn, {}, Qt::Key_Return, alt | shift, KeyChord::chooseSelected},
         {"delete loses to the clear chord", clearChord, {}, Qt::Key_Backspace, ctrl | alt, KeyChord::runClear},
-        {"pin beats dismissing", {}, plainEscape, Qt::Key_Escape, none, KeyChord::togglePinOfSelected},
+        {"pin beats dismissing", {}, altEscape, Qt::Key_Escape, alt, KeyChord::togglePinOfSelected},
         {"pin beats the settings chord", {}, ctrlComma, Qt::Key_Comma, ctrl, KeyChord::togglePinOfSelected},
-        {"delete beats pin on the same chord", superN, superN, Qt::Key_N, super, KeyChord::deleteSelected},
         {"no delete stored", {}, {}, Qt::Key_Backspace, alt, KeyChord::otherWithModifier},
         {"no pin stored", {}, {}, Qt::Key_P, alt, KeyChord::otherWithModifier},
-        {"a keycode that types no key matches nothing", noKey, noKey, Qt::Key_unknown, alt,
+        {"a keycode that types no key matches nothing", noKey, noOtherKey, Qt::Key_unknown, alt,
             KeyChord::otherWithModifier},
     };
     for (const auto &c : cases) {
@@ -149,6 +151,17 @@ TEST_F(KeyChordTest, RecordedShortcutsTakeTheirPlaceInTheOrder)
         record(Keys::pinShortcut, c.pinShortcut);
         EXPECT_EQ(classify(c.key, c.flags), c.expected) << c.what;
     }
+    // The store refuses a chord another name has; a settings file edited by
+    // hand may still give both the same.
+    record(Keys::pinShortcut, {});
+    record(Keys::deleteShortcut, {});
+    QFile file(m_defaults.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"delete": {"keyCode": 57, "modifiers": 262144}, "pin": {"keyCode": 57, "modifiers": 262144}})");
+    file.close();
+    m_defaults.refresh();
+    ASSERT_EQ(m_defaults.value(Keys::pinShortcut), OptionalShortcut(superN));
+    EXPECT_EQ(classify(Qt::Key_N, super), KeyChord::deleteSelected) << "delete beats pin on the same chord";
 }
 
 TEST_F(KeyChordTest, RecordedShortcutsFollowTheCurrentLayout)

@@ -198,6 +198,36 @@ TEST_F(DefaultsTest, SaysOnceWhichStoredValueIsIgnoredAndWhy)
     EXPECT_FALSE(atStart.join(u' ').contains(u"keepassxc"_s));
 }
 
+TEST_F(DefaultsTest, NoTwoNamedShortcutsShareAChord)
+{
+    Defaults defaults(directory());
+    const auto pin = Keys::pinShortcut.defaultValue(); // Alt+P
+    const auto remove = Keys::deleteShortcut.defaultValue(); // Alt+Backspace
+    const HotkeyShortcut ctrlK{45, EventModifier::ctrl};
+    const struct {
+        const Key<OptionalShortcut> &key;
+        OptionalShortcut value;
+        QString refusal;
+    } writes[] = {
+        {Keys::pinShortcut, remove, u"is already the Delete shortcut"_s},
+        {Keys::popupShortcut, pin, u"is already the Pin shortcut"_s},
+        // The same chord with a lock on is the same chord.
+        {Keys::popupShortcut, HotkeyShortcut{pin->keyCode, pin->modifiers | EventModifier::capsLock},
+            u"is already the Pin shortcut"_s},
+        {Keys::pinShortcut, ctrlK, {}},
+        // Pin gave Alt+P up: it is free for the popup now.
+        {Keys::popupShortcut, pin, {}}, {Keys::deleteShortcut, ctrlK, u"is already the Pin shortcut"_s},
+        {Keys::deleteShortcut, OptionalShortcut(), {}}, {Keys::pinShortcut, remove, {}}, // delete has none now
+        {Keys::pinShortcut, remove, {}}, // its own chord again
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.key.storedName().toStdString() + ' ' + std::to_string(w.value ? w.value->keyCode : 0));
+        const auto before = defaults.value(w.key);
+        EXPECT_EQ(defaults.setValue(w.key, w.value).error, w.refusal);
+        EXPECT_EQ(defaults.value(w.key), w.refusal.isEmpty() ? w.value : before);
+    }
+}
+
 TEST_F(DefaultsTest, ObserversHearTheirKeyOnly)
 {
     Defaults defaults(directory());

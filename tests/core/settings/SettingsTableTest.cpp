@@ -130,6 +130,43 @@ TEST(SettingsTableTest, NumberRulesCarryTheBoundsTheyKeep)
     }
 }
 
+TEST(SettingsTableTest, AShortcutNeedsCtrlAltOrSuperUnlessOnAFunctionKey)
+{
+    using enum EventModifier;
+    constexpr unsigned int a = 38, f5 = 71, f12 = 96, f13 = 191;
+    const struct {
+        unsigned int keyCode;
+        EventModifierFlags modifiers;
+        bool accepted;
+    } cases[] = {
+        {a, {}, false},
+        {a, shift, false}, // a capital A
+        {a, EventModifierFlags(shift) | capsLock | numericPad, false}, // locks are not held
+        {a, ctrl, true},
+        {a, alt, true},
+        {a, super, true},
+        {a, EventModifierFlags(super) | shift, true},
+        {f5, {}, true},
+        {f12, shift, true},
+        {f13, {}, true},
+        {0, ctrl, false}, // no key
+        {300, ctrl, false},
+    };
+    for (const auto *key : {&Keys::popupShortcut, &Keys::pinShortcut, &Keys::deleteShortcut}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(key->storedName().toStdString() + ' ' + std::to_string(c.keyCode) + ' '
+                + std::to_string(c.modifiers.toInt()));
+            const OptionalShortcut shortcut(HotkeyShortcut{c.keyCode, c.modifiers});
+            EXPECT_EQ(key->refusal(shortcut).isEmpty(), c.accepted);
+            // The settings file is held to the same rule: a refused chord reads as the default.
+            EXPECT_EQ(key->decode(key->encode(shortcut)), c.accepted ? shortcut : key->defaultValue());
+        }
+        EXPECT_TRUE(key->refusal(OptionalShortcut()).isEmpty()); // removed
+    }
+    EXPECT_EQ(Keys::popupShortcut.refusal(OptionalShortcut(HotkeyShortcut{a, shift})),
+        u"needs Ctrl, Alt or Super held with it, unless it is a function key"_s);
+}
+
 TEST(SettingsTableTest, IgnorePatternsMustCompileToBeWritten)
 {
     const auto refusal = Keys::ignoreRegexp.refusal({u"fine"_s, u"(unclosed"_s, u"secret"_s});

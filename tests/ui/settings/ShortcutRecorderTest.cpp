@@ -85,6 +85,37 @@ TEST_F(ShortcutRecorderTest, RefusesAChordOfAnotherNameOrOfAnotherProgram)
     EXPECT_TRUE(stored().isEmpty());
 }
 
+TEST_F(ShortcutRecorderTest, RefusesWhatTheStoreRefusesUntilTheCauseIsGone)
+{
+    GeneralSettingsPane pane(services());
+    auto *popup = pane.recorder(u"popup"_s);
+    constexpr unsigned int keyCodeA = 38, keyCodeF5 = 71;
+
+    // Shift+A is a capital A: every one typed anywhere would open the popup.
+    // The recorder waits for a chord that is one.
+    popup->button()->click();
+    press(popup->button(), Qt::Key_A, keyCodeA, Qt::ShiftModifier);
+    EXPECT_TRUE(popup->isRecording());
+    EXPECT_EQ(popup->refusal(), u"Shift+A needs Ctrl, Alt or Super held with it, unless it is a function key."_s);
+    press(popup->button(), Qt::Key_A, keyCodeA, Qt::NoModifier);
+    EXPECT_EQ(popup->refusal(), u"A needs Ctrl, Alt or Super held with it, unless it is a function key."_s);
+    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), Keys::popupShortcut.defaultValue());
+    press(popup->button(), Qt::Key_F5, keyCodeF5, Qt::NoModifier);
+    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), OptionalShortcut(HotkeyShortcut{keyCodeF5, {}}));
+    EXPECT_TRUE(popup->refusal().isEmpty());
+
+    // Alt+P is pin's; once pin lets it go (here from the command line), the
+    // refusal is withdrawn and the chord can be recorded.
+    popup->button()->click();
+    press(popup->button(), Qt::Key_P, X11KeyCode::p, Qt::AltModifier);
+    EXPECT_EQ(popup->refusal(), u"Alt+P is already the Pin shortcut."_s);
+    m_defaults.setValue(Keys::pinShortcut, OptionalShortcut());
+    EXPECT_TRUE(popup->refusal().isEmpty());
+    popup->button()->click();
+    press(popup->button(), Qt::Key_P, X11KeyCode::p, Qt::AltModifier);
+    EXPECT_EQ(m_defaults.value(Keys::popupShortcut), Keys::pinShortcut.defaultValue());
+}
+
 TEST_F(ShortcutRecorderTest, ClearingPopupReleasesTheGrab)
 {
     m_hotkeys.setShortcut(u"popup"_s, m_defaults.value(Keys::popupShortcut));

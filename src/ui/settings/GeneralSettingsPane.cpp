@@ -37,7 +37,7 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     : SettingsPage(parent)
     , m_services(services)
     , m_launchAtLogin(new QCheckBox(tr("Start at &login"), this))
-    , m_launchError(noteLabel(QString(), this))
+    , m_launchError(problemLabel(this))
     , m_modifiers(noteLabel(QString(), this))
 {
     auto &defaults = services.defaults;
@@ -45,17 +45,17 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
 
     // Launch at login and updates.
     m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
+    m_launchError->setObjectName(QStringLiteral("launchAtLoginError"));
     connect(m_launchAtLogin, &QCheckBox::clicked, this, [this](bool checked) {
         QString error;
         if (!m_services.launchAtLogin.setEnabled(checked, &error)) {
+            m_launchWanted = checked;
             m_launchError->setText(tr("Cannot change the autostart entry: %1").arg(error));
-            m_launchError->show();
         } else {
-            m_launchError->hide();
+            m_launchWanted.reset();
         }
         refreshLaunchAtLogin();
     });
-    m_launchError->hide();
     auto *updates = new QCheckBox(tr("Check for &updates automatically"), this);
     updates->setObjectName(QStringLiteral("checkForUpdates"));
     auto *checkNow = new QPushButton(tr("Check &now"), this);
@@ -177,7 +177,18 @@ void GeneralSettingsPane::showEvent(QShowEvent *event)
 
 void GeneralSettingsPane::refreshLaunchAtLogin()
 {
-    m_launchAtLogin->setChecked(m_services.launchAtLogin.isEnabled());
+    const bool enabled = m_services.launchAtLogin.isEnabled();
+    m_launchAtLogin->setChecked(enabled);
+    // The entry became what the user asked for (mended outside Pastiva): the
+    // error is history.
+    if (m_launchWanted == enabled)
+        m_launchWanted.reset();
+    m_launchError->setVisible(m_launchWanted.has_value());
+}
+
+QString GeneralSettingsPane::launchAtLoginError() const
+{
+    return m_launchError->isHidden() ? QString() : m_launchError->text();
 }
 
 void GeneralSettingsPane::refreshModifiers()

@@ -3,6 +3,8 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/SettingsServices.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -27,6 +29,8 @@ public:
 
     ShortcutRecorder *recorder(const QString &name) const;
     QString modifiersText() const;
+    // Why the autostart entry could not be changed; empty while it could.
+    QString launchAtLoginError() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,6 +43,8 @@ private:
     SettingsServices m_services;
     QCheckBox *m_launchAtLogin;
     QLabel *m_launchError;
+    // What the user asked of the autostart entry while it could not be changed.
+    std::optional<bool> m_launchWanted;
     QLabel *m_modifiers;
     std::vector<ShortcutRecorder *> m_recorders;
     NotificationSettingsDialog *m_notifications = nullptr;

@@ -184,6 +184,14 @@ TEST_F(SettingsPanesTest, TheLaunchAtLoginSwitchShowsAndChangesTheAutostartEntry
     m_launchAtLogin.failWith(u"read-only"_s);
     launch->click();
     EXPECT_FALSE(launch->isChecked());
+    EXPECT_EQ(pane.launchAtLoginError(), u"Cannot change the autostart entry: read-only"_s);
+    // Mended outside Pastiva: the entry is what the user asked for, and the
+    // error goes when the pane is next shown.
+    m_launchAtLogin.setEnabledOutside(true);
+    pane.hide();
+    pane.show();
+    EXPECT_TRUE(launch->isChecked());
+    EXPECT_TRUE(pane.launchAtLoginError().isEmpty());
 }
 
 } // namespace

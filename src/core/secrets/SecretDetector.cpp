@@ -69,11 +69,17 @@ constexpr std::array<IbanCountry, 80> ibanCountries{{
 
 int ibanLength(char first, char second)
 {
-    for (const auto &country : ibanCountries) {
-        if (country.code[0] == first && country.code[1] == second)
-            return country.length;
-    }
-    return 0;
+    // Looked up at every capital letter that begins a word: by table.
+    static const auto lengths = [] {
+        std::array<std::array<int, 26>, 26> table{};
+        for (const auto &country : ibanCountries)
+            table[static_cast<std::size_t>(country.code[0] - 'A')][static_cast<std::size_t>(country.code[1] - 'A')]
+                = country.length;
+        return table;
+    }();
+    if (!isUpper(first) || !isUpper(second))
+        return 0;
+    return lengths[static_cast<std::size_t>(first - 'A')][static_cast<std::size_t>(second - 'A')];
 }
 
 // The prefix of a GitHub, GitLab, Slack, ... token and the least number of
@@ -133,8 +139,9 @@ public:
 
     std::optional<SecretKind> knownFormat() const
     {
+        static const auto starts = firstCharacters();
         for (qsizetype at = 0; at < m_text.size(); ++at) {
-            if (!startsToken(at))
+            if (!starts[static_cast<unsigned char>(m_text[at])] || !startsToken(at))
                 continue;
             if (auto kind = formatAt(at))
                 return kind;
@@ -143,6 +150,21 @@ public:
     }
 
 private:
+    // The bytes a format can begin with: the rest of the text is skipped.
+    static std::array<bool, 256> firstCharacters()
+    {
+        std::array<bool, 256> starts{};
+        for (const char c : "-Pea"sv)
+            starts[static_cast<unsigned char>(c)] = true;
+        for (char c = '0'; c <= '9'; ++c)
+            starts[static_cast<unsigned char>(c)] = true;
+        for (char c = 'A'; c <= 'Z'; ++c) // AWS, Google, IBANs
+            starts[static_cast<unsigned char>(c)] = true;
+        for (const auto &token : tokenPrefixes)
+            starts[static_cast<unsigned char>(token.prefix[0])] = true;
+        return starts;
+    }
+
     char at(qsizetype index) const { return index < m_text.size() ? m_text[index] : '\0'; }
 
     // A token begins where the one before it (if any) has ended: each run of

@@ -553,6 +553,10 @@ Options:
         <source>Not kept: looks like %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Keep it this once</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>pastiva::Confirmations</name>
@@ -929,6 +933,25 @@ Options:
     </message>
     <message>
         <source>Texts matching any of these regular expressions (ICU syntax) are not recorded. An invalid expression is refused and shown in red.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::settings::IgnoreSecretsTab</name>
+    <message>
+        <source>&amp;Secrets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not keep copies that look like passwords, keys or card numbers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A notification says what such a copy looked like, and can keep it this once. Recognised anywhere in a copied text:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>And a copy that is one long random-looking word, as generated passwords and keys are.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

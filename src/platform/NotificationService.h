@@ -2,12 +2,21 @@
 
 #include "platform/SoundPlayer.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 namespace pastiva {
+
+// A button of a notification: `key` names it to the program, the user reads `label`.
+struct NotificationAction {
+    QString key;
+    QString label;
+
+    friend bool operator==(const NotificationAction &, const NotificationAction &) = default;
+};
 
 struct Notification {
     // The freedesktop urgency levels, in their order on the bus.
@@ -20,6 +29,7 @@ struct Notification {
     Urgency urgency = Urgency::normal;
     // Shown and gone: the server keeps no copy in its history.
     bool transient = false;
+    QList<NotificationAction> actions = {}; // shown where the server shows actions
 
     friend bool operator==(const Notification &, const Notification &) = default;
 };
@@ -40,8 +50,19 @@ public:
     // the answer is simply no; that is no error.
     virtual void requestAuthorization(AuthorizationCallback callback) = 0;
 
+    // Called with the key of the action the user chose, at most once, on the
+    // main thread; never when the notification closes without a choice.
+    using ActionCallback = std::function<void(const QString &key)>;
+
     // Shows `notification` and then plays its sound, unless delivery failed.
     virtual void post(const Notification &notification, DeliveryCallback callback) = 0;
+    // As post(), and tells of the action chosen. A service that shows no
+    // actions posts the notification without them.
+    virtual void post(const Notification &notification, DeliveryCallback callback, ActionCallback onAction)
+    {
+        (void)onAction;
+        post(notification, std::move(callback));
+    }
 };
 
 } // namespace pastiva

@@ -53,7 +53,8 @@ bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, Q
     m_presentation = std::make_unique<PresentationContext>(*m_defaults, m_platform.installedApplications, scheduler);
     m_notifier = std::make_unique<Notifier>(m_platform.notifications, m_platform.sounds, *m_defaults);
     m_clipboard = std::make_unique<Clipboard>(m_platform.pasteboard, *m_defaults, context);
-    m_clipboard->setServices({m_notifier.get(), &m_platform.keyCodeMapper, m_platform.keyboard, m_platform.pasteFocus});
+    m_clipboard->setServices(
+        {m_notifier.get(), &m_platform.keyCodeMapper, m_platform.keyboard, m_platform.pasteFocus, &scheduler});
     m_appState = std::make_unique<AppState>(History::Dependencies{
         context, *m_clipboard, *m_defaults, m_platform.keyCodeMapper, *m_presentation, m_notifier.get(), scheduler});
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { history().add(item); });

@@ -11,6 +11,7 @@
 #include "core/text/HtmlText.h"
 #include "core/text/IcuRegex.h"
 #include "core/text/RtfReader.h"
+#include "core/time/Scheduler.h"
 #include "platform/CaptureTrace.h"
 #include "platform/KeyCodeMapper.h"
 #include "platform/KeyboardSimulator.h"
@@ -19,9 +20,11 @@
 #include "platform/WindowFocus.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pastiva {
 
@@ -103,6 +106,11 @@ QSet<QString> Clipboard::disabledTypes() const
     return disabled;
 }
 
+Clipboard::~Clipboard()
+{
+    forgetHeldBack();
+}
+
 void Clipboard::onNewCopy(Hook hook)
 {
     m_onNewCopyHooks.push_back(std::move(hook));
@@ -178,10 +186,28 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
         return false;
     if (shouldIgnore(snapshot.types()))
         return false;
-    const auto application = snapshot.frontApplication ? snapshot.frontApplication->identifier : QString();
+    const auto application = applicationOf(snapshot);
     if (!application.isEmpty() && shouldIgnore(application))
         return false;
 
+    auto contents = acceptedContents(snapshot);
+    if (contents.empty())
+        return false;
+    if (const auto secret = secretIn(snapshot)) {
+        holdBack(*secret, snapshot);
+        return false;
+    }
+    record(snapshot, std::move(contents));
+    return true;
+}
+
+QString Clipboard::applicationOf(const PasteboardSnapshot &snapshot)
+{
+    return snapshot.frontApplication ? snapshot.frontApplication->identifier : QString();
+}
+
+HistoryItem::Contents Clipboard::acceptedContents(const PasteboardSnapshot &snapshot) const
+{
     HistoryItem::Contents contents;
     for (const auto &item : snapshot.items) {
         if (isEmptyString(item) || matchesIgnorePattern(item))
@@ -189,13 +215,12 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
         for (const auto &type : keptTypes(item))
             contents.emplace_back(type, item.entry(type)->data);
     }
-    if (contents.empty())
-        return false;
-    if (const auto secret = secretIn(snapshot)) {
-        holdBack(*secret);
-        return false;
-    }
+    return contents;
+}
 
+void Clipboard::record(const PasteboardSnapshot &snapshot, HistoryItem::Contents contents)
+{
+    const auto application = applicationOf(snapshot);
     auto item = HistoryItem::create(std::move(contents));
     stampCopyTime(*item);
     m_context.insert(item);
@@ -209,7 +234,6 @@ bool Clipboard::process(const PasteboardSnapshot &snapshot)
     // are written in one transaction.
     for (const auto &hook : m_onNewCopyHooks)
         hook(item);
-    return true;
 }
 
 std::optional<SecretKind> Clipboard::secretIn(const PasteboardSnapshot &snapshot) const
@@ -226,11 +250,58 @@ std::optional<SecretKind> Clipboard::secretIn(const PasteboardSnapshot &snapshot
     return std::nullopt;
 }
 
-void Clipboard::holdBack(SecretKind kind)
+void Clipboard::holdBack(SecretKind kind, const PasteboardSnapshot &snapshot)
 {
+    forgetHeldBack();
     // Says what it looked like, never what it was; nothing of it is logged.
-    if (m_services.notifier)
-        m_services.notifier->notify(tr("Not kept: looks like %1").arg(SecretKinds::describe(kind)), std::nullopt);
+    // The copy stays in memory only while the notice may still be answered.
+    auto *notifier = m_services.notifier;
+    if (!notifier)
+        return;
+    m_heldBack = snapshot;
+    m_heldBackExpiry = scheduler().schedule(heldBackLifetime, [this] { forgetHeldBack(); });
+    QPointer<Clipboard> self(this);
+    notifier->notifyWithAction(tr("Not kept: looks like %1").arg(SecretKinds::describe(kind)),
+        {QStringLiteral("keep"), tr("Keep it this once")}, [self, count = snapshot.changeCount] {
+            if (self)
+                self->keepHeldBack(count);
+        });
+}
+
+void Clipboard::keepHeldBack(qint64 changeCount)
+{
+    if (!m_heldBack || m_heldBack->changeCount != changeCount)
+        return; // forgotten already, or a later secret is held instead
+    const PasteboardSnapshot snapshot = std::move(*m_heldBack);
+    forgetHeldBack();
+    // The other rules said yes when it was copied; only the secret rule is waived.
+    auto contents = acceptedContents(snapshot);
+    if (contents.empty())
+        return;
+    record(snapshot, std::move(contents));
+    std::vector<qint64> taken{snapshot.changeCount};
+    save(taken);
+}
+
+void Clipboard::forgetHeldBack()
+{
+    scheduler().cancel(std::exchange(m_heldBackExpiry, 0));
+    if (!m_heldBack)
+        return;
+    // Overwritten where we own the only reference, so the bytes do not linger
+    // in freed memory.
+    for (auto &item : m_heldBack->items) {
+        for (auto &entry : item.entries) {
+            if (entry.data && entry.data->isDetached())
+                entry.data->fill('\0');
+        }
+    }
+    m_heldBack.reset();
+}
+
+Scheduler &Clipboard::scheduler() const
+{
+    return m_services.scheduler ? *m_services.scheduler : Scheduler::main();
 }
 
 void Clipboard::stampCopyTime(HistoryItem &item) const

@@ -2,6 +2,7 @@
 
 #include "core/models/HistoryItem.h"
 #include "core/secrets/SecretKind.h"
+#include "core/time/Scheduler.h"
 #include "platform/EventModifierFlags.h"
 #include "platform/Pasteboard.h"
 
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -32,6 +34,7 @@ public:
     using Hook = std::function<void(const HistoryItemPtr &)>;
 
     Clipboard(Pasteboard &pasteboard, Defaults &defaults, ModelContext &context, QObject *parent = nullptr);
+    ~Clipboard() override;
 
     Pasteboard &pasteboard() const { return m_pasteboard; }
 
@@ -42,6 +45,7 @@ public:
         const KeyCodeMapper *keyCodeMapper = nullptr;
         KeyboardSimulator *keyboard = nullptr;
         WindowFocus *windowFocus = nullptr;
+        Scheduler *scheduler = nullptr; // for what waits; the main loop's when absent
     };
     void setServices(const Services &services) { m_services = services; }
 
@@ -64,6 +68,9 @@ public:
     // Reduces contents to plain text (and file references), when there is text.
     static HistoryItem::Contents clearFormatting(const HistoryItem::Contents &contents);
 
+    // How long a secret that was not kept can still be kept from its notice.
+    static constexpr std::chrono::seconds heldBackLifetime{60};
+
     // Types the user cannot switch off are never disabled.
     static const QStringList &supportedTypes();
     static const QStringList &ignoredTypes();
@@ -83,9 +90,19 @@ private:
     bool isEmptyString(const PasteboardItem &item) const;
     bool richText(const PasteboardItem &item) const;
     bool matchesIgnorePattern(const PasteboardItem &item) const;
+    static QString applicationOf(const PasteboardSnapshot &snapshot);
+    // What the copy's items give to its record, less what the rules leave out.
+    HistoryItem::Contents acceptedContents(const PasteboardSnapshot &snapshot) const;
+    // Stores the copy, unsaved, and hands it to the hooks.
+    void record(const PasteboardSnapshot &snapshot, HistoryItem::Contents contents);
     // The kind of secret the copy's text holds, when secrets are not kept.
     std::optional<SecretKind> secretIn(const PasteboardSnapshot &snapshot) const;
-    void holdBack(SecretKind kind);
+    // Tells the user of a secret not kept and holds the copy a while, in
+    // memory only, in case they keep it anyway.
+    void holdBack(SecretKind kind, const PasteboardSnapshot &snapshot);
+    void keepHeldBack(qint64 changeCount);
+    void forgetHeldBack();
+    Scheduler &scheduler() const;
     QStringList keptTypes(const PasteboardItem &item) const;
     std::optional<unsigned int> pasteKeyCode(EventModifierFlags flags) const;
     void pasteIntoXterm();
@@ -99,6 +116,8 @@ private:
     Services m_services;
     QList<PasteboardItem> m_lastWrite; // what paste() pastes
     mutable QSet<QString> m_reportedPatterns; // invalid ignore patterns already logged
+    std::optional<PasteboardSnapshot> m_heldBack; // the last secret not kept, while its notice lasts
+    Scheduler::Token m_heldBackExpiry = 0;
 };
 
 } // namespace pastiva

@@ -70,4 +70,30 @@ void Notifier::notify(const QString &body, std::optional<Sound> sound)
     });
 }
 
+void Notifier::notifyWithAction(const QString &body, const NotificationAction &action, std::function<void()> onChosen)
+{
+    if (!m_defaults.value(Keys::notificationAlerts))
+        return;
+    QPointer<Notifier> self(this);
+    m_service.requestAuthorization([self, body, action, onChosen = std::move(onChosen)](bool authorized) {
+        if (!self || !authorized)
+            return;
+        Notification notification;
+        notification.summary = QStringLiteral("Pastiva");
+        notification.body = shortenedBody(body);
+        notification.iconName = QStringLiteral("com.norvell.Pastiva");
+        notification.actions = {action};
+        self->m_service.post(
+            notification,
+            [](const std::optional<QString> &error) {
+                if (error)
+                    qCWarning(pastivaLog).noquote() << QStringLiteral("Failed to deliver notification: ") + *error;
+            },
+            [self, key = action.key, onChosen](const QString &chosen) {
+                if (self && chosen == key)
+                    onChosen();
+            });
+    });
+}
+
 } // namespace pastiva

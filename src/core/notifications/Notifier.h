@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/NotificationService.h"
 #include "platform/SoundPlayer.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace pastiva {
 
 class Defaults;
-class NotificationService;
 
 // Tells the user that something entered the history or went back onto the
 // clipboard: a desktop notification with the item's title, then a sound of
@@ -24,6 +25,9 @@ public:
     Notifier(NotificationService &service, SoundPlayer &sounds, const Defaults &defaults, QObject *parent = nullptr);
 
     void notify(const QString &body, std::optional<Sound> sound);
+    // A notice that stays until the user reads it, with one action; `onChosen`
+    // runs if the user chooses it (on a server that shows actions).
+    void notifyWithAction(const QString &body, const NotificationAction &action, std::function<void()> onChosen);
 
 private:
     NotificationService &m_service;

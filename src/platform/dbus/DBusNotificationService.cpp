@@ -24,6 +24,7 @@ QString describe(const QDBusMessage &reply)
 DBusNotificationService::DBusNotificationService(SoundPlayer &sounds, QDBusConnection bus)
     : m_sounds(sounds)
     , m_bus(std::move(bus))
+    , m_actions(m_bus)
 {
 }
 
@@ -58,20 +59,26 @@ void DBusNotificationService::requestAuthorization(AuthorizationCallback callbac
 
 void DBusNotificationService::post(const Notification &notification, DeliveryCallback callback)
 {
+    post(notification, std::move(callback), {});
+}
+
+void DBusNotificationService::post(const Notification &notification, DeliveryCallback callback, ActionCallback onAction)
+{
     if (m_capabilities) {
-        notify(notification, *m_capabilities, std::move(callback));
+        notify(notification, *m_capabilities, std::move(callback), std::move(onAction));
         return;
     }
-    askCapabilities([this, notification, callback = std::move(callback)](const QDBusMessage &reply) {
+    askCapabilities([this, notification, callback = std::move(callback), onAction = std::move(onAction)](
+                        const QDBusMessage &reply) {
         if (m_capabilities)
-            notify(notification, *m_capabilities, callback);
+            notify(notification, *m_capabilities, callback, onAction);
         else
             callback(describe(reply));
     });
 }
 
-void DBusNotificationService::notify(
-    const Notification &notification, const QStringList &capabilities, DeliveryCallback callback)
+void DBusNotificationService::notify(const Notification &notification, const QStringList &capabilities,
+    DeliveryCallback callback, ActionCallback onAction)
 {
     // Lets desktops apply their per-application notification settings.
     QVariantMap hints{{u"desktop-entry"_s, u"com.norvell.Pastiva"_s},
@@ -90,18 +97,30 @@ void DBusNotificationService::notify(
     // "<i>" would turn italic, and a lone "<" or "&" breaks the whole body.
     const QString body
         = capabilities.contains("body-markup"_L1) ? notification.body.toHtmlEscaped() : notification.body;
+    // Pairs of key and label; a server without actions would show none of
+    // them, or show them as text.
+    QStringList actions;
+    if (onAction && capabilities.contains("actions"_L1)) {
+        for (const auto &action : notification.actions)
+            actions << action.key << action.label;
+    }
+    if (actions.isEmpty())
+        onAction = {};
     const QVariantList arguments{
-        u"Pastiva"_s, 0u, notification.iconName, notification.summary, body, QStringList(), hints, -1};
-    call(u"Notify"_s, arguments, [this, ourSound, callback = std::move(callback)](const QDBusMessage &reply) {
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            m_capabilities.reset(); // the server may have gone or changed: ask again next time
-            callback(describe(reply));
-            return;
-        }
-        if (ourSound)
-            m_sounds.play(*ourSound);
-        callback(std::nullopt);
-    });
+        u"Pastiva"_s, 0u, notification.iconName, notification.summary, body, actions, hints, -1};
+    call(u"Notify"_s, arguments,
+        [this, ourSound, callback = std::move(callback), onAction = std::move(onAction)](const QDBusMessage &reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                m_capabilities.reset(); // the server may have gone or changed: ask again next time
+                callback(describe(reply));
+                return;
+            }
+            if (onAction && !reply.arguments().isEmpty())
+                m_actions.add(reply.arguments().constFirst().toUInt(), onAction);
+            if (ourSound)
+                m_sounds.play(*ourSound);
+            callback(std::nullopt);
+        });
 }
 
 } // namespace pastiva::dbus

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/NotificationService.h"
+#include "platform/dbus/NotificationActions.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -21,17 +22,20 @@ public:
 
     void requestAuthorization(AuthorizationCallback callback) override;
     void post(const Notification &notification, DeliveryCallback callback) override;
+    void post(const Notification &notification, DeliveryCallback callback, ActionCallback onAction) override;
 
 private:
     using ReplyCallback = std::function<void(const QDBusMessage &reply)>;
     void askCapabilities(ReplyCallback callback);
-    void notify(const Notification &notification, const QStringList &capabilities, DeliveryCallback callback);
+    void notify(const Notification &notification, const QStringList &capabilities, DeliveryCallback callback,
+        ActionCallback onAction);
     void call(const QString &method, const QVariantList &arguments, ReplyCallback callback);
 
     SoundPlayer &m_sounds;
     QDBusConnection m_bus;
     std::optional<QStringList> m_capabilities; // of the server that answered last
     QObject m_calls; // parent of the pending calls' watchers: none outlives the service
+    NotificationActions m_actions;
 };
 
 } // namespace pastiva::dbus

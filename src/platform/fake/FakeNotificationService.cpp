@@ -21,14 +21,21 @@ void FakeNotificationService::requestAuthorization(AuthorizationCallback callbac
 
 void FakeNotificationService::post(const Notification &notification, DeliveryCallback callback)
 {
+    post(notification, std::move(callback), {});
+}
+
+void FakeNotificationService::post(const Notification &notification, DeliveryCallback callback, ActionCallback onAction)
+{
     std::optional<QString> error = m_nextError;
     m_nextError.reset();
     if (!m_available)
         error = u"org.freedesktop.DBus.Error.ServiceUnknown: no notification server"_s;
     QMetaObject::invokeMethod(
         &m_context,
-        [this, notification, error, callback = std::move(callback)] {
+        [this, notification, error, callback = std::move(callback), onAction = std::move(onAction)] {
             if (!error) {
+                if (onAction && !notification.actions.isEmpty())
+                    m_actions.insert(m_delivered.size(), onAction);
                 m_delivered.append(notification);
                 if (m_sounds && notification.sound)
                     m_sounds->play(*notification.sound);
@@ -36,6 +43,15 @@ void FakeNotificationService::post(const Notification &notification, DeliveryCal
             callback(error);
         },
         Qt::QueuedConnection);
+}
+
+bool FakeNotificationService::chooseAction(qsizetype index, const QString &key)
+{
+    const auto callback = m_actions.take(index);
+    if (!callback)
+        return false;
+    callback(key);
+    return true;
 }
 
 } // namespace pastiva

@@ -2,6 +2,7 @@
 
 #include "platform/NotificationService.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -16,6 +17,7 @@ public:
 
     void requestAuthorization(AuthorizationCallback callback) override;
     void post(const Notification &notification, DeliveryCallback callback) override;
+    void post(const Notification &notification, DeliveryCallback callback, ActionCallback onAction) override;
 
     // No server: authorisation answers no, and posting fails.
     void setAvailable(bool available) { m_available = available; }
@@ -25,6 +27,9 @@ public:
     int authorizationRequests() const { return m_authorizationRequests; }
     // Every notification the server took, in order.
     const QList<Notification> &delivered() const { return m_delivered; }
+    // The user chooses the action `key` of the delivered notification `index`;
+    // answers whether it had a callback still waiting.
+    bool chooseAction(qsizetype index, const QString &key);
 
 private:
     SoundPlayer *m_sounds;
@@ -32,6 +37,7 @@ private:
     std::optional<QString> m_nextError;
     int m_authorizationRequests = 0;
     QList<Notification> m_delivered;
+    QHash<qsizetype, ActionCallback> m_actions; // by index in m_delivered
     QObject m_context; // answers queued on it are dropped with the fake
 };
 

@@ -10,6 +10,7 @@ namespace pastiva::settings {
 class IgnoreApplicationsTab;
 class IgnorePasteboardTypesTab;
 class IgnoreRegexpsTab;
+class IgnoreSecretsTab;
 
 // What is never recorded: copies from chosen applications, of chosen types,
 // or whose text matches chosen patterns.
@@ -28,12 +29,14 @@ public:
     IgnoreApplicationsTab *applications() const { return m_applications; }
     IgnorePasteboardTypesTab *pasteboardTypes() const { return m_types; }
     IgnoreRegexpsTab *regexps() const { return m_regexps; }
+    IgnoreSecretsTab *secrets() const { return m_secrets; }
 
 private:
     QTabWidget *m_tabs;
     IgnoreApplicationsTab *m_applications;
     IgnorePasteboardTypesTab *m_types;
     IgnoreRegexpsTab *m_regexps;
+    IgnoreSecretsTab *m_secrets;
 };
 
 } // namespace pastiva::settings

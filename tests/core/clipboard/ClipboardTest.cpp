@@ -11,6 +11,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeWindowFocus.h"
+#include "support/FakeScheduler.h"
 #include "support/TemporaryHome.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ protected:
     FakeKeyCodeMapper m_mapper;
     FakeKeyboardSimulator m_keyboard;
     FakeWindowFocus m_focus;
+    test::FakeScheduler m_scheduler; // outlives the clipboard, which cancels what it scheduled
     std::unique_ptr<Clipboard> m_clipboard;
     QList<HistoryItemPtr> m_captured;
 };
@@ -228,10 +230,49 @@ TEST_F(ClipboardTest, SecretsAreHeldBackWithANoticeThatDoesNotShowThem)
         QCoreApplication::processEvents();
     ASSERT_EQ(service.delivered().size(), 1);
     EXPECT_EQ(service.delivered()[0].body, u"Not kept: looks like a GitHub token"_s);
+    EXPECT_EQ(service.delivered()[0].actions, (QList<NotificationAction>{{u"keep"_s, u"Keep it this once"_s}}));
 
     set(Keys::ignoreSecrets, false);
     copy({text(token)});
     EXPECT_EQ(m_captured.size(), 1);
+}
+
+TEST_F(ClipboardTest, AHeldBackSecretIsKeptOnceWhenAskedWhileItsNoticeLasts)
+{
+    FakeNotificationService service;
+    FakeSoundPlayer sounds;
+    Notifier notifier(service, sounds, m_defaults);
+    m_clipboard->setServices({&notifier, &m_mapper, &m_keyboard, &m_focus, &m_scheduler});
+    const auto delivered = [&](qsizetype count) {
+        for (int turn = 0; turn < 3 && service.delivered().size() < count; ++turn)
+            QCoreApplication::processEvents();
+        return service.delivered().size() == count;
+    };
+
+    copy({text("card 4111 1111 1111 1111")}, u"org.gnome.TextEditor"_s);
+    ASSERT_TRUE(delivered(1));
+    EXPECT_TRUE(service.chooseAction(0, u"keep"_s));
+    ASSERT_EQ(m_captured.size(), 1);
+    EXPECT_EQ(m_captured[0]->contents()[0].value(), QByteArray("card 4111 1111 1111 1111"));
+    EXPECT_EQ(m_captured[0]->application(), u"org.gnome.TextEditor"_s);
+    EXPECT_EQ(m_storage->mainContext().count(), 1);
+
+    // A minute later the copy is gone from memory: the notice does nothing.
+    copy({text("DE89 3704 0044 0532 0130 00")});
+    ASSERT_TRUE(delivered(2));
+    m_scheduler.advance(Clipboard::heldBackLifetime);
+    service.chooseAction(1, u"keep"_s);
+    EXPECT_EQ(m_captured.size(), 1);
+
+    // Only the last secret is held: an older notice keeps nothing.
+    copy({text("sk_live_4eC39HqLyjWDarjtT1zdp7dc")});
+    copy({text("npm_a1B2c3D4e5F6g7H8i9J0k1L2m3N4o5P6q7R8")});
+    ASSERT_TRUE(delivered(4));
+    service.chooseAction(2, u"keep"_s);
+    EXPECT_EQ(m_captured.size(), 1);
+    service.chooseAction(3, u"keep"_s);
+    ASSERT_EQ(m_captured.size(), 2);
+    EXPECT_EQ(m_captured[1]->contents()[0].value(), QByteArray("npm_a1B2c3D4e5F6g7H8i9J0k1L2m3N4o5P6q7R8"));
 }
 
 TEST_F(ClipboardTest, AnInvalidStoredPatternIsSkippedAndTheOthersApply)

@@ -36,11 +36,12 @@ public:
     bool refuse = false;
     QList<QVariantMap> hints;
     QStringList bodies;
+    QList<QStringList> actions;
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
-    uint Notify(const QString &, uint, const QString &, const QString &, const QString &body, const QStringList &,
-        const QVariantMap &notificationHints, int)
+    uint Notify(const QString &, uint, const QString &, const QString &, const QString &body,
+        const QStringList &notificationActions, const QVariantMap &notificationHints, int)
     {
         if (refuse) {
             sendErrorReply(QStringLiteral("org.example.Error.Full"), QStringLiteral("too many notifications"));
@@ -48,6 +49,7 @@ public slots:
         }
         hints << notificationHints;
         bodies << body;
+        actions << notificationActions;
         return uint(hints.size());
     }
 };
@@ -182,6 +184,46 @@ TEST_F(DBusNotificationServiceTest, GivesTheSoundToAServerThatPlaysSoundsAndRepo
     ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 3; }));
     EXPECT_FALSE(server.hints.last().contains(u"sound-file"_s));
     EXPECT_EQ(m_sounds.played(), QList<Sound>{Sound::write});
+}
+
+TEST_F(DBusNotificationServiceTest, TheActionChosenOnTheServerIsCalledOnce)
+{
+    test::RecordingServer server;
+    server.capabilities = {u"body"_s, u"actions"_s};
+    QDBusConnection serverBus = m_bus.connect();
+    ASSERT_TRUE(
+        serverBus.registerObject(u"/org/freedesktop/Notifications"_s, &server, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serverBus.registerService(notifications));
+    const auto emitSignal = [&](const QString &name, const QVariantList &arguments) {
+        auto message = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s, notifications, name);
+        message.setArguments(arguments);
+        serverBus.send(message);
+    };
+
+    dbus::DBusNotificationService service(m_sounds, m_bus.connect());
+    QStringList chosen;
+    Notification notification{u"Pastiva"_s, u"Not kept"_s, {}, std::nullopt};
+    notification.actions = {{u"keep"_s, u"Keep it"_s}};
+    service.post(notification, m_answers.delivery(), [&](const QString &key) { chosen << u"first "_s + key; });
+    service.post(notification, m_answers.delivery(), [&](const QString &key) { chosen << u"second "_s + key; });
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 2; }));
+    EXPECT_EQ(server.actions[0], (QStringList{u"keep"_s, u"Keep it"_s}));
+
+    emitSignal(u"ActionInvoked"_s, {1u, u"keep"_s});
+    emitSignal(u"ActionInvoked"_s, {1u, u"keep"_s}); // once only
+    emitSignal(u"ActionInvoked"_s, {7u, u"keep"_s}); // another program's notification
+    emitSignal(u"NotificationClosed"_s, {2u, 2u}); // dismissed: its action is gone
+    emitSignal(u"ActionInvoked"_s, {2u, u"keep"_s});
+    ASSERT_TRUE(test::waitFor([&] { return !chosen.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, QStringList{u"first keep"_s});
+
+    // A server without actions is sent none.
+    server.capabilities = {u"body"_s};
+    dbus::DBusNotificationService plain(m_sounds, m_bus.connect());
+    plain.post(notification, m_answers.delivery(), [](const QString &) {});
+    ASSERT_TRUE(test::waitFor([&] { return m_answers.deliveries.size() == 3; }));
+    EXPECT_TRUE(server.actions.last().isEmpty());
 }
 
 TEST_F(DBusNotificationServiceTest, TheBodyIsEscapedForAServerThatReadsMarkup)

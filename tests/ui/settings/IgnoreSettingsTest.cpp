@@ -6,12 +6,15 @@
 #include "ui/settings/IgnoreApplicationsTab.h"
 #include "ui/settings/IgnorePasteboardTypesTab.h"
 #include "ui/settings/IgnoreRegexpsTab.h"
+#include "ui/settings/IgnoreSecretsTab.h"
 #include "ui/settings/IgnoreSettingsPane.h"
 #include "ui/settings/SettingsFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -168,6 +171,21 @@ TEST_F(IgnoreSettingsTest, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuse
     ASSERT_TRUE(file.commit());
     ASSERT_TRUE(m_defaults.refresh());
     EXPECT_FALSE(tab->list()->item(0)->toolTip().isEmpty());
+}
+
+TEST_F(IgnoreSettingsTest, TheSecretsSwitchFollowsTheSettingAndNamesTheKinds)
+{
+    auto *tab = m_pane->secrets();
+    m_pane->tabs()->setCurrentWidget(tab);
+    EXPECT_TRUE(tab->checkBox()->isChecked()); // on by default
+    tab->checkBox()->click();
+    EXPECT_FALSE(m_defaults.value(Keys::ignoreSecrets));
+    m_defaults.setValue(Keys::ignoreSecrets, true); // as `pastiva defaults write` would
+    EXPECT_TRUE(tab->checkBox()->isChecked());
+    const auto *kinds = tab->findChild<QLabel *>(u"secretKinds"_s);
+    ASSERT_TRUE(kinds);
+    EXPECT_TRUE(kinds->text().contains(u"GitHub tokens"_s));
+    EXPECT_TRUE(kinds->text().contains(u"bank account numbers (IBAN)"_s));
 }
 
 TEST_F(IgnoreSettingsTest, ApplicationsAreChosenFromInstalledEntriesAndStoredByDesktopId)

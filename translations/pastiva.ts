@@ -140,6 +140,30 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Usage: pastiva pause [MINUTES]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: MINUTES is at least 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording paused until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording paused until you resume it (pastiva resume)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: pastiva resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording resumed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: pastiva [COMMAND]
 
 Without a command, starts the clipboard manager on the current X display.
@@ -155,6 +179,8 @@ Commands:
   select NUMBER              copy (or paste, as set) an item; prints its title
   delete NUMBER              delete an item
   clear [--yes]              delete every unpinned item, after asking
+  pause [MINUTES]            stop recording copies for MINUTES, or until resumed
+  resume                     record copies again
 
 NUMBER is the number `list` shows first on the item&apos;s line, which counts the
 pins: it is not the digit of the popup&apos;s Ctrl+1 to Ctrl+0, which count the
@@ -544,6 +570,10 @@ Options:
     <name>pastiva::AutomationService</name>
     <message>
         <source>pastiva: Pastiva is still starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pastiva: a pause lasts from 1 to %1 minutes, or 0 for until resumed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1163,7 +1193,7 @@ Options:
     </message>
 </context>
 <context>
-    <name>pastiva::tray::StatusMenu</name>
+    <name>pastiva::tray::StatusMenuModel</name>
     <message>
         <source>Preferences…</source>
         <translation type="unfinished"></translation>
@@ -1178,6 +1208,34 @@ Options:
     </message>
     <message>
         <source>Quit Pastiva</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 5 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Until I resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording paused until you resume it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording paused until %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -63,7 +63,12 @@ void AppDelegate::applicationWillFinishLaunching()
         QVersionNumber::fromString(QStringLiteral(PASTIVA_VERSION)), m_platform.updateFeed, m_platform.notifications,
         Scheduler::main());
     StartupTrace::mark("updater");
+    // Without a feed built in, updates come with the system's packages.
+    std::function<void()> checkForUpdates;
+    if (!QStringLiteral(PASTIVA_UPDATE_FEED).isEmpty())
+        checkForUpdates = [this] { m_updater->checkForUpdates(); };
     m_statusItem = std::make_unique<tray::StatusItem>(appState, m_manager.defaults(), m_platform.trayHosts,
+        m_manager.recordingPause(),
         tray::StatusItem::Actions{
             [this](const QRect &iconGeometry) {
                 qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";
@@ -71,7 +76,7 @@ void AppDelegate::applicationWillFinishLaunching()
                     m_panel->panel().setStatusBarButton([iconGeometry] { return std::optional(QRectF(iconGeometry)); });
                 m_manager.appState().popup().toggle(PopupPosition::statusItem);
             },
-            [this] { m_updater->checkForUpdates(); },
+            checkForUpdates,
         });
     if (m_platform.panelIcon)
         m_panelIconItem = std::make_unique<PanelIconItem>(*m_platform.panelIcon, *m_statusItem, m_manager.defaults());
@@ -85,8 +90,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_manager.loadHistory();
     StartupTrace::mark("history");
 
-    m_automationService->serve(
-        *m_manager.automation(), m_manager.history(), [this] { applicationShouldHandleReopen(); });
+    m_automationService->serve(*m_manager.automation(), m_manager.history(), m_manager.recordingPause(),
+        [this] { applicationShouldHandleReopen(); });
     StartupTrace::mark("automation object");
 
     createPanel();

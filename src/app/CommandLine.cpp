@@ -28,6 +28,8 @@ const char *const usage = QT_TRANSLATE_NOOP("CommandLine",
     "  select NUMBER              copy (or paste, as set) an item; prints its title\n"
     "  delete NUMBER              delete an item\n"
     "  clear [--yes]              delete every unpinned item, after asking\n"
+    "  pause [MINUTES]            stop recording copies for MINUTES, or until resumed\n"
+    "  resume                     record copies again\n"
     "\n"
     "NUMBER is the number `list` shows first on the item's line, which counts the\n"
     "pins: it is not the digit of the popup's Ctrl+1 to Ctrl+0, which count the\n"
@@ -66,6 +68,8 @@ int run(int argc, char *argv[])
         {u"get", GetCommand::run},
         {u"select", SelectCommand::run},
         {u"delete", DeleteCommand::run},
+        {u"pause", PauseCommand::run},
+        {u"resume", ResumeCommand::run},
     };
     for (const auto &[name, handler] : commands) {
         if (command == QStringView(name)) {

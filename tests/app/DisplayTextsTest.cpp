@@ -3,6 +3,7 @@
 // itself behind a mark, a text without the mark was never looked up, or was
 // looked up in another context than the one it is listed in.
 #include "app/tray/StatusMenu.h"
+#include "app/tray/StatusMenuModel.h"
 #include "support/HistoryFixture.h"
 #include "ui/about/AboutDialog.h"
 #include "ui/dialogs/Confirmations.h"
@@ -207,11 +208,17 @@ TEST_F(DisplayTextsTest, ThePopupItsPreviewAndItsQuestionShowOnlyTranslatedTexts
 
 TEST_F(DisplayTextsTest, TheTrayMenuAndTheAboutWindowShowOnlyTranslatedTexts)
 {
-    tray::StatusMenu menu({[] {}, [] {}, [] {}, [] {}});
+    tray::StatusMenuModel model(m_manager->recordingPause(), {[] {}, [] {}, [] {}, [] {}});
+    tray::StatusMenu menu(model);
     AboutDialog about(About({u"https://example.org"_s, {}, {}}), QIcon());
     ShownTexts texts({QCoreApplication::applicationName()});
     texts.collect(menu);
     texts.collect(about);
+    // Paused for a while, and until resumed: other entries.
+    model.trigger(u"pause-1-hour"_s);
+    texts.collect(menu);
+    model.trigger(u"pause-until-resumed"_s);
+    texts.collect(menu);
     EXPECT_EQ(texts.unmarked(), QStringList());
 }
 

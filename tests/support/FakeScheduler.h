@@ -38,6 +38,8 @@ public:
         m_now = end;
     }
     std::size_t pendingCount() const { return m_pending.size(); }
+    // The time the clock has moved since the scheduler was made.
+    std::chrono::milliseconds now() const { return m_now; }
 
 private:
     std::chrono::milliseconds m_now{0};

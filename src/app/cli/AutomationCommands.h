@@ -21,5 +21,11 @@ int run(const QStringList &arguments); // NUMBER
 namespace ClearCommand {
 int run(const QStringList &arguments); // [--yes]
 }
+namespace PauseCommand {
+int run(const QStringList &arguments); // [MINUTES]
+}
+namespace ResumeCommand {
+int run(const QStringList &arguments);
+}
 
 } // namespace pastiva

@@ -4,6 +4,7 @@
 #include "app/dbus/BusNames.h"
 #include "app/dbus/BusTransport.h"
 #include "core/automation/Automation.h"
+#include "core/clipboard/RecordingPause.h"
 #include "core/history/History.h"
 #include "core/presentation/HistoryItemDecorator.h"
 #include "core/presentation/ModifierDescription.h"
@@ -26,10 +27,12 @@ AutomationService::AutomationService(QObject *parent)
     qDBusRegisterMetaType<ListedItems>();
 }
 
-void AutomationService::serve(Automation &automation, History &history, std::function<void()> reopen)
+void AutomationService::serve(
+    Automation &automation, History &history, RecordingPause &pause, std::function<void()> reopen)
 {
     m_automation = &automation;
     m_history = &history;
+    m_pause = &pause;
     m_reopen = std::move(reopen);
 }
 
@@ -231,6 +234,28 @@ void AutomationService::Clear(bool confirmed)
             = refused->error == Automation::Error::declined ? BusNames::declinedError() : BusNames::failedError();
         bus.send(request.createErrorReply(name, refused->message));
     });
+}
+
+QString AutomationService::Pause(int minutes)
+{
+    if (refusedBeforeServing())
+        return {};
+    if (minutes < 0 || minutes > RecordingPause::longest.count()) {
+        sendErrorReply(BusNames::failedError(),
+            tr("pastiva: a pause lasts from 1 to %1 minutes, or 0 for until resumed")
+                .arg(RecordingPause::longest.count()));
+        return {};
+    }
+    m_pause->pause(minutes ? std::optional(std::chrono::minutes(minutes)) : std::nullopt);
+    const auto end = m_pause->endsAt();
+    return end ? end->toString(Qt::ISODate) : QString();
+}
+
+void AutomationService::Resume()
+{
+    if (refusedBeforeServing())
+        return;
+    m_pause->resume();
 }
 
 } // namespace pastiva

@@ -23,6 +23,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, ListedItems &list
 
 class Automation;
 class History;
+class RecordingPause;
 
 // The program on the session bus: the automation actions, reopening (a second
 // launch toggles the popup) and quitting. The session bus admits only the
@@ -43,7 +44,7 @@ public:
     explicit AutomationService(QObject *parent = nullptr);
 
     // From here on calls are answered; `history` is loaded by now.
-    void serve(Automation &automation, History &history, std::function<void()> reopen);
+    void serve(Automation &automation, History &history, RecordingPause &pause, std::function<void()> reopen);
 
     // Asks the user whether to clear; the answer comes later, through the callback.
     using Confirmation = std::function<void(std::function<void(bool confirmed)>)>;
@@ -65,6 +66,10 @@ public slots:
     Q_SCRIPTABLE QString Select(int number);
     Q_SCRIPTABLE void Delete(int number);
     Q_SCRIPTABLE void Clear(bool confirmed);
+    // Recording off for `minutes` (0: until Resume); answers the end as an
+    // ISO 8601 date and time in UTC, or nothing for a pause until Resume.
+    Q_SCRIPTABLE QString Pause(int minutes);
+    Q_SCRIPTABLE void Resume();
 
 private:
     template <typename Result> bool failed(const Result &result);
@@ -73,6 +78,7 @@ private:
 
     Automation *m_automation = nullptr;
     History *m_history = nullptr;
+    RecordingPause *m_pause = nullptr;
     std::function<void()> m_reopen;
     Confirmation m_confirmation;
 };

@@ -2,6 +2,7 @@
 
 #include "core/automation/Automation.h"
 #include "core/clipboard/Clipboard.h"
+#include "core/clipboard/RecordingPause.h"
 #include "core/logging/Logging.h"
 #include "core/notifications/Notifier.h"
 #include "core/popup/AppState.h"
@@ -58,6 +59,7 @@ bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, Q
     m_appState = std::make_unique<AppState>(History::Dependencies{
         context, *m_clipboard, *m_defaults, m_platform.keyCodeMapper, *m_presentation, m_notifier.get(), scheduler});
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { history().add(item); });
+    m_recordingPause = std::make_unique<RecordingPause>(*m_defaults, scheduler);
     return true;
 }
 

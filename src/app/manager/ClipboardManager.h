@@ -16,6 +16,7 @@ class Defaults;
 class History;
 class Notifier;
 class PresentationContext;
+class RecordingPause;
 class Scheduler;
 
 // The clipboard manager without its windows, over the desktop's services:
@@ -58,6 +59,7 @@ public:
     Notifier &notifier() { return *m_notifier; }
     Clipboard &clipboard() { return *m_clipboard; }
     AppState &appState() { return *m_appState; }
+    RecordingPause &recordingPause() { return *m_recordingPause; }
     History &history();
     // None until the history is loaded.
     Automation *automation() { return m_automation.get(); }
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Notifier> m_notifier;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<RecordingPause> m_recordingPause;
     std::unique_ptr<Automation> m_automation;
     bool m_terminated = false;
 };

@@ -9,8 +9,16 @@ namespace pastiva::tray {
 
 namespace {
 
-// Faded as far as a tray icon can be while staying recognisable.
-constexpr qreal disabledOpacity = 0.4;
+// Paused, the drawing fades a little and a slash cuts through it: a fade
+// alone is lost at panel size, and on some panels' colours.
+constexpr qreal pausedOpacity = 0.7;
+constexpr qreal slashWidth = 0.09; // of the icon's size
+constexpr qreal slashGap = 0.08; // cut out on each side of the slash
+
+QColor colourOf(IconVariant variant)
+{
+    return variant == IconVariant::light ? QColor(0xf2, 0xf2, 0xf2) : QColor(0x1f, 0x1f, 0x1f);
+}
 
 QByteArray coloured(MenuIcon icon, IconVariant variant)
 {
@@ -18,8 +26,19 @@ QByteArray coloured(MenuIcon icon, IconVariant variant)
     // The four images ship inside the program; one missing is a build fault.
     if (!file.open(QIODevice::ReadOnly))
         qFatal("The tray icon image %s is missing from the program's resources", qPrintable(imageName(icon)));
-    const QByteArray colour = variant == IconVariant::light ? "#f2f2f2" : "#1f1f1f";
-    return file.readAll().replace("currentColor", colour);
+    return file.readAll().replace("currentColor", colourOf(variant).name().toLatin1());
+}
+
+void drawSlash(QPainter &painter, int size, const QColor &colour)
+{
+    const QLineF slash(size * 0.12, size * 0.12, size * 0.88, size * 0.88);
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(QPen(Qt::black, size * (slashWidth + 2 * slashGap), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(slash);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(QPen(colour, std::max(1.5, size * slashWidth), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(slash);
 }
 
 } // namespace
@@ -37,8 +56,10 @@ QImage menuIconImage(MenuIcon icon, IconVariant variant, bool disabled, int size
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (disabled)
-        painter.setOpacity(disabledOpacity);
+        painter.setOpacity(pausedOpacity);
     renderer.render(&painter);
+    if (disabled)
+        drawSlash(painter, size, colourOf(variant));
     return image;
 }
 

@@ -20,7 +20,7 @@ enum class IconVariant {
 // no colour of its own, and panels follow the desktop's colour scheme.
 IconVariant variantFor(const QPalette &palette);
 
-// `disabled` draws it faded, as while recording is switched off.
+// `disabled` draws it crossed out, as while recording is paused.
 QImage menuIconImage(MenuIcon icon, IconVariant variant, bool disabled, int size);
 // Every size a tray host asks for, from 16 to 64 pixels.
 QIcon menuIconSet(MenuIcon icon, IconVariant variant, bool disabled);

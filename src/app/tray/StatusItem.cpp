@@ -2,6 +2,8 @@
 
 #include "app/tray/StatusItemClick.h"
 #include "app/tray/StatusMenu.h"
+#include "app/tray/StatusMenuModel.h"
+#include "core/clipboard/RecordingPause.h"
 #include "core/logging/Logging.h"
 #include "core/popup/AppState.h"
 #include "core/popup/KeyTranslation.h"
@@ -30,12 +32,20 @@ Qt::KeyboardModifiers modifiersOfTheClick()
 
 } // namespace
 
-StatusItem::StatusItem(
-    AppState &appState, Defaults &defaults, TrayHostPresence &hosts, Actions actions, QObject *parent)
+StatusItem::StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence &hosts, RecordingPause &pause,
+    Actions actions, QObject *parent)
     : QObject(parent)
     , m_appState(appState)
     , m_defaults(defaults)
+    , m_pause(pause)
     , m_actions(std::move(actions))
+    , m_menuModel(std::make_unique<StatusMenuModel>(pause,
+          StatusMenuModel::Actions{
+              .openPreferences = [this] { m_appState.openPreferences(); },
+              .openAbout = [this] { m_appState.openAbout(); },
+              .checkForUpdates = m_actions.checkForUpdates,
+              .quit = [this] { m_appState.quit(); },
+          }))
 {
     // The icon reads every setting when it is made; until then only the
     // title needs following, since it is not a setting.
@@ -46,6 +56,7 @@ StatusItem::StatusItem(
     m_defaults.observe(Keys::menuIcon, this, [this](MenuIcon) { updateImage(); });
     m_defaults.observe(Keys::ignoreEvents, this, [this](bool) { updateImage(); });
     m_defaults.observe(Keys::enabledPasteboardTypes, this, [this](const StringSet &) { updateImage(); });
+    connect(&m_pause, &RecordingPause::changed, this, &StatusItem::updateToolTip);
     synchronizeMenuIconText();
     m_defaults.observe(
         Keys::showRecentCopyInMenuBar, this,
@@ -63,17 +74,8 @@ StatusItem::~StatusItem()
 StatusMenu &StatusItem::menu()
 {
     // Made with the icon it belongs to: without a tray there is none.
-    if (!m_menu) {
-        m_menu = std::make_unique<StatusMenu>(StatusMenu::Actions{
-            [this] { m_appState.openPreferences(); },
-            [this] { m_appState.openAbout(); },
-            [this] {
-                if (m_actions.checkForUpdates)
-                    m_actions.checkForUpdates();
-            },
-            [this] { m_appState.quit(); },
-        });
-    }
+    if (!m_menu)
+        m_menu = std::make_unique<StatusMenu>(*m_menuModel);
     return *m_menu;
 }
 
@@ -115,8 +117,17 @@ void StatusItem::createTrayIcon()
 
 void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
 {
+    // A middle click pauses recording until resumed, or resumes it: Alt+click
+    // does that too, but many window managers take Alt+click for themselves.
+    if (reason == QSystemTrayIcon::MiddleClick) {
+        if (m_pause.isPaused())
+            m_pause.resume();
+        else
+            m_pause.pause(std::nullopt);
+        return;
+    }
     // A double click is two clicks, each toggling, as a single click does;
-    // the right button's menu Qt shows itself, and a middle click does nothing.
+    // the right button's menu Qt shows itself.
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
         return;
     click(eventModifierFlags(modifiersOfTheClick()), iconGeometry());
@@ -168,9 +179,18 @@ void StatusItem::updateImage()
 void StatusItem::setTitle(const QString &title)
 {
     m_title = title;
-    // A tray icon has no title beside it: the tooltip shows it.
-    if (m_trayIcon)
-        m_trayIcon->setToolTip(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    updateToolTip();
+}
+
+void StatusItem::updateToolTip()
+{
+    if (!m_trayIcon)
+        return;
+    // A tray icon has no title beside it: the tooltip shows it, and below it
+    // how long recording is paused.
+    const auto title = m_title.isEmpty() ? QApplication::applicationDisplayName() : m_title;
+    const auto note = m_menuModel->pauseNote();
+    m_trayIcon->setToolTip(note.isEmpty() ? title : title + u'\n' + note);
 }
 
 void StatusItem::synchronizeMenuIconText()

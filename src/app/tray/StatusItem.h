@@ -14,14 +14,16 @@ namespace pastiva {
 
 class AppState;
 class Defaults;
+class RecordingPause;
 class TrayHostPresence;
 
 namespace tray {
 
 class StatusMenu;
+class StatusMenuModel;
 
 // The tray icon: its image follows the menuIcon setting and the palette, it
-// looks disabled while nothing is recorded, its tooltip carries the newest
+// looks paused while nothing is recorded, its tooltip carries the newest
 // copy when asked to, and its clicks open the popup, switch recording or show
 // the menu. Created as soon as a tray host is there, and not before, since Qt
 // chooses between the two kinds of tray for good at the first icon.
@@ -34,15 +36,18 @@ public:
         // Opens or closes the popup under the icon, whose area on the desktop
         // is given (the pointer's position where the tray does not tell it).
         std::function<void(const QRect &iconGeometry)> toggleUnderIcon;
+        // None without an update feed: the menu then has no entry for it.
         std::function<void()> checkForUpdates;
     };
 
-    StatusItem(
-        AppState &appState, Defaults &defaults, TrayHostPresence &hosts, Actions actions, QObject *parent = nullptr);
+    StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence &hosts, RecordingPause &pause, Actions actions,
+        QObject *parent = nullptr);
     ~StatusItem() override;
 
     // None until a tray host is there.
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }
+    // What the menu holds, for any panel that shows it.
+    StatusMenuModel &menuModel() { return *m_menuModel; }
     // Made at its first use.
     StatusMenu &menu();
     // While the `ignoreEvents` setting is on, or no kind of content is kept.
@@ -64,11 +69,14 @@ private:
     QRect iconGeometry() const;
     void updateImage();
     void setTitle(const QString &title);
+    void updateToolTip();
     void synchronizeMenuIconText();
 
     AppState &m_appState;
     Defaults &m_defaults;
+    RecordingPause &m_pause;
     Actions m_actions;
+    std::unique_ptr<StatusMenuModel> m_menuModel;
     std::unique_ptr<StatusMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QString m_title;

@@ -1,22 +1,51 @@
 #include "app/tray/StatusMenu.h"
 
-#include <QKeySequence>
+#include "app/tray/StatusMenuModel.h"
 
 namespace pastiva::tray {
 
-StatusMenu::StatusMenu(Actions actions, QWidget *parent)
+StatusMenu::StatusMenu(StatusMenuModel &model, QWidget *parent)
     : QMenu(parent)
-    , m_actions(std::move(actions))
+    , m_model(model)
 {
-    // The shortcuts are shown as on every Linux application menu; they act
-    // while the menu is open.
-    auto *preferences = addAction(tr("Preferences…"), this, [this] { m_actions.openPreferences(); });
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    addAction(tr("About Pastiva"), this, [this] { m_actions.openAbout(); });
-    addSeparator();
-    addAction(tr("Check for Updates…"), this, [this] { m_actions.checkForUpdates(); });
-    auto *quit = addAction(tr("Quit Pastiva"), this, [this] { m_actions.quit(); });
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    rebuild();
+    connect(&m_model, &StatusMenuModel::changed, this, &StatusMenu::rebuild);
+}
+
+void StatusMenu::rebuild()
+{
+    clear();
+    // clear() takes the submenus' entries, not the submenus themselves.
+    qDeleteAll(std::exchange(m_submenus, {}));
+    fill(*this, m_model.entries());
+}
+
+void StatusMenu::fill(QMenu &menu, const QList<StatusMenuEntry> &entries)
+{
+    using Kind = StatusMenuEntry::Kind;
+    for (const auto &entry : entries) {
+        switch (entry.kind) {
+        case Kind::separator:
+            menu.addSeparator();
+            break;
+        case Kind::note:
+            menu.addAction(entry.text)->setEnabled(false);
+            break;
+        case Kind::submenu: {
+            auto *submenu = new QMenu(entry.text, this);
+            m_submenus << submenu;
+            fill(*submenu, entry.children);
+            menu.addMenu(submenu);
+            break;
+        }
+        case Kind::action:
+            // The shortcuts are shown as on every Linux application menu;
+            // they act while the menu is open.
+            auto *action = menu.addAction(entry.text, this, [this, id = entry.id] { m_model.trigger(id); });
+            action->setShortcut(entry.shortcut);
+            break;
+        }
+    }
 }
 
 } // namespace pastiva::tray

@@ -2,27 +2,26 @@
 
 #include <QMenu>
 
-#include <functional>
-
 namespace pastiva::tray {
 
-// The tray icon's menu: Preferences, About, updates and Quit.
+class StatusMenuModel;
+struct StatusMenuEntry;
+
+// The tray icon's menu as a QMenu, made from its model and made again
+// whenever the model changes (recording paused or resumed).
 class StatusMenu final : public QMenu {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StatusMenu)
 
 public:
-    struct Actions {
-        std::function<void()> openPreferences;
-        std::function<void()> openAbout;
-        std::function<void()> checkForUpdates;
-        std::function<void()> quit;
-    };
-
-    explicit StatusMenu(Actions actions, QWidget *parent = nullptr);
+    explicit StatusMenu(StatusMenuModel &model, QWidget *parent = nullptr);
 
 private:
-    Actions m_actions;
+    void rebuild();
+    void fill(QMenu &menu, const QList<StatusMenuEntry> &entries);
+
+    StatusMenuModel &m_model;
+    QList<QMenu *> m_submenus;
 };
 
 } // namespace pastiva::tray

@@ -32,6 +32,7 @@ const std::vector<const KeyBase *> &settings()
         &ignoreAllAppsExceptListed,
         &ignoreEvents,
         &ignoreOnlyNextEvent,
+        &ignoreEventsUntil,
         &ignoreRegexp,
         &ignoreSecrets,
         &ignoredApps,

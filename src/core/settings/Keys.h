@@ -42,6 +42,9 @@ inline const Key<HighlightMatch> highlightMatch{"highlightMatch", "highlightMatc
 inline const Key<bool>           ignoreAllAppsExceptListed{"ignoreAllAppsExceptListed", "ignoreAllAppsExceptListed", false};
 inline const Key<bool>           ignoreEvents{"ignoreEvents", "ignoreEvents", false};
 inline const Key<bool>           ignoreOnlyNextEvent{"ignoreOnlyNextEvent", "ignoreOnlyNextEvent", false};
+// When a timed pause of recording ends, in seconds since 1970 (UTC); 0 while
+// recording, or paused until resumed.
+inline const Key<double>         ignoreEventsUntil{"ignoreEventsUntil", "ignoreEventsUntil", 0};
 inline const Key<QStringList>    ignoreRegexp{"ignoreRegexp", "ignoreRegexp", {}, ValueRules::regularExpressions()};
 // Copies that look like keys, tokens, card numbers or IBANs are not kept.
 inline const Key<bool>           ignoreSecrets{"ignoreSecrets", "ignoreSecrets", true};
@@ -86,7 +89,8 @@ inline const Key<OptionalShortcut> deleteShortcut{"delete", "delete",
     HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::alt)}, ValueRules::shortcut("delete")};
 // clang-format on
 
-// The 35 settings and the two notification switches, in table order.
+// The 35 settings, the end of a timed pause and the two notification
+// switches, in table order.
 const std::vector<const KeyBase *> &settings();
 // The three named shortcuts.
 const std::vector<const KeyBase *> &shortcuts();

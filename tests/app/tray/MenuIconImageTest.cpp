@@ -35,7 +35,7 @@ double meanLightness(const QImage &image)
     return count ? sum / count : -1;
 }
 
-TEST(MenuIconImageTest, EveryIconShipsInBothVariantsAndFadesWhenDisabled)
+TEST(MenuIconImageTest, EveryIconShipsInBothVariantsAndIsCrossedOutWhenPaused)
 {
     QList<QImage> seen;
     for (const auto &menuIcon : EnumTraits<MenuIcon>::cases) {
@@ -48,7 +48,15 @@ TEST(MenuIconImageTest, EveryIconShipsInBothVariantsAndFadesWhenDisabled)
         EXPECT_LT(opaquePixels(dark), 32 * 32 * 8 / 10);
         EXPECT_GT(meanLightness(light), 0.8);
         EXPECT_LT(meanLightness(dark), 0.2);
-        EXPECT_EQ(opaquePixels(disabled), 0) << "the disabled look is faded throughout";
+        // Paused, a slash runs corner to corner with a gap cut out beside it,
+        // so the look differs in shape, not only in strength.
+        EXPECT_GT(qAlpha(disabled.pixel(16, 16)), 200) << "no slash";
+        EXPECT_GT(qAlpha(disabled.pixel(8, 8)), 200) << "no slash";
+        int cut = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                cut += qAlpha(dark.pixel(x, y)) > 200 && qAlpha(disabled.pixel(x, y)) == 0;
+        EXPECT_GT(cut, 5) << "nothing of the drawing is cut out beside the slash";
         EXPECT_FALSE(seen.contains(dark)) << "two settings show the same image";
         seen << dark;
     }

@@ -32,7 +32,8 @@ protected:
 
     std::unique_ptr<tray::StatusItem> makeStatusItem(FakeTrayHostPresence &hosts)
     {
-        return std::make_unique<tray::StatusItem>(*m_appState, defaults(), hosts, tray::StatusItem::Actions{});
+        return std::make_unique<tray::StatusItem>(
+            *m_appState, defaults(), hosts, m_manager->recordingPause(), tray::StatusItem::Actions{});
     }
     static qsizetype noTrayLines() { return logLines.filter(noTrayLine).size(); }
 

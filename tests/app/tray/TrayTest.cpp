@@ -14,11 +14,13 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,9 @@ protected:
         }
     }
 
+    // openbox's own configuration, as a user who changed nothing has it.
+    void useStockOpenbox() { m_stockOpenbox = true; }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
@@ -66,7 +71,9 @@ protected:
         ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
         rc.write(openboxConfiguration);
         rc.close();
-        launch(m_windowManager, u"openbox"_s, {u"--sm-disable"_s, u"--config-file"_s, rc.fileName()});
+        launch(m_windowManager, u"openbox"_s,
+            m_stockOpenbox ? QStringList{u"--sm-disable"_s}
+                           : QStringList{u"--sm-disable"_s, u"--config-file"_s, rc.fileName()});
         // A window mapped while openbox still starts (trayer's panel) may be
         // left where it was made.
         ASSERT_TRUE(m_x.waitForWindowManager()) << "openbox did not take over the screen";
@@ -294,6 +301,12 @@ protected:
     QProcess m_watcher;
     QProcess m_pastiva;
     QString m_log;
+    bool m_stockOpenbox = false;
+};
+
+class StockOpenboxTrayTest : public TrayTest {
+protected:
+    StockOpenboxTrayTest() { useStockOpenbox(); }
 };
 
 TEST_F(TrayTest, OnAnXEmbedTrayClicksTogglePopupAndSwitchRecording)
@@ -442,11 +455,86 @@ TEST_F(TrayTest, RegistersWithAStatusNotifierWatcherThatAppearsLater)
     ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"true"_s; }));
     EXPECT_TRUE(waitFor([&] { return iconPixmaps(item) != enabledLook; }));
     EXPECT_EQ(m_log.count(logToggle), 1);
+    // Such a tray's middle click: recording on again, and off.
+    for (const auto *expected : {"false", "true"}) {
+        const auto reply
+            = itemCall(item, u"org.kde.StatusNotifierItem"_s, u"SecondaryActivate"_s, {QVariant(10), QVariant(10)});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        EXPECT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == QLatin1StringView(expected); }));
+    }
 
     setSetting(u"showInStatusBar"_s, u"false"_s);
     EXPECT_TRUE(waitFor([&] { return registeredItems().isEmpty(); }));
     setSetting(u"showInStatusBar"_s, u"true"_s);
     EXPECT_TRUE(waitFor([&] { return !registeredItems().isEmpty(); }));
+}
+
+// Stock openbox takes Alt+click on every window, the icon's too: the middle
+// button and the menu pause recording there.
+TEST_F(StockOpenboxTrayTest, AMiddleClickTheMenuAndTheCommandLinePauseRecording)
+{
+    startTray();
+    startPastiva();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon()).has_value(); })) << "no icon in the tray";
+    const auto recordingLook = grab(*icon);
+
+    click(*icon, 2);
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"true"_s; })) << "a middle click did not pause";
+    EXPECT_TRUE(waitFor([&] { return grab(*icon) != recordingLook; })) << "the icon does not look paused";
+    // A second press within Qt's double-click time (400 ms) is a double
+    // click, which a tray icon has for the left button only.
+    QThread::msleep(600);
+    click(*icon, 2);
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"false"_s; }));
+    EXPECT_TRUE(waitFor([&] { return grab(*icon) == recordingLook; }));
+
+    // Preferences, About, then Pause recording and its first choice.
+    ASSERT_TRUE(openMenu(*icon));
+    run(u"xdotool"_s, {u"key"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Right"_s});
+    run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"true"_s; })) << "the menu did not pause";
+    const double end = setting(u"ignoreEventsUntil"_s).toDouble();
+    EXPECT_NEAR(end, QDateTime::currentSecsSinceEpoch() + 5 * 60, 60) << "not for 5 minutes";
+    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"printf 'while paused' | exec xclip -selection clipboard -i"_s});
+
+    // Paused, the menu's last entry but one resumes.
+    ASSERT_TRUE(openMenu(*icon));
+    run(u"xdotool"_s, {u"key"_s, u"Up"_s, u"Up"_s, u"Return"_s});
+    ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"false"_s; })) << "the menu did not resume";
+    EXPECT_EQ(setting(u"ignoreEventsUntil"_s), u"0"_s);
+    EXPECT_FALSE(cli({u"list"_s}).out.contains(u"while paused"_s)) << "recorded while paused";
+
+    const auto paused = cli({u"pause"_s, u"10"_s});
+    EXPECT_EQ(paused.status, 0) << paused.error.toStdString();
+    EXPECT_TRUE(paused.out.startsWith(u"Recording paused until "_s)) << paused.out.toStdString();
+    EXPECT_EQ(setting(u"ignoreEvents"_s), u"true"_s);
+    EXPECT_TRUE(waitFor([&] { return grab(*icon) != recordingLook; }));
+    const auto resumed = cli({u"resume"_s});
+    EXPECT_EQ(resumed.status, 0);
+    EXPECT_EQ(resumed.out, u"Recording resumed\n"_s);
+    EXPECT_EQ(setting(u"ignoreEvents"_s), u"false"_s);
+    const auto untilResumed = cli({u"pause"_s});
+    EXPECT_EQ(untilResumed.out, u"Recording paused until you resume it (pastiva resume)\n"_s);
+    EXPECT_EQ(setting(u"ignoreEventsUntil"_s), u"0"_s);
+
+    const struct {
+        QStringList arguments;
+        int status;
+    } refused[] = {
+        {{u"pause"_s, u"0"_s}, 2},
+        {{u"pause"_s, u"soon"_s}, 2},
+        {{u"pause"_s, u"1"_s, u"2"_s}, 2},
+        {{u"pause"_s, u"20000"_s}, 1}, // longer than a week: the program refuses it
+        {{u"resume"_s, u"now"_s}, 2},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const auto run = cli(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_FALSE(run.error.isEmpty());
+    }
+    EXPECT_EQ(setting(u"ignoreEvents"_s), u"true"_s) << "a refused pause changed the state";
 }
 
 } // namespace

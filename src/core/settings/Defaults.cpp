@@ -16,9 +16,8 @@ Defaults::Defaults(const QString &directory, BrokenFile broken, QObject *parent)
 {
     const auto snapshot = broken == BrokenFile::moveAside ? m_file.load() : m_file.read();
     if (!snapshot.readable) {
-        qCWarning(pastivaLog).noquote()
-            << "The settings file" << m_file.path()
-            << QStringLiteral("is not valid JSON (%1); the defaults apply").arg(snapshot.problem);
+        qCWarning(pastivaLog).noquote() << "The settings file" << m_file.path()
+                                        << QStringLiteral("is broken (%1); the defaults apply").arg(snapshot.problem);
         m_valuesAreTheUsers = false;
     }
     m_values = snapshot.values;

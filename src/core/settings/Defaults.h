@@ -26,11 +26,11 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
-    // What to do with a settings file that is not valid JSON at start: the
-    // program moves it aside (the log says where) and starts on the defaults;
-    // a one-off writer such as the command line leaves it for the user to
-    // mend and refuses to write over it, since it holds no values of its own
-    // that could stand in for the file.
+    // What to do with a broken settings file at start (not a JSON object, or
+    // far larger than settings ever are): the program moves it aside (the log
+    // says where) and starts on the defaults; a one-off writer such as the
+    // command line leaves it for the user to mend and refuses to write over
+    // it, since it holds no values of its own that could stand in for the file.
     enum class BrokenFile { moveAside, keep };
 
     explicit Defaults(const QString &directory, QObject *parent = nullptr)

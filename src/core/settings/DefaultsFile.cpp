@@ -69,10 +69,21 @@ private:
     QString m_error;
 };
 
-bool readAll(int fd, QByteArray *data)
+// Settings take a few kilobytes; a file far larger is no settings file, and
+// reading and parsing it on every change would cost the program its memory
+// and its time.
+constexpr qint64 maxFileSize = 1024 * 1024;
+
+QString tooLarge()
+{
+    return QStringLiteral("larger than %1 bytes, far more than settings take").arg(maxFileSize);
+}
+
+// Reads to the end, or to just past `limit` bytes.
+bool readAll(int fd, QByteArray *data, qint64 limit)
 {
     char buffer[16384];
-    for (;;) {
+    while (data->size() <= limit) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             return true;
@@ -83,6 +94,7 @@ bool readAll(int fd, QByteArray *data)
         }
         data->append(buffer, n);
     }
+    return true;
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -130,13 +142,18 @@ DefaultsFile::Snapshot DefaultsFile::readUnlocked() const
         return snapshot; // no file yet: every key reads as its default
     struct stat info { };
     QByteArray data;
-    const bool ok = ::fstat(fd, &info) == 0 && readAll(fd, &data);
+    const bool ok = ::fstat(fd, &info) == 0 && (info.st_size > maxFileSize || readAll(fd, &data, maxFileSize));
     ::close(fd);
     if (!ok) {
         snapshot.readable = false;
         return snapshot;
     }
     snapshot.stamp = stampOf(info);
+    if (info.st_size > maxFileSize || data.size() > maxFileSize) {
+        snapshot.readable = false;
+        snapshot.problem = tooLarge();
+        return snapshot;
+    }
     if (data.trimmed().isEmpty())
         return snapshot;
     QJsonParseError error{};
@@ -166,7 +183,7 @@ DefaultsFile::Snapshot DefaultsFile::load() const
     if (const auto aside = moveAside(); !aside.isEmpty())
         qCWarning(pastivaLog).noquote()
             << "The settings file" << m_path
-            << QStringLiteral("is not valid JSON (%1). Your settings are now in").arg(current.problem) << aside
+            << QStringLiteral("is broken (%1). Your settings are now in").arg(current.problem) << aside
             << "- correct that file and move it back; until then the defaults apply";
     return {};
 }
@@ -195,7 +212,7 @@ DefaultsFile::Snapshot DefaultsFile::update(
     auto snapshot = readUnlocked();
     if (!snapshot.readable) {
         if (!lastGood) {
-            *error = QStringLiteral("The settings file %1 is not valid JSON (%2); correct it or move it away first")
+            *error = QStringLiteral("The settings file %1 is broken (%2); correct it or move it away first")
                          .arg(m_path, snapshot.problem);
             return snapshot;
         }
@@ -204,10 +221,9 @@ DefaultsFile::Snapshot DefaultsFile::update(
             *error = QStringLiteral("Cannot move the unreadable settings file ") + m_path;
             return snapshot;
         }
-        qCWarning(pastivaLog).noquote()
-            << "The settings file" << m_path
-            << QStringLiteral("is not valid JSON (%1); it was moved to").arg(snapshot.problem) << aside
-            << "and written anew from the settings in use";
+        qCWarning(pastivaLog).noquote() << "The settings file" << m_path
+                                        << QStringLiteral("is broken (%1); it was moved to").arg(snapshot.problem)
+                                        << aside << "and written anew from the settings in use";
         snapshot = Snapshot{*lastGood, {}, true, {}};
     }
     change(snapshot.values);

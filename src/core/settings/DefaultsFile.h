@@ -35,7 +35,7 @@ public:
     struct Snapshot {
         QJsonObject values;
         FileStamp stamp;
-        bool readable = true; // false: the file is there but is not a JSON object
+        bool readable = true; // false: the file is there but broken (not a JSON object, or too large)
         QString problem; // why it is not, when it is not
     };
 

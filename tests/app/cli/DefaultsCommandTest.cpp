@@ -112,7 +112,7 @@ TEST_F(DefaultsCommandTest, LeavesABrokenSettingsFileForTheUserToMend)
 
     const auto write = pastiva({u"defaults"_s, u"write"_s, u"windowSize"_s, u"[400,600]"_s});
     EXPECT_EQ(write.status, 1);
-    EXPECT_TRUE(write.error.contains(u"is not valid JSON"_s)) << write.error.toStdString();
+    EXPECT_TRUE(write.error.contains(u"is broken"_s)) << write.error.toStdString();
     EXPECT_EQ(settingsFile(), broken);
     EXPECT_EQ(QDir(m_home.configHome() + u"/Pastiva"_s).entryList({u"defaults.json.broken-*"_s}), QStringList());
 }

@@ -91,10 +91,17 @@ TEST_F(DefaultsTest, AValueOfTheWrongTypeReadsAsItsDefaultAlone)
     EXPECT_EQ(fileContents().value(u"enabledPasteboardTypes"), QJsonValue(QJsonArray()));
 }
 
+// A valid object far larger than settings ever are, which reading and
+// parsing at every change would cost the program hundreds of megabytes.
+QByteArray oversized()
+{
+    return R"({"historySize": 60, "padding": ")" + QByteArray(1024 * 1024, 'x') + R"("})";
+}
+
 TEST_F(DefaultsTest, ABrokenFileIsMovedAsideAndTheDefaultsApply)
 {
-    for (const QByteArray &broken : {QByteArray("{\"historySize\": 5,"), QByteArray("[1, 2]")}) {
-        SCOPED_TRACE(broken.toStdString());
+    for (const QByteArray &broken : {QByteArray("{\"historySize\": 5,"), QByteArray("[1, 2]"), oversized()}) {
+        SCOPED_TRACE(broken.left(40).toStdString());
         QDir(directory()).removeRecursively();
         writeFile(broken);
 
@@ -126,25 +133,30 @@ TEST_F(DefaultsTest, ABrokenFileIsMovedAsideAndTheDefaultsApply)
 
 TEST_F(DefaultsTest, AWriteOverABrokenFileKeepsTheValuesInUse)
 {
-    writeFile(R"({"ignoredApps": ["org.keepassxc.KeePassXC"], "ignoreRegexp": ["secret"], "historySize": 50})");
-    Defaults running(directory());
-    // An editor saving half a file, or a stray comma.
-    const QByteArray broken = R"({"ignoredApps": ["org.keepassxc.KeePassXC"],, "historySize": 60})";
-    writeFile(broken);
-    EXPECT_FALSE(running.refresh());
+    // An editor saving half a file, or a stray comma; or a file grown huge.
+    for (const QByteArray &broken :
+        {QByteArray(R"({"ignoredApps": ["org.keepassxc.KeePassXC"],, "historySize": 60})"), oversized()}) {
+        SCOPED_TRACE(broken.left(40).toStdString());
+        QDir(directory()).removeRecursively();
+        writeFile(R"({"ignoredApps": ["org.keepassxc.KeePassXC"], "ignoreRegexp": ["secret"], "historySize": 50})");
+        Defaults running(directory());
+        writeFile(broken);
+        EXPECT_FALSE(running.refresh());
+        EXPECT_EQ(running.value(Keys::size), 50);
 
-    // The program clearing ignoreOnlyNextEvent, the popup saving its size.
-    ASSERT_TRUE(running.setValue(Keys::windowSize, QSizeF(400, 600)).ok());
-    const auto values = fileContents();
-    EXPECT_EQ(values.value(u"ignoredApps"), QJsonValue(QJsonArray{u"org.keepassxc.KeePassXC"_s}));
-    EXPECT_EQ(values.value(u"ignoreRegexp"), QJsonValue(QJsonArray{u"secret"_s}));
-    EXPECT_EQ(values.value(u"historySize"), QJsonValue(50));
-    EXPECT_EQ(values.value(u"windowSize"), QJsonValue(u"[400,600]"_s));
-    const auto aside = QDir(directory()).entryList({u"defaults.json.broken-*"_s});
-    ASSERT_EQ(aside.size(), 1);
-    QFile kept(directory() + u'/' + aside.first());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), broken);
+        // The program clearing ignoreOnlyNextEvent, the popup saving its size.
+        ASSERT_TRUE(running.setValue(Keys::windowSize, QSizeF(400, 600)).ok());
+        const auto values = fileContents();
+        EXPECT_EQ(values.value(u"ignoredApps"), QJsonValue(QJsonArray{u"org.keepassxc.KeePassXC"_s}));
+        EXPECT_EQ(values.value(u"ignoreRegexp"), QJsonValue(QJsonArray{u"secret"_s}));
+        EXPECT_EQ(values.value(u"historySize"), QJsonValue(50));
+        EXPECT_EQ(values.value(u"windowSize"), QJsonValue(u"[400,600]"_s));
+        const auto aside = QDir(directory()).entryList({u"defaults.json.broken-*"_s});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(directory() + u'/' + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), broken);
+    }
 }
 
 TEST_F(DefaultsTest, AWriterThatKeptABrokenFileRefusesToReplaceIt)

@@ -26,7 +26,6 @@ WrappingTextView::WrappingTextView(const QString &text, qreal maxHeight, QWidget
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(0);
-    setPlainText(text);
 
     // Measured on a document of its own: the view's follows the view's width.
     QTextDocument measured;
@@ -53,6 +52,9 @@ WrappingTextView::WrappingTextView(const QString &text, qreal maxHeight, QWidget
     setLineWrapColumnOrWidth(int(m_textSize.width()));
     const int scrollBar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
     setFixedSize(int(m_textSize.width()) + scrollBar, int(m_textSize.height()));
+    // Laid out once, at the width it keeps: a text set before would be laid
+    // out at the widget's first width too, in many more lines.
+    setPlainText(text);
 }
 
 } // namespace pastiva

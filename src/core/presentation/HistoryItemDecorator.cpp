@@ -243,7 +243,12 @@ std::optional<QString> HistoryItemDecorator::application() const
 
 QString HistoryItemDecorator::text() const
 {
-    return Graphemes::shortened(m_item->previewableText(10001), 10000);
+    // Laying out costs by the UTF-16 unit, the mark stacked on a letter and
+    // the emoji sequence, not by the character: one letter under 100,000
+    // accents or 10,000 family emoji held the popup for seconds. These keep
+    // the preview's layout within a few tens of milliseconds.
+    constexpr Graphemes::LayoutBudget budget{20'000, 32, 400};
+    return Graphemes::boundedForLayout(Graphemes::shortened(m_item->previewableText(10001), 10000), budget);
 }
 
 namespace {

@@ -86,7 +86,8 @@ public:
     static void setPreviewImageSize(const QSizeF &size);
     QSizeF thumbnailImageSize() const;
 
-    // The previewable text, cut to 10001 characters for the views.
+    // The previewable text, cut to 10001 characters and then to what its
+    // layout may cost (see Graphemes::boundedForLayout) for the preview.
     QString text() const;
     // The icon and the name of the application the copy came from.
     ApplicationImage &applicationImage() const { return *m_applicationImage; }

@@ -3,6 +3,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -168,6 +169,55 @@ QString shortened(const QString &text, qsizetype n)
         return text;
     const qsizetype end = endOfCharacters(text, kept);
     return end == text.size() ? text : text.first(end);
+}
+
+namespace {
+
+// The end of the code points of `text` from `start` that fit in `units`.
+qsizetype codePointsWithin(QStringView text, qsizetype start, qsizetype units)
+{
+    qsizetype end = start + units;
+    if (end < text.size() && text[end].isLowSurrogate() && end > start)
+        --end;
+    return end;
+}
+
+} // namespace
+
+// Whether the character [start, end) is an emoji sequence: after its first
+// code point comes a joiner, a variation selector, a skin tone, a second
+// regional indicator, a keycap or a tag.
+bool isEmojiSequence(QStringView text, qsizetype start, qsizetype end)
+{
+    const auto rest = text.sliced(start, end - start).toUcs4();
+    return std::any_of(rest.begin() + qMin<qsizetype>(1, rest.size()), rest.end(),
+        [](uint codePoint) { return u_hasBinaryProperty(UChar32(codePoint), UCHAR_EMOJI_COMPONENT); });
+}
+
+QString boundedForLayout(const QString &text, const LayoutBudget &budget)
+{
+    Walk walk(text);
+    qsizetype spent = 0;
+    // Until a character is shortened, what is kept is a prefix of the text.
+    QString shortenedCopy;
+    bool copying = false;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = walk.next(start);
+        const bool overlong = end - start > budget.unitsPerCharacter;
+        const qsizetype shown = overlong ? codePointsWithin(text, start, budget.unitsPerCharacter) : end;
+        const bool sequence = end - start > 1 && !overlong && isEmojiSequence(text, start, end);
+        spent += sequence ? budget.unitsPerEmojiSequence : shown - start;
+        if (spent > budget.units)
+            return copying ? shortenedCopy : text.first(start);
+        if (overlong && !copying) {
+            shortenedCopy = text.first(start);
+            copying = true;
+        }
+        if (copying)
+            shortenedCopy.append(QStringView(text).sliced(start, shown - start));
+        start = end;
+    }
+    return copying ? shortenedCopy : text;
 }
 
 qsizetype utf16Offset(QStringView text, qsizetype characterIndex)

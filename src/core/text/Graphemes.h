@@ -24,6 +24,22 @@ qsizetype count(QStringView text);
 // not grow with the length of the text.
 QString shortened(const QString &text, qsizetype n);
 
+// What laying out a text may cost, for views that lay out a whole text at
+// once. A character costs its UTF-16 units, of which only the first
+// `unitsPerCharacter` are drawn (a letter under thousands of combining marks
+// looks the same under a few dozen); an emoji sequence (emoji joined into one,
+// a flag, a skin tone, a keycap) costs `unitsPerEmojiSequence`, since shaping
+// one takes a colour emoji font hundreds of times as long as a letter.
+struct LayoutBudget {
+    qsizetype units;
+    qsizetype unitsPerCharacter;
+    qsizetype unitsPerEmojiSequence;
+};
+
+// The first characters of `text` within `budget`, each whole or shortened as
+// above. Returned as it is, without a copy, when nothing needs cutting.
+QString boundedForLayout(const QString &text, const LayoutBudget &budget);
+
 // The UTF-16 position where the character at `characterIndex` starts;
 // text.size() for an index at or past the end, 0 for a negative one.
 qsizetype utf16Offset(QStringView text, qsizetype characterIndex);

@@ -58,6 +58,24 @@ TEST_F(HistoryItemDecoratorTest, FollowsItsItemsTitleAndPinAfterTheChange)
     EXPECT_EQ(decorator.shortcuts().size(), 3);
 }
 
+// What the preview lays out stays small however the text is made: laying out
+// one letter under 100,000 accents, or 10,000 family emoji, took seconds.
+TEST_F(HistoryItemDecoratorTest, PreviewTextIsCutBeforeLayout)
+{
+    const auto family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_s;
+    const auto accented = u"a"_s + QString(100'000, QChar(0x0301));
+    for (const auto &text : {accented + u" b"_s, family.repeated(20'000)}) {
+        HistoryItemDecorator decorator(m_presentation, item(text));
+        const auto shown = decorator.text();
+        EXPECT_LE(shown.size(), 20'000);
+        EXPECT_EQ(shown.first(1), text.first(1));
+        EXPECT_TRUE(text.startsWith(shown.first(32)));
+    }
+    EXPECT_EQ(HistoryItemDecorator(m_presentation, item(accented + u" b"_s)).text(), accented.first(32) + u" b"_s);
+    const auto words = u"lorem ipsum "_s.repeated(1000);
+    EXPECT_EQ(HistoryItemDecorator(m_presentation, item(words)).text(), words.first(10001));
+}
+
 TEST_F(HistoryItemDecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
 {
     HistoryItemDecorator first(m_presentation, item(u"a"_s));

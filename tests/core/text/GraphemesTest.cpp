@@ -75,6 +75,37 @@ TEST(GraphemesTest, ShortenedReturnsATextWithinTheLimitWithoutCopying)
     }
 }
 
+TEST(GraphemesTest, BoundedForLayoutCutsUnitsAndOverlongCharacters)
+{
+    const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"_s; // 11 units
+    const QString noteMark = u"\U0001D167"_s; // a combining mark outside the BMP
+    const QString flag = u"\U0001F1E9\U0001F1EA"_s;
+    const QString smile = u"\U0001F600"_s;
+    struct Case {
+        const char *name;
+        QString text;
+        qsizetype units;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"within the units", u"abc"_s + noteMark, 5, u"abc"_s + noteMark},
+        {"cut at a character's end", u"abe\u0301e\u0301"_s, 5, u"abe\u0301"_s},
+        {"exactly the units", u"abcd"_s, 4, u"abcd"_s},
+        {"one unit over", u"abcde"_s, 4, u"abcd"_s},
+        {"a letter under many accents", u"a"_s + QString(100'000, QChar(0x0301)) + u"b"_s, 1000,
+            u"a"_s + QString(11, QChar(0x0301)) + u"b"_s},
+        {"accents alone", QString(50, QChar(0x0301)), 1000, QString(12, QChar(0x0301))},
+        {"a pair never split", u"a"_s + noteMark.repeated(10), 1000, u"a"_s + noteMark.repeated(5)},
+        {"the units counted after shortening", u"a"_s + QString(20, QChar(0x0301)) + u"bcd"_s, 14,
+            u"a"_s + QString(11, QChar(0x0301)) + u"bc"_s},
+        {"emoji sequences at their cost", u"ab"_s + family + flag + family, 212, u"ab"_s + family + flag},
+        {"a lone emoji as its units", u"ab"_s + smile.repeated(10), 12, u"ab"_s + smile.repeated(5)},
+        {"a letter with a mark is no sequence", u"e\u0301"_s.repeated(10), 20, u"e\u0301"_s.repeated(10)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Graphemes::boundedForLayout(c.text, {c.units, 12, 100}), c.kept) << c.name;
+}
+
 TEST(GraphemesTest, ConvertsBetweenCharacterAndUtf16Positions)
 {
     // a | thumbs up with skin tone (4 units) | e + accent | CR LF | b

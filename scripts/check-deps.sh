@@ -14,13 +14,15 @@ repo=$PWD
 
 # The programs the tests start, found where the tests name them (run, start,
 # launch, findExecutable ...), and by hand those that other programs start
-# (dunstctl runs busctl, Xvfb xkbcomp, xvfb-run xauth) and those the Makefile,
+# (dunstctl runs busctl, Xvfb xkbcomp, xvfb-run xauth, the GNOME session script
+# gnome-shell and gsettings, gnome-shell Xwayland) and those the Makefile,
 # CI and scripts/fresh-machine-check.sh run: looked up on PATH.
 mapfile -t started < <(grep -rhoE '\b(run|runProgram|start|startDetached|execute|launch|findExecutable)\((\s*[A-Za-z_][A-Za-z0-9_.]*\s*,)?\s*(u"|QStringLiteral\(")[A-Za-z][A-Za-z0-9_.+-]*"' tests bench |
   sed -E 's/.*"([^"]+)"$/\1/' | sort -u)
 programs=(
   "${started[@]}"
   busctl xkbcomp xauth dbus-launch dbus-run-session xvfb-run sqlite3 xdg-user-dir
+  gnome-shell gsettings Xwayland
   cmake ninja clang-format pkg-config cpack dpkg-shlibdeps lintian desktop-file-validate gzip
 )
 

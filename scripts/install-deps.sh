@@ -33,6 +33,9 @@ packages=(
   sway wl-clipboard
   gjs libglib2.0-dev-bin gnome-shell # the GNOME Shell extension's wrappers under gjs, and its libraries
   xterm # the terminal that pastes only the primary selection
+  # the headless GNOME Shell of the GNOME tests (tests/support/gnome-shell),
+  # and a GTK 4 program copying there
+  gnome-shell mutter xwayland gjs libglib2.0-bin python3-gi gir1.2-gtk-4.0
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6
   # run: Qt's Wayland platform, for our windows under a Wayland session

@@ -30,6 +30,7 @@ const std::array imageTypes{ImageType{"image/png", PasteboardType::png()},
     ImageType{"image/heic", PasteboardType::heic()}};
 
 const QByteArray pngTarget = "image/png";
+const QByteArray passwordManagerHint = "x-kde-passwordManagerHint";
 const QByteArray uriListTarget = "text/uri-list";
 const QByteArray gnomeFilesTarget = "x-special/gnome-copied-files";
 
@@ -63,7 +64,7 @@ Group groupOf(const QByteArray &target)
     // The cut flag of file managers: a cut is never replayed.
     if (target == "application/x-kde-cutselection")
         return Group::dropped;
-    if (target == "x-kde-passwordManagerHint")
+    if (target == passwordManagerHint)
         return Group::concealed;
     if (target.startsWith("image/"))
         return Group::image;
@@ -293,7 +294,7 @@ QList<QByteArray> TargetTranslation::targetsReadAs(const QString &storedType)
     if (storedType == PasteboardType::fileURL())
         return names(fileTargets);
     if (storedType == PasteboardType::concealed())
-        return {"x-kde-passwordManagerHint"};
+        return {passwordManagerHint};
     for (const auto &image : imageTypes) {
         if (image.stored == storedType)
             return {image.target};
@@ -342,6 +343,16 @@ QList<PasteboardItem> TargetTranslation::itemsFrom(const QList<TargetAnswer> &an
     if (!first.entries.isEmpty())
         items << first;
     return items + files;
+}
+
+void TargetTranslation::keepConcealment(const QList<QByteArray> &offered, QList<TargetAnswer> &answers)
+{
+    if (!offered.contains(passwordManagerHint))
+        return;
+    const bool answered = std::any_of(answers.begin(), answers.end(),
+        [](const TargetAnswer &answer) { return groupOf(answer.target) == Group::concealed; });
+    if (!answered)
+        answers << TargetAnswer{passwordManagerHint, passwordManagerHint, std::nullopt};
 }
 
 QList<TargetOffer> TargetTranslation::offersFor(const QList<PasteboardItem> &items)

@@ -53,6 +53,13 @@ public:
     static QList<TargetRequest> requestsFor(const QList<QByteArray> &offered);
     // The items of the copy, from the answers to requestsFor()'s requests.
     static QList<PasteboardItem> itemsFrom(const QList<TargetAnswer> &answers);
+    // A copy whose owner lists the password-manager hint is concealed whatever
+    // became of the hint's value: when `offered` lists it and `answers` have
+    // no answer for it (it came late, as something else, or was beyond the
+    // types read), one without data is added, so the copy still carries the
+    // concealed marker. An owner that lists the hint and then fails to give
+    // it must not have its secret kept.
+    static void keepConcealment(const QList<QByteArray> &offered, QList<TargetAnswer> &answers);
     // What to offer for `items` when we own the clipboard. The file items become
     // one URI list in the forms the common file managers paste.
     static QList<TargetOffer> offersFor(const QList<PasteboardItem> &items);

@@ -1,6 +1,8 @@
 // Another program on a Wayland clipboard, speaking data control directly.
 //
-//   wayland_offer TYPE TEXT|@FILE ...       offers those types with that data
+//   wayland_offer TYPE TEXT|@FILE|%hang ... offers those types with that data
+//                                           (%hang: takes the request for the
+//                                           type and never answers it)
 //   wayland_offer --burst N MS              N copies "burst 0", ... MS apart,
 //                                           each told as "copy I NANOSECONDS"
 //                                           (the monotonic clock) once sent,
@@ -41,6 +43,9 @@ zwlr_data_control_manager_v1 *manager = nullptr;
 std::map<zwlr_data_control_source_v1 *, Offers> sources;
 // The burst's copy of each source not yet asked for its data.
 std::map<zwlr_data_control_source_v1 *, int> unrequested;
+// The value of a type whose requests are held open and never answered.
+const std::string hang = "%hang";
+std::vector<int> held;
 
 long long monotonicNanoseconds()
 {
@@ -67,6 +72,10 @@ void send(void *, zwlr_data_control_source_v1 *source, const char *type, int32_t
         unrequested.erase(copy);
     }
     for (const auto &[offered, data] : sources[source]) {
+        if (offered == type && data == hang) {
+            held.push_back(fd);
+            return;
+        }
         if (offered == type) {
             // Small data: the pipe takes it whole.
             [[maybe_unused]] const auto written = ::write(fd, data.data(), data.size());

@@ -303,7 +303,7 @@ void WaylandPasteboard::onSelection(wl_proxy *offer)
     if (!offer) {
         // The owner quit (or another program emptied the clipboard).
         if (m_foreignOwner != 0) {
-            announce(++m_lastCopy, Change{Change::Kind::ownerGone, m_foreignOwner, {}, {}, PipeReader::Answers{}});
+            announce(++m_lastCopy, Change{Change::Kind::ownerGone, m_foreignOwner, {}, {}, PipeReader::Answers{}, {}});
             m_foreignOwner = 0;
         }
         return;
@@ -339,7 +339,7 @@ void WaylandPasteboard::read(wl_proxy *offer)
     const QList<QByteArray> offered = found != m_offers.end() ? found->second->types : QList<QByteArray>{};
     const quint64 copy = ++m_lastCopy;
     traceCapture("change seen", qint64(copy));
-    Change change{Change::Kind::copy, ++m_lastOwner, frontApplicationNow(), {}, std::nullopt};
+    Change change{Change::Kind::copy, ++m_lastOwner, frontApplicationNow(), {}, std::nullopt, offered};
     m_foreignOwner = change.owner;
     QList<int> readEnds;
     QList<int> writeEnds;
@@ -420,6 +420,7 @@ void WaylandPasteboard::settleChanges()
         if (late > 0)
             qCWarning(waylandLog).nospace()
                 << "Left out " << late << " types of a clipboard change that did not arrive in time";
+        TargetTranslation::keepConcealment(change.offered, answers);
         if (answers.isEmpty()) {
             m_keeper.unreadable(change.owner);
             continue;

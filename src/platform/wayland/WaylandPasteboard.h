@@ -77,6 +77,7 @@ private:
         std::optional<ApplicationInfo> frontApplication;
         QList<QByteArray> targets; // read, one pipe each
         std::optional<PipeReader::Answers> answers; // none while reading
+        QList<QByteArray> offered; // every type the owner listed
     };
 
     // On the selection's thread.

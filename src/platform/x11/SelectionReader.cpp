@@ -58,7 +58,8 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::f
 
     Result result{Outcome::read, {}};
     int unnamed = 0;
-    auto requests = TargetTranslation::requestsFor(targetNames(*targets.data, &unnamed));
+    const QList<QByteArray> offered = targetNames(*targets.data, &unnamed);
+    auto requests = TargetTranslation::requestsFor(offered);
     result.excessTargets = unnamed;
     if (requests.size() > PasteboardCapture::maximumTypes) {
         result.excessTargets += int(requests.size() - PasteboardCapture::maximumTypes);
@@ -121,6 +122,7 @@ SelectionReader::Result SelectionReader::read(xcb_timestamp_t time, const std::f
         return fail(Outcome::timedOut);
     if (abandoned)
         createWindow();
+    TargetTranslation::keepConcealment(offered, result.answers);
     return result;
 }
 

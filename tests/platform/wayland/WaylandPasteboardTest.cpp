@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandPasteboard.h"
 
+#include "platform/PasteboardType.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "support/QtPrinting.h"
 #include "support/SwayServer.h"
@@ -192,6 +193,35 @@ TEST_F(WaylandPasteboardTest, TooManyTypesWithTheTextLastKeepTheText)
     expected.append({plainText, "last"});
     const auto owner = offer(arguments);
     EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item(expected)});
+}
+
+// A password manager's mark conceals its copy whatever becomes of the mark's
+// value: an owner that lists it and never gives it, or lists it beyond the
+// types read, still has its copy marked, so its secret is not kept.
+TEST_F(WaylandPasteboardTest, ACopyListingThePasswordHintIsConcealedWhateverBecameOfItsValue)
+{
+    QStringList many{u"text/plain;charset=utf-8"_s, u"hunter2"_s};
+    for (int i = 0; i < PasteboardCapture::maximumTypes + 6; ++i)
+        many << u"application/x-many-%1"_s.arg(i) << QString::number(i);
+    many << u"x-kde-passwordManagerHint"_s << u"secret"_s;
+    struct Case {
+        const char *name;
+        QStringList offers;
+    };
+    const QList<Case> cases{
+        {"never answered", {u"text/plain;charset=utf-8"_s, u"hunter2"_s, u"x-kde-passwordManagerHint"_s, u"%hang"_s}},
+        {"empty", {u"text/plain;charset=utf-8"_s, u"hunter2"_s, u"x-kde-passwordManagerHint"_s, u""_s}},
+        {"beyond the types read", many},
+    };
+    for (const auto &[name, offers] : cases) {
+        SCOPED_TRACE(name);
+        const auto owner = offer(offers);
+        const auto items = waitForCopy();
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.front().entry(plainText)->data, "hunter2");
+        EXPECT_NE(items.front().entry(PasteboardType::concealed()), nullptr)
+            << items.front().types().join(u' ').toStdString();
+    }
 }
 
 TEST_F(WaylandPasteboardTest, ABurstOfCopiesEachReplacedOnceAskedForArrivesWholeAndInOrder)

@@ -573,6 +573,28 @@ TEST_F(X11PasteboardTest, TypesThatArriveLateWrongOrTooManyAreLeftOutAndTheRestK
     capturedLog = nullptr;
 }
 
+// A password manager's mark conceals its copy whatever becomes of the mark's
+// value: an owner that lists it and gives it late, as something else, or
+// beyond the types read still has its copy marked, so its secret is not kept.
+TEST_F(X11PasteboardTest, ACopyListingThePasswordHintIsConcealedWhateverBecameOfItsValue)
+{
+    const QString hint = u"x-kde-passwordManagerHint=secret"_s;
+    const QList<std::pair<const char *, QStringList>> cases{
+        {"late", {u"UTF8_STRING=hunter2"_s, hint, u"--slow"_s, u"x-kde-passwordManagerHint=3000"_s}},
+        {"as a number", {u"UTF8_STRING=hunter2"_s, hint, u"--typed"_s, u"x-kde-passwordManagerHint=INTEGER"_s}},
+        {"beyond the types read", {u"UTF8_STRING=hunter2"_s, u"--many"_s, u"70"_s, hint}},
+    };
+    for (const auto &[name, arguments] : cases) {
+        SCOPED_TRACE(name);
+        const auto program = owner(arguments);
+        const auto items = waitForCopy();
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.front().entry(plainText)->data, "hunter2");
+        EXPECT_NE(items.front().entry(u"org.nspasteboard.ConcealedType"_s), nullptr)
+            << items.front().types().join(u' ').toStdString();
+    }
+}
+
 // An owner that sends a large copy a piece at a time holds the reader only
 // until the next copy: that one is read at once, the trickle abandoned.
 TEST_F(X11PasteboardTest, ATricklingOwnerGivesWayToTheNextCopies)

@@ -182,7 +182,12 @@ bool Clipboard::ignoresNextEvent()
 
 bool Clipboard::process(const PasteboardSnapshot &snapshot)
 {
+    // Heard before any rule decides: whether a copy echoes a concealed one
+    // depends only on the copy before it.
+    const bool concealedEcho = m_concealedEcho.isEcho(snapshot);
     if (ignoresNextEvent())
+        return false;
+    if (concealedEcho)
         return false;
     if (shouldIgnore(snapshot.types()))
         return false;

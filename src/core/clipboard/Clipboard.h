@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clipboard/ConcealedCopyEcho.h"
 #include "core/models/HistoryItem.h"
 #include "core/secrets/SecretKind.h"
 #include "core/time/Scheduler.h"
@@ -115,6 +116,7 @@ private:
     QTimer m_timer;
     Services m_services;
     QList<PasteboardItem> m_lastWrite; // what paste() pastes
+    ConcealedCopyEcho m_concealedEcho;
     mutable QSet<QString> m_reportedPatterns; // invalid ignore patterns already logged
     std::optional<PasteboardSnapshot> m_heldBack; // the last secret not kept, while its notice lasts
     Scheduler::Token m_heldBackExpiry = 0;

@@ -176,6 +176,41 @@ TEST_F(ClipboardTest, SkipsCopiesByTypeAndApplication)
     EXPECT_EQ(m_captured.size(), before + 1);
 }
 
+// A clipboard keeper offers a concealed copy's bytes again, unmarked, once
+// its program quits: that echo stays concealed, as long as no other copy came
+// between and it holds nothing the concealed copy did not.
+TEST_F(ClipboardTest, TheUnmarkedEchoOfAConcealedCopyIsNotKept)
+{
+    const PasteboardItem secret{{entry(PasteboardType::string(), "hunter2"), entry(PasteboardType::html(), "<p>h</p>"),
+        entry(PasteboardType::concealed(), std::nullopt)}};
+    struct Case {
+        const char *name;
+        QList<QList<PasteboardItem>> copies; // after the concealed copy
+        QList<QByteArray> kept;
+    };
+    const QList<Case> cases{
+        {"its text again", {{text("hunter2")}}, {}},
+        {"its text twice", {{text("hunter2")}, {text("hunter2")}}, {}},
+        {"all its types", {{{{entry(PasteboardType::string(), "hunter2"), entry(PasteboardType::html(), "<p>h</p>")}}}},
+            {}},
+        {"other text", {{text("hunter3")}}, {"hunter3"}},
+        {"its text with more", {{{{entry(PasteboardType::string(), "hunter2"), entry(PasteboardType::rtf(), "r")}}}},
+            {"hunter2"}},
+        {"its text after another copy", {{text("other")}, {text("hunter2")}}, {"other", "hunter2"}},
+    };
+    for (const auto &[name, copies, kept] : cases) {
+        m_captured.clear();
+        copy({text("before")});
+        copy({secret});
+        for (const auto &items : copies)
+            copy(items);
+        QList<QByteArray> texts;
+        for (qsizetype i = 1; i < m_captured.size(); ++i)
+            texts << m_captured.at(i)->contents().front().value().value_or(QByteArray());
+        EXPECT_EQ(texts, kept) << name;
+    }
+}
+
 TEST_F(ClipboardTest, KeepsOnlyEnabledAndMeaningfulTypes)
 {
     set(Keys::enabledPasteboardTypes, StringSet{});

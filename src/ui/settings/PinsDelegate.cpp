@@ -6,10 +6,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 
 namespace pastiva::settings {
+
+namespace {
+
+// The alias an editor opened on, for Escape to put back.
+constexpr const char *aliasAtStart = "aliasAtStart";
+
+} // namespace
 
 PinsDelegate::PinsDelegate(PinsTableModel &model, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -52,6 +60,7 @@ QWidget *PinsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     } else {
         editor->setObjectName(QStringLiteral("aliasEditor"));
         editor->setAccessibleName(columnName);
+        editor->setProperty(aliasAtStart, index.data(Qt::EditRole));
         connect(editor, &QLineEdit::textEdited, this,
             [this, editor] { emit const_cast<PinsDelegate *>(this)->commitData(editor); });
     }
@@ -79,6 +88,19 @@ void PinsDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     }
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         model->setData(index, line->text(), Qt::EditRole);
+}
+
+bool PinsDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *alias = qobject_cast<QLineEdit *>(object);
+    if (alias && alias->objectName() == u"aliasEditor" && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // Each keystroke was stored already: Escape stores the alias from
+        // before the edit again, then closes the editor as usual.
+        alias->setText(alias->property(aliasAtStart).toString());
+        emit commitData(alias);
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace pastiva::settings

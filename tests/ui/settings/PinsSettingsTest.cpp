@@ -5,6 +5,7 @@
 #include "ui/settings/PinsSettingsPane.h"
 #include "ui/settings/PinsTableModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -120,6 +121,28 @@ TEST_F(PinsSettingsTest, DeleteRemovesTheSelectedPinAndNothingWithoutASelection)
     copy("later");
     pin(u"later"_s);
     EXPECT_EQ(pane.model()->rowCount(), 2);
+}
+
+TEST_F(PinsSettingsTest, EscapeUndoesAnAliasEditStoredAsItWasTyped)
+{
+    copy("text");
+    pin(u"text"_s);
+    byTitle(u"text"_s)->item()->setTitle(u"Before"_s);
+    PinsSettingsPane pane(services());
+    pane.show();
+    auto &model = *pane.model();
+    const auto *item = model.item(0).get();
+    const auto cell = model.index(0, PinsTableModel::alias);
+    pane.table()->setCurrentIndex(cell);
+    pane.table()->edit(cell);
+    auto *editor = pane.table()->findChild<QLineEdit *>(u"aliasEditor"_s);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, u" and after"_s);
+    EXPECT_EQ(item->title(), u"Before and after"_s);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(item->title(), u"Before"_s);
+    EXPECT_EQ(model.index(0, PinsTableModel::alias).data().toString(), u"Before"_s);
 }
 
 } // namespace

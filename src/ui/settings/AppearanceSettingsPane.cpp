@@ -146,6 +146,9 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
     symbols->setToolTip(tr("Show spaces, tabs and line breaks at the start and end of items as visible symbols"));
     switches->addWidget(symbols);
 
+    // Each switch is made before the picker it enables: Tab follows the order
+    // things are made in, and reaches the switch first.
+    auto *statusBar = addSwitch("showInStatusBar", tr("Show tray &icon"), Keys::showInStatusBar);
     auto *menuIcon = new QComboBox(this);
     menuIcon->setObjectName(QStringLiteral("menuIcon"));
     menuIcon->setAccessibleName(tr("Tray icon"));
@@ -153,19 +156,18 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
     for (const auto icon : allCases<MenuIcon>())
         menuIcon->addItem(menuIconImage(icon), displayName(icon));
     bind(menuIcon, defaults, Keys::menuIcon);
-    switches->addLayout(switchRow(addSwitch("showInStatusBar", tr("Show tray &icon"), Keys::showInStatusBar), menuIcon,
-        defaults, Keys::showInStatusBar));
+    switches->addLayout(switchRow(statusBar, menuIcon, defaults, Keys::showInStatusBar));
 
     switches->addWidget(addSwitch(
         "showRecentCopyInMenuBar", tr("Show the &recent copy beside the tray icon"), Keys::showRecentCopyInMenuBar));
 
+    auto *search = addSwitch("showSearch", tr("Show s&earch field"), Keys::showSearch);
     auto *visibility = new QComboBox(this);
     visibility->setObjectName(QStringLiteral("searchVisibility"));
     visibility->setAccessibleName(tr("When the search field shows"));
     visibility->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     bind(visibility, defaults, Keys::searchVisibility);
-    switches->addLayout(switchRow(
-        addSwitch("showSearch", tr("Show s&earch field"), Keys::showSearch), visibility, defaults, Keys::showSearch));
+    switches->addLayout(switchRow(search, visibility, defaults, Keys::showSearch));
 
     switches->addWidget(addSwitch("showTitle", tr("Show &title before the search field"), Keys::showTitle));
     switches->addWidget(addSwitch("showApplicationIcons", tr("Show &application icons"), Keys::showApplicationIcons));

@@ -28,6 +28,8 @@ PinsSettingsPane::PinsSettingsPane(const SettingsServices &services, QWidget *pa
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Tab leaves the table for the pane buttons; the arrows move between cells.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(PinsTableModel::key, QHeaderView::Fixed);
     m_table->horizontalHeader()->resizeSection(PinsTableModel::key, 60);

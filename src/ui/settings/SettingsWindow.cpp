@@ -45,6 +45,15 @@ SettingsWindow::SettingsWindow(const SettingsServices &services, QWidget *parent
     addPage(new PinsSettingsPane(services));
     addPage(new IgnoreSettingsPane(services));
     addPage(new AdvancedSettingsPane(services));
+    // Each button was made after its pane: Tab goes round the buttons first,
+    // then into the pane shown, as they are shown.
+    QWidget *previous = nullptr;
+    for (auto *action : m_actions->actions()) {
+        auto *button = m_toolBar->widgetForAction(action);
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
     showPage(m_pages.front()->identifier());
 }
 
@@ -57,12 +66,12 @@ void SettingsWindow::addPage(SettingsPage *page)
     auto *action = m_toolBar->addAction(page->icon(), page->title());
     action->setObjectName(page->identifier());
     action->setCheckable(true);
-    // Ctrl+1 to Ctrl+6, the convention of tabbed settings dialogs; the
-    // buttons themselves take no focus, so Tab goes straight to the controls.
+    // Ctrl+1 to Ctrl+6, the convention of tabbed settings dialogs; Tab
+    // reaches the buttons too, and Space shows a button's pane.
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + int(m_pages.size()))));
     action->setToolTip(tr("%1 (%2)", "a pane's name and its shortcut")
                            .arg(page->title(), action->shortcut().toString(QKeySequence::NativeText)));
-    m_toolBar->widgetForAction(action)->setFocusPolicy(Qt::NoFocus);
+    m_toolBar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
     m_actions->addAction(action);
     connect(action, &QAction::triggered, this, [this, page] { showPage(page->identifier()); });
 }

@@ -145,4 +145,20 @@ TEST_F(PinsSettingsTest, EscapeUndoesAnAliasEditStoredAsItWasTyped)
     EXPECT_EQ(model.index(0, PinsTableModel::alias).data().toString(), u"Before"_s);
 }
 
+TEST_F(PinsSettingsTest, TabLeavesTheTable)
+{
+    copy("one");
+    copy("two");
+    pin(u"one"_s);
+    pin(u"two"_s);
+    PinsSettingsPane pane(services());
+    auto *after = new QLineEdit(&pane); // whatever comes next in the window
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    pane.table()->setFocus();
+    pane.table()->setCurrentIndex(pane.model()->index(0, PinsTableModel::key));
+    QTest::keyClick(pane.table(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
 } // namespace

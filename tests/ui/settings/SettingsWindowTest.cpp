@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace pastiva;
 using namespace pastiva::settings;
@@ -76,6 +77,54 @@ TEST_F(SettingsWindowTest, EveryControlHasANameForAssistiveTechnology)
             EXPECT_FALSE(name.isEmpty()) << page->identifier().toStdString() << ": "
                                          << widget->metaObject()->className() << " "
                                          << widget->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(SettingsWindowTest, TabReachesThePaneButtonsThenThePanesControlsInTheOrderTheyAreShown)
+{
+    SettingsWindow window(services());
+    window.resize(700, 600);
+    window.open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto buttons = window.findChild<QToolBar *>()->findChildren<QToolButton *>();
+    const auto name = [](const QWidget *widget) {
+        return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+    };
+    for (auto *page : window.pages()) {
+        SCOPED_TRACE(page->identifier().toStdString());
+        window.showPage(page->identifier());
+        QWidget *first = nullptr;
+        for (auto *button : buttons) {
+            if (button->defaultAction() && button->defaultAction()->objectName() == u"general"_s)
+                first = button;
+        }
+        ASSERT_TRUE(first);
+        first->setFocus(Qt::TabFocusReason);
+        // Tab as a user presses it, once round the window.
+        QStringList paneButtons;
+        std::vector<QWidget *> controls;
+        for (int presses = 0; presses < 100; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto *focused = QApplication::focusWidget();
+            if (focused == first)
+                break;
+            if (auto *button = qobject_cast<QToolButton *>(focused); button && button->defaultAction())
+                paneButtons << button->defaultAction()->objectName();
+            else
+                controls.push_back(focused);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), first) << "Tab is caught in " << name(controls.back()).toStdString();
+        EXPECT_EQ(paneButtons, QStringList({u"storage"_s, u"appearance"_s, u"pins"_s, u"ignore"_s, u"advanced"_s}));
+        EXPECT_FALSE(controls.empty());
+        // Each control comes after the one before it: further right on the
+        // same line, or on a line further down.
+        for (std::size_t i = 1; i < controls.size(); ++i) {
+            const QRect before(controls[i - 1]->mapTo(&window, QPoint()), controls[i - 1]->size());
+            const QRect after(controls[i]->mapTo(&window, QPoint()), controls[i]->size());
+            const bool sameLine = after.top() < before.bottom() && before.top() < after.bottom();
+            EXPECT_TRUE(sameLine ? after.left() >= before.right() : after.top() > before.top())
+                << name(controls[i - 1]).toStdString() << " before " << name(controls[i]).toStdString();
         }
     }
 }

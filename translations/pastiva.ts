@@ -857,6 +857,11 @@ Options:
         <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not stored: %1</source>
+        <extracomment>%1 says why, such as that a pattern is not a valid regular expression</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>pastiva::settings::GeneralSettingsPane</name>

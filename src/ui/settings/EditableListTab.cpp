@@ -38,8 +38,9 @@ public:
             editor->setToolTip(problem);
             auto palette = editor->parentWidget() ? editor->parentWidget()->palette() : editor->palette();
             if (!problem.isEmpty())
-                palette.setColor(QPalette::Text, QColor(0xd0, 0x20, 0x20));
+                palette.setColor(QPalette::Text, problemColor(palette));
             editor->setPalette(palette);
+            m_tab->reviewEdit(text);
         });
         return editor;
     }
@@ -67,12 +68,15 @@ private:
 EditableListTab::EditableListTab(QWidget *parent)
     : QWidget(parent)
     , m_list(new QListWidget(this))
+    , m_problem(problemLabel(this))
     , m_add(iconButton("list-add", QStringLiteral("+"), tr("Add"), this))
     , m_remove(iconButton("list-remove", QStringLiteral("−"), tr("Remove"), this))
     , m_controls(new QHBoxLayout)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    layout->addWidget(m_problem);
     m_controls->setSpacing(2);
     m_controls->addWidget(m_add);
     m_controls->addWidget(m_remove);
@@ -88,6 +92,7 @@ EditableListTab::EditableListTab(QWidget *parent)
     connect(remove, &QAction::triggered, this, &EditableListTab::removeSelected);
     connect(m_add, &QToolButton::clicked, this, &EditableListTab::add);
     connect(m_remove, &QToolButton::clicked, this, &EditableListTab::removeSelected);
+    connect(m_list, &QListWidget::currentRowChanged, this, &EditableListTab::showSelectedProblem);
 }
 
 QStringList EditableListTab::rows() const
@@ -120,7 +125,7 @@ void EditableListTab::showValues()
         if (const auto reason = problem(value); !reason.isEmpty()) {
             item->setIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
             item->setToolTip(reason);
-            item->setForeground(QColor(0xd0, 0x20, 0x20));
+            item->setForeground(problemColor(m_list->palette()));
         }
     }
     if (const auto row = std::exchange(m_editAfterRebuild, std::nullopt); row && *row < m_list->count()) {
@@ -146,14 +151,41 @@ void EditableListTab::removeSelected()
         removeValue(item->data(storedRole).toString());
 }
 
+void EditableListTab::reviewEdit(const QString &text)
+{
+    showProblem(problem(text));
+}
+
 void EditableListTab::finishEdit(const QString &stored, const QString &text)
 {
     if (text.isEmpty() || text == stored || !problem(text).isEmpty()) {
+        const auto refusal = problem(text);
         showValues(); // the row shows its stored value again
+        if (!refusal.isEmpty()) {
+            //: %1 says why, such as that a pattern is not a valid regular expression
+            showProblem(tr("Not stored: %1").arg(refusal));
+        }
         return;
     }
     m_editAfterRebuild.reset();
     replaceValue(stored, text);
+}
+
+QString EditableListTab::shownProblem() const
+{
+    return m_problem->isHidden() ? QString() : m_problem->text();
+}
+
+void EditableListTab::showProblem(const QString &problem)
+{
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+}
+
+void EditableListTab::showSelectedProblem()
+{
+    const auto *item = m_list->currentItem();
+    showProblem(item ? problem(item->data(storedRole).toString()) : QString());
 }
 
 } // namespace pastiva::settings

@@ -18,7 +18,9 @@ namespace pastiva::settings {
 //
 // An edit replaces its row only when it ends with a text that is not empty,
 // differs from the row's stored value and is acceptable; Escape, an emptied
-// field or an unacceptable text leave the stored value as it was.
+// field or an unacceptable text leave the stored value as it was. Why a text
+// is not acceptable shows under the list while it is typed, after it was
+// refused, and for a stored row that breaks the rule while it is selected.
 class EditableListTab : public QWidget {
     Q_OBJECT
 
@@ -33,8 +35,12 @@ public:
 
     // Why `text` cannot be stored; empty when it can.
     virtual QString problem(const QString &text) const;
+    // The edited text changed to `text`.
+    void reviewEdit(const QString &text);
     // Ends an edit of the row whose stored value is `stored` with `text`.
     void finishEdit(const QString &stored, const QString &text);
+    // What the line under the list says; empty while it is hidden.
+    QString shownProblem() const;
 
 protected:
     // Stored values in display order.
@@ -53,8 +59,12 @@ protected:
 private:
     void add();
     void removeSelected();
+    void showProblem(const QString &problem);
+    // The reason of the selected row, if its stored value breaks the rule.
+    void showSelectedProblem();
 
     QListWidget *m_list;
+    QLabel *m_problem;
     QToolButton *m_add;
     QToolButton *m_remove;
     QHBoxLayout *m_controls;

@@ -159,9 +159,15 @@ TEST_F(IgnoreSettingsTest, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuse
     auto *editor = openEditor(tab);
     QTest::keyClicks(editor, u"[a-"_s);
     EXPECT_FALSE(editor->toolTip().isEmpty());
+    // The reason shows in the tab, not only in a tooltip, and stays once refused.
+    EXPECT_TRUE(tab->shownProblem().startsWith(u"\"[a-\" is not a valid regular expression: U_REGEX_"_s))
+        << tab->shownProblem().toStdString();
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
     EXPECT_EQ(m_defaults.value(Keys::ignoreRegexp).size(), 3);
+    EXPECT_TRUE(tab->shownProblem().startsWith(u"Not stored: \"[a-\" is not"_s)) << tab->shownProblem().toStdString();
+    edit(tab, 0, u"second|2nd"_s);
+    EXPECT_TRUE(tab->shownProblem().isEmpty());
     // The store refuses it too, so it comes by hand.
     auto values = stored();
     values.insert(u"ignoreRegexp"_s, QJsonArray{u"(open"_s});
@@ -171,6 +177,8 @@ TEST_F(IgnoreSettingsTest, RegularExpressionsAddTwiceMoveEditedToTheEndAndRefuse
     ASSERT_TRUE(file.commit());
     ASSERT_TRUE(m_defaults.refresh());
     EXPECT_FALSE(tab->list()->item(0)->toolTip().isEmpty());
+    tab->list()->setCurrentRow(0);
+    EXPECT_TRUE(tab->shownProblem().contains(u"U_REGEX_MISMATCHED_PAREN"_s)) << tab->shownProblem().toStdString();
 }
 
 TEST_F(IgnoreSettingsTest, TheSecretsSwitchFollowsTheSettingAndNamesTheKinds)

@@ -37,6 +37,12 @@ ApplicationChooser::ApplicationChooser(const InstalledApplications &applications
     resize(420, 480);
 
     connect(m_filter, &QLineEdit::textChanged, this, &ApplicationChooser::filter);
+    // Return in the filter takes the match selected, the first unless the
+    // user picked another.
+    connect(m_filter, &QLineEdit::returnPressed, this, [this] {
+        if (!chosen().isEmpty())
+            accept();
+    });
     connect(m_list, &QListWidget::itemActivated, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -75,11 +81,18 @@ void ApplicationChooser::populate(const QStringList &listed)
 
 void ApplicationChooser::filter(const QString &text)
 {
+    QListWidgetItem *first = nullptr;
     for (int row = 0; row < m_list->count(); ++row) {
         auto *item = m_list->item(row);
         item->setHidden(!item->text().contains(text, Qt::CaseInsensitive)
             && !item->data(idRole).toString().contains(text, Qt::CaseInsensitive));
+        if (!first && !item->isHidden())
+            first = item;
     }
+    // The selection stays on a match, so that what Return takes is shown.
+    // Unfiltered, nothing is taken for the user.
+    if (const auto *current = m_list->currentItem(); !text.isEmpty() && (!current || current->isHidden()))
+        m_list->setCurrentItem(first);
 }
 
 QString ApplicationChooser::chosen() const

@@ -224,4 +224,32 @@ TEST_F(IgnoreSettingsTest, ApplicationsAreChosenFromInstalledEntriesAndStoredByD
     EXPECT_EQ(m_defaults.value(Keys::ignoredApps), QStringList({u"org.keepassxc.KeePassXC"_s}));
 }
 
+TEST_F(IgnoreSettingsTest, ReturnInTheChoosersFilterTakesTheFirstMatch)
+{
+    FakeInstalledApplications applications;
+    for (const auto &[id, name] :
+        {std::pair{u"org.gnome.TextEditor"_s, u"Text Editor"_s}, std::pair{u"org.gnome.Terminal"_s, u"Terminal"_s},
+            std::pair{u"org.keepassxc.KeePassXC"_s, u"KeePassXC"_s}})
+        applications.install(id, u"/apps/"_s + id + u".desktop"_s, QIcon(), name);
+    ApplicationChooser chooser(applications);
+    chooser.populate({});
+    chooser.show();
+    auto *filter = chooser.findChild<QLineEdit *>();
+    QTest::keyClicks(filter, u"te"_s); // Terminal and Text Editor, by name
+    EXPECT_EQ(chooser.chosen(), u"org.gnome.Terminal"_s);
+    QTest::keyClicks(filter, u"x"_s);
+    EXPECT_EQ(chooser.chosen(), u"org.gnome.TextEditor"_s);
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.chosen(), u"org.gnome.TextEditor"_s);
+
+    // Nothing matches: Return takes nothing.
+    chooser.populate({});
+    chooser.show();
+    QTest::keyClicks(filter, u"zzz"_s);
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_TRUE(chooser.chosen().isEmpty());
+}
+
 } // namespace

@@ -161,6 +161,10 @@ void AppDelegate::openPreferences()
             .applications = &m_platform.installedApplications,
             .databasePath = m_manager.storage().url(),
             .updates = updateChecks(),
+            .menuIcon =
+                [](MenuIcon icon) {
+                    return tray::menuIconSet(icon, tray::variantFor(QGuiApplication::palette()), false);
+                },
         });
     }
     m_settingsWindow->open();

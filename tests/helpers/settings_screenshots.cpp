@@ -2,6 +2,7 @@
 // of its own, and saves a picture of it: settings-<pane>.png in the folder
 // given. For the pictures in docs/ (scripts/screenshots-settings.sh).
 #include "app/manager/ClipboardManager.h"
+#include "app/tray/MenuIconImage.h"
 #include "core/clipboard/Clipboard.h"
 #include "core/history/History.h"
 #include "core/i18n/Translations.h"
@@ -85,7 +86,9 @@ int main(int argc, char *argv[])
         .appState = &manager->appState(),
         .applications = &platform.installedApplications,
         .databasePath = database,
-        .updates = {}});
+        .updates = {},
+        .menuIcon
+        = [](MenuIcon icon) { return tray::menuIconSet(icon, tray::variantFor(QGuiApplication::palette()), false); }});
     window.resize(680, 560);
     window.open();
     QCursor::setPos(window.geometry().bottomRight() + QPoint(100, 100)); // no button under the pointer

@@ -42,7 +42,7 @@ NumberField *numberField(const char *name, const Key<int> &key, Defaults &defaul
     return field;
 }
 
-QIcon menuIconImage(MenuIcon icon)
+QIcon themeMenuIcon(MenuIcon icon)
 {
     switch (icon) {
     case MenuIcon::pastiva:
@@ -154,7 +154,7 @@ AppearanceSettingsPane::AppearanceSettingsPane(const SettingsServices &services,
     menuIcon->setAccessibleName(tr("Tray icon"));
     menuIcon->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const auto icon : allCases<MenuIcon>())
-        menuIcon->addItem(menuIconImage(icon), displayName(icon));
+        menuIcon->addItem(services.menuIcon ? services.menuIcon(icon) : themeMenuIcon(icon), displayName(icon));
     bind(menuIcon, defaults, Keys::menuIcon);
     switches->addLayout(switchRow(statusBar, menuIcon, defaults, Keys::showInStatusBar));
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/MenuIcon.h"
+
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -38,6 +41,9 @@ struct SettingsServices {
     // The history database, whose size the storage pane shows.
     QString databasePath;
     UpdateChecks updates;
+    // The tray icon as the tray draws it, for each choice of the menuIcon
+    // setting; the icon theme's look-alikes where absent.
+    std::function<QIcon(MenuIcon)> menuIcon = {};
 };
 
 } // namespace settings

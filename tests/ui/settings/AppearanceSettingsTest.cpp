@@ -4,6 +4,7 @@
 #include "ui/settings/NumberField.h"
 #include "ui/settings/SettingsFixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -128,6 +129,27 @@ TEST_F(AppearanceSettingsTest, ImageHeightAndPreviewDelayTakeWhatTheStoreTakesAn
     height->setValue(30720);
     height->stepBy(1);
     EXPECT_EQ(m_defaults.value(Keys::imageMaxHeight), 30720);
+}
+
+TEST_F(AppearanceSettingsTest, TheTrayIconPickerShowsTheTraysOwnImages)
+{
+    auto withImages = services();
+    QList<MenuIcon> drawn;
+    withImages.menuIcon = [&drawn](MenuIcon icon) {
+        drawn << icon;
+        QPixmap image(16, 16);
+        image.fill(QColor::fromHsv(int(drawn.size()) * 60, 255, 255));
+        return QIcon(image);
+    };
+    AppearanceSettingsPane pane(withImages);
+    auto *picker = pane.findChild<QComboBox *>(u"menuIcon"_s);
+    EXPECT_EQ(
+        drawn, QList<MenuIcon>({MenuIcon::pastiva, MenuIcon::clipboard, MenuIcon::scissors, MenuIcon::paperclip}));
+    ASSERT_EQ(picker->count(), 4);
+    for (int i = 0; i < picker->count(); ++i) {
+        const auto shown = picker->itemIcon(i).pixmap(16).toImage().pixel(8, 8);
+        EXPECT_EQ(shown, QColor::fromHsv((i + 1) * 60, 255, 255).rgb()) << i;
+    }
 }
 
 TEST_F(AppearanceSettingsTest, PickersBesideTheirSwitchesAndTheFooterWarningFollowTheSettings)

@@ -13,6 +13,10 @@ install(FILES ${data}/icons/com.norvell.Pastiva.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${data}/icons/com.norvell.Pastiva-symbolic.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps)
+# The tray icon's images by name, which a StatusNotifierItem host draws in its
+# panel's colours (scripts/make-tray-symbolic-icons.sh makes them).
+file(GLOB tray_symbolic_icons ${data}/icons/tray/*-symbolic.svg)
+install(FILES ${tray_symbolic_icons} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps)
 install(FILES ${data}/completion/pastiva DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 # The manual page and the changelog, compressed as Debian keeps them (no

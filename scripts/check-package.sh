@@ -27,6 +27,8 @@ fi
 for file in usr/bin/pastiva usr/share/applications/com.norvell.Pastiva.desktop \
   usr/share/icons/hicolor/scalable/apps/com.norvell.Pastiva.svg \
   usr/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg \
+  usr/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-tray-pastiva-symbolic.svg \
+  usr/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-tray-scissors-paused-symbolic.svg \
   usr/share/man/man1/pastiva.1.gz usr/share/bash-completion/completions/pastiva \
   usr/share/doc/pastiva/copyright usr/share/doc/pastiva/changelog.gz \
   usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr \

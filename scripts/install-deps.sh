@@ -28,6 +28,8 @@ packages=(
   systemd # busctl, which dunstctl runs to read the notification history
   qt6-qpa-plugins
   trayer
+  tint2 # an XEmbed tray of its own colours, dark or light, for the tray icon's look
+  potrace # traces the tray icon's drawings into symbolic images (scripts/make-tray-symbolic-icons.sh)
   x11-utils # xprop and xwininfo, with which the tray tests look at the X server
   tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets
   sway wl-clipboard

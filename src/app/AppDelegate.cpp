@@ -68,7 +68,7 @@ void AppDelegate::applicationWillFinishLaunching()
     if (!QStringLiteral(PASTIVA_UPDATE_FEED).isEmpty())
         checkForUpdates = [this] { m_updater->checkForUpdates(); };
     m_statusItem = std::make_unique<tray::StatusItem>(appState, m_manager.defaults(), m_platform.trayHosts,
-        m_manager.recordingPause(),
+        m_platform.trayColours, m_manager.recordingPause(),
         tray::StatusItem::Actions{
             [this](const QRect &iconGeometry) {
                 qCInfo(pastivaLog) << "Asked to open the popup under the tray icon";

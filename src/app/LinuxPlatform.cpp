@@ -15,6 +15,7 @@
 #include "platform/wayland/WaylandPasteboard.h"
 #include "platform/x11/X11KeyboardSimulator.h"
 #include "platform/x11/X11Pasteboard.h"
+#include "platform/x11/XEmbedTrayColours.h"
 #include "platform/x11/XEmbedTrayPresence.h"
 
 #include <QDBusConnection>
@@ -93,6 +94,8 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(Session session, QString *e
         return nullptr;
     StartupTrace::mark("display backends");
     platform->trayHosts = createTrayHosts();
+    if (QGuiApplication::platformName() == u"xcb")
+        platform->trayColours = std::make_unique<x11::XEmbedTrayColours>();
     // The first lookup scans every desktop entry, which on a desktop with
     // many applications takes a while: a thread of its own does it now, so
     // that neither the start nor the clipboard reader at the first copy waits
@@ -128,6 +131,7 @@ PlatformServices LinuxPlatform::services()
         .launchAtLogin = launchAtLogin,
         .updateFeed = updateFeed,
         .trayHosts = *trayHosts,
+        .trayColours = trayColours.get(),
         .panelIcon = panelIcon.get(),
     };
 }

@@ -96,6 +96,7 @@ struct LinuxPlatform {
     HandOverHotkeyService popupHotkeys{hotkeys};
     // A StatusNotifierItem host, and under X11 an XEmbed tray too.
     std::unique_ptr<TrayHostPresence> trayHosts;
+    std::unique_ptr<TrayColours> trayColours;
     // GNOME Shell under Wayland: its extension, and the services above
     // that go through it while it answers (the X11 ones otherwise).
     std::unique_ptr<gnome::ShellExtension> shellExtension;

@@ -14,6 +14,7 @@ class Pasteboard;
 class Screens;
 class SoundPlayer;
 class TextRecognizer;
+class TrayColours;
 class TrayHostPresence;
 class UpdateFeed;
 class WindowFocus;
@@ -42,6 +43,8 @@ struct PlatformServices {
     UpdateFeed &updateFeed;
     // Whether something shows a tray icon.
     TrayHostPresence &trayHosts;
+    // The colours of a tray that tells or shows them; none elsewhere.
+    TrayColours *trayColours = nullptr;
     // An icon in the desktop's own top bar, where the desktop offers one
     // (GNOME Shell with Pastiva's extension); none elsewhere.
     PanelIcon *panelIcon = nullptr;

@@ -83,6 +83,13 @@ TEST_F(InstalledPastivaTest, PutsEachFileWhereTheDesktopLooksForIt)
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-network.so"),
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr")})
         expected << prefix.mid(1) + u'/' + path;
+    // The tray icon's images by name, for StatusNotifierItem hosts to recolour.
+    for (const auto *icon : {"clipboard", "paperclip", "pastiva", "scissors"}) {
+        for (const auto *look : {"", "-paused"})
+            expected << prefix.mid(1)
+                    + u"/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-tray-%1%2-symbolic.svg"_s.arg(
+                        QLatin1StringView(icon), QLatin1StringView(look));
+    }
     // The GNOME Shell extension, where the Shell looks for system-wide ones.
     const QString extension = u"share/gnome-shell/extensions/pastiva@norvell.com/"_s;
     for (const auto &path : {u"extension.js"_s, u"logic.js"_s, u"metadata.json"_s, u"icons/clipboard.svg"_s,

@@ -32,19 +32,21 @@ inline std::optional<QRect> trayerPanel(const QString &windowTree)
     return std::nullopt;
 }
 
-// Pastiva's icon inside trayer's window, in root coordinates, from the text
-// `xwininfo -root -tree` prints; none while trayer shows no such icon, or has
-// not yet grown its panel around it: until then the icon stands partly off
-// the panel (and the screen) where trayer put it first, and a click meant for
-// it lands wherever the panel moves it.
-inline std::optional<QRect> trayerIcon(const QString &windowTree)
+// Pastiva's icon inside a panel's window (trayer's unless another panel's
+// WM_CLASS is named), in root coordinates, from the text `xwininfo -root
+// -tree` prints; none while the panel shows no such icon, or has not yet
+// grown around it: until then the icon stands partly off the panel (and the
+// screen) where trayer put it first, and a click meant for it lands wherever
+// the panel moves it.
+inline std::optional<QRect> trayerIcon(const QString &windowTree, const QString &panelClass = QString())
 {
     using namespace Qt::StringLiterals;
+    const auto panelLine = panelClass.isEmpty() ? uR"(("panel" "trayer"))"_s : panelClass;
     qsizetype panelIndent = -1;
     std::optional<QRect> panel;
     for (const auto &line : windowTree.split(u'\n')) {
         const auto indent = line.size() - line.trimmed().size();
-        if (line.contains(uR"(("panel" "trayer"))"_s)) {
+        if (line.contains(panelLine)) {
             panelIndent = indent;
             panel = windowTreeGeometry(line);
             continue;

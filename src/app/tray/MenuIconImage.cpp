@@ -1,5 +1,7 @@
 #include "app/tray/MenuIconImage.h"
 
+#include "app/tray/NamedIconEngine.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPalette>
@@ -43,9 +45,25 @@ void drawSlash(QPainter &painter, int size, const QColor &colour)
 
 } // namespace
 
+IconVariant variantOn(const QColor &background)
+{
+    return background.lightness() < 128 ? IconVariant::light : IconVariant::dark;
+}
+
+IconVariant variantIn(const QColor &foreground)
+{
+    return foreground.lightness() < 128 ? IconVariant::dark : IconVariant::light;
+}
+
 IconVariant variantFor(const QPalette &palette)
 {
-    return palette.color(QPalette::Window).lightness() < 128 ? IconVariant::light : IconVariant::dark;
+    return variantOn(palette.color(QPalette::Window));
+}
+
+QString symbolicIconName(MenuIcon icon, bool disabled)
+{
+    return QStringLiteral("com.norvell.Pastiva-tray-%1%2-symbolic")
+        .arg(rawValue(icon), disabled ? QStringLiteral("-paused") : QString());
 }
 
 QImage menuIconImage(MenuIcon icon, IconVariant variant, bool disabled, int size)
@@ -68,7 +86,7 @@ QIcon menuIconSet(MenuIcon icon, IconVariant variant, bool disabled)
     QIcon set;
     for (const int size : {16, 22, 24, 32, 48, 64})
         set.addPixmap(QPixmap::fromImage(menuIconImage(icon, variant, disabled, size)));
-    return set;
+    return QIcon(new NamedIconEngine(symbolicIconName(icon, disabled), set));
 }
 
 } // namespace pastiva::tray

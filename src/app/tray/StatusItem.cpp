@@ -9,6 +9,7 @@
 #include "core/popup/KeyTranslation.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
+#include "platform/TrayColours.h"
 #include "platform/TrayHostPresence.h"
 
 #include <QApplication>
@@ -32,11 +33,12 @@ Qt::KeyboardModifiers modifiersOfTheClick()
 
 } // namespace
 
-StatusItem::StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence &hosts, RecordingPause &pause,
-    Actions actions, QObject *parent)
+StatusItem::StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence &hosts, TrayColours *colours,
+    RecordingPause &pause, Actions actions, QObject *parent)
     : QObject(parent)
     , m_appState(appState)
     , m_defaults(defaults)
+    , m_colours(colours)
     , m_pause(pause)
     , m_actions(std::move(actions))
     , m_menuModel(std::make_unique<StatusMenuModel>(pause,
@@ -112,6 +114,7 @@ void StatusItem::createTrayIcon()
     updateImage();
     setTitle(m_title);
     m_trayIcon->setVisible(m_defaults.value(Keys::showInStatusBar));
+    followTrayColours();
     qCInfo(pastivaLog) << "Tray icon shown in the system tray";
 }
 
@@ -171,9 +174,39 @@ QRect StatusItem::iconGeometry() const
 
 void StatusItem::updateImage()
 {
-    if (m_trayIcon)
-        m_trayIcon->setIcon(
-            menuIconSet(m_defaults.value(Keys::menuIcon), variantFor(QGuiApplication::palette()), isDisabled()));
+    if (!m_trayIcon)
+        return;
+    m_shownVariant = variant();
+    m_trayIcon->setIcon(menuIconSet(m_defaults.value(Keys::menuIcon), *m_shownVariant, isDisabled()));
+}
+
+IconVariant StatusItem::variant() const
+{
+    // A tray's own word first, then what it shows around the icon; the
+    // desktop's palette only where neither can be had (a StatusNotifierItem
+    // host, which draws the symbolic image by name instead where it can).
+    if (m_colours && m_trayIcon) {
+        if (const auto foreground = m_colours->foreground())
+            return variantIn(*foreground);
+        if (const auto background = m_colours->background(m_trayIcon->geometry()))
+            return variantOn(*background);
+    }
+    return variantFor(QGuiApplication::palette());
+}
+
+void StatusItem::followTrayColours()
+{
+    if (!m_colours)
+        return;
+    // The icon's place is known only once the tray has taken it, and a panel
+    // changes its colours without a word (another theme, a panel started
+    // anew): a look every few seconds costs two small reads of the screen.
+    m_colourCheck.setInterval(std::chrono::seconds(2));
+    connect(&m_colourCheck, &QTimer::timeout, this, [this] {
+        if (m_trayIcon && m_trayIcon->isVisible() && variant() != m_shownVariant)
+            updateImage();
+    });
+    m_colourCheck.start();
 }
 
 void StatusItem::setTitle(const QString &title)

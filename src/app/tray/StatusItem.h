@@ -6,15 +6,18 @@
 #include <QObject>
 #include <QRect>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pastiva {
 
 class AppState;
 class Defaults;
 class RecordingPause;
+class TrayColours;
 class TrayHostPresence;
 
 namespace tray {
@@ -40,8 +43,9 @@ public:
         std::function<void()> checkForUpdates;
     };
 
-    StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence &hosts, RecordingPause &pause, Actions actions,
-        QObject *parent = nullptr);
+    // `colours`: none where the tray tells and shows nothing of them.
+    StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence &hosts, TrayColours *colours,
+        RecordingPause &pause, Actions actions, QObject *parent = nullptr);
     ~StatusItem() override;
 
     // None until a tray host is there.
@@ -68,18 +72,23 @@ private:
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
     QRect iconGeometry() const;
     void updateImage();
+    IconVariant variant() const;
+    void followTrayColours();
     void setTitle(const QString &title);
     void updateToolTip();
     void synchronizeMenuIconText();
 
     AppState &m_appState;
     Defaults &m_defaults;
+    TrayColours *m_colours;
     RecordingPause &m_pause;
     Actions m_actions;
     std::unique_ptr<StatusMenuModel> m_menuModel;
     std::unique_ptr<StatusMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QString m_title;
+    QTimer m_colourCheck;
+    std::optional<IconVariant> m_shownVariant;
 };
 
 } // namespace tray

@@ -33,7 +33,7 @@ protected:
     std::unique_ptr<tray::StatusItem> makeStatusItem(FakeTrayHostPresence &hosts)
     {
         return std::make_unique<tray::StatusItem>(
-            *m_appState, defaults(), hosts, m_manager->recordingPause(), tray::StatusItem::Actions{});
+            *m_appState, defaults(), hosts, nullptr, m_manager->recordingPause(), tray::StatusItem::Actions{});
     }
     static qsizetype noTrayLines() { return logLines.filter(noTrayLine).size(); }
 

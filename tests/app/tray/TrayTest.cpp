@@ -138,10 +138,30 @@ protected:
         return waitFor([&] { return m_log.count(line) >= times; });
     }
 
-    // The icon's window inside trayer's, in root coordinates.
-    std::optional<QRect> xembedIcon() const
+    // The icon's window inside trayer's (or another panel's, by its
+    // WM_CLASS), in root coordinates.
+    std::optional<QRect> xembedIcon(const QString &panelClass = QString()) const
     {
-        return test::trayerIcon(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out);
+        return test::trayerIcon(run(u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).out, panelClass);
+    }
+    // tint2 at the bottom edge with nothing but its tray, on a panel of `colour`.
+    void startTint2(const QString &colour)
+    {
+        QFile rc(m_home.path() + u"/tint2rc"_s);
+        ASSERT_TRUE(rc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        rc.write(u"panel_items = S\npanel_size = 100%% 28\npanel_position = bottom right horizontal\n"
+                 u"rounded = 0\nborder_width = 0\nbackground_color = %1 100\nborder_color = #000000 0\n"
+                 u"panel_background_id = 1\nsystray_padding = 4 2 4\nsystray_background_id = 0\n"
+                 u"systray_icon_size = 22\n"_s.arg(colour)
+                     .toUtf8());
+        rc.close();
+        m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        launch(m_tray, u"tint2"_s, {u"-c"_s, rc.fileName()});
+    }
+    void stopTray()
+    {
+        m_tray.terminate();
+        ASSERT_TRUE(m_tray.waitForFinished(15000));
     }
     QImage grab(const QRect &area) const
     {
@@ -236,6 +256,13 @@ protected:
         auto call = QDBusMessage::createMethodCall(item.left(slash), item.mid(slash), interface, method);
         call.setArguments(arguments);
         return m_busConnection.call(call);
+    }
+    QString itemProperty(const QString &item, const QString &name)
+    {
+        const auto reply
+            = itemCall(item, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {u"org.kde.StatusNotifierItem"_s, name});
+        return reply.arguments().isEmpty() ? QString()
+                                           : reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
     }
     // The bytes of every image the item offers as its icon.
     QByteArray iconPixmaps(const QString &item)
@@ -451,9 +478,16 @@ TEST_F(TrayTest, RegistersWithAStatusNotifierWatcherThatAppearsLater)
 
     const auto enabledLook = iconPixmaps(item);
     ASSERT_FALSE(enabledLook.isEmpty());
+    // Besides the pixmaps, the name of a symbolic image of the icon theme,
+    // which such a host draws in its panel's own colours; paused, another.
+    EXPECT_EQ(itemProperty(item, u"IconName"_s), u"com.norvell.Pastiva-tray-pastiva-symbolic"_s);
     activate(item, {u"alt"_s});
     ASSERT_TRUE(waitFor([&] { return setting(u"ignoreEvents"_s) == u"true"_s; }));
     EXPECT_TRUE(waitFor([&] { return iconPixmaps(item) != enabledLook; }));
+    EXPECT_EQ(itemProperty(item, u"IconName"_s), u"com.norvell.Pastiva-tray-pastiva-paused-symbolic"_s);
+    EXPECT_TRUE(QFile::exists(
+        QStringLiteral(PASTIVA_TEST_SOURCES "/../data/icons/tray/") + itemProperty(item, u"IconName"_s) + u".svg"_s))
+        << "no such image to install";
     EXPECT_EQ(m_log.count(logToggle), 1);
     // Such a tray's middle click: recording on again, and off.
     for (const auto *expected : {"false", "true"}) {
@@ -535,6 +569,46 @@ TEST_F(StockOpenboxTrayTest, AMiddleClickTheMenuAndTheCommandLinePauseRecording)
         EXPECT_FALSE(run.error.isEmpty());
     }
     EXPECT_EQ(setting(u"ignoreEvents"_s), u"true"_s) << "a refused pause changed the state";
+}
+
+// The lightness of the drawing in `image`: its pixels that are not the
+// panel's colour, from 0 to 1.
+double drawingLightness(const QImage &image, const QColor &panel)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - panel.lightness()) > 60) {
+                sum += pixel.lightnessF();
+                ++count;
+            }
+        }
+    }
+    return count > 10 ? sum / count : -1;
+}
+
+// An XEmbed tray tells no colours, and the desktop's palette says nothing of
+// the panel's: the icon follows what the panel shows around it, also when
+// the panel comes back in other colours.
+TEST_F(TrayTest, OnAnXEmbedPanelTheIconStandsOutOnThePanelsColours)
+{
+    const QColor dark(0x20, 0x20, 0x20), light(0xf0, 0xf0, 0xf0);
+    startTint2(dark.name());
+    startPastiva();
+    const auto tint2 = u"(\"tint2\" \"Tint2\")"_s;
+    std::optional<QRect> icon;
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon(tint2)).has_value(); })) << "no icon in tint2";
+    EXPECT_TRUE(waitFor([&] { return drawingLightness(grab(*icon), dark) > 0.7; }))
+        << "dark on a dark panel: " << drawingLightness(grab(*icon), dark);
+
+    stopTray();
+    startTint2(light.name());
+    ASSERT_TRUE(waitFor([&] { return (icon = xembedIcon(tint2)).has_value(); })) << "no icon in the new tint2";
+    const auto lightness = [&] { return drawingLightness(grab(*icon), light); };
+    EXPECT_TRUE(waitFor([&] { return lightness() >= 0 && lightness() < 0.3; }))
+        << "light on a light panel: " << lightness();
 }
 
 } // namespace

@@ -156,6 +156,10 @@ TEST_F(SettingsWindowRunTest, FromTheTrayMenuTheWindowWritesWhatTheUserChangesAn
     keys({u"ctrl+2"_s, u"alt+z"_s, u"ctrl+a"_s, u"4"_s, u"2"_s, u"Return"_s});
     EXPECT_TRUE(waitFor([&] { return setting(u"historySize"_s) == u"42"_s; }))
         << setting(u"historySize"_s).toStdString();
+    // Every digit typed counts: 1000 is stored as 1000, not cut to fit.
+    keys({u"ctrl+a"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"Return"_s});
+    EXPECT_TRUE(waitFor([&] { return setting(u"historySize"_s) == u"1000"_s; }))
+        << setting(u"historySize"_s).toStdString();
 
     // Appearance pane: the search field switch follows a change from the
     // command line, so switching it from the keyboard turns it back on.

@@ -77,6 +77,13 @@
     </message>
 </context>
 <context>
+    <name>ClipboardManager</name>
+    <message>
+        <source>The disk is full: the last copy could not be saved, and is not in the history.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>pastiva: not clearing the history without confirmation (use --yes)</source>

@@ -13,6 +13,7 @@
 #include "core/storage/TextRecognitionQueue.h"
 #include "platform/TextRecognizer.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 namespace pastiva {
@@ -60,6 +61,10 @@ bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, Q
         context, *m_clipboard, *m_defaults, m_platform.keyCodeMapper, *m_presentation, m_notifier.get(), scheduler});
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { history().add(item); });
     m_recordingPause = std::make_unique<RecordingPause>(*m_defaults, scheduler);
+    QObject::connect(&context, &ModelContext::diskFull, m_notifier.get(), [this] {
+        m_notifier->warn(QCoreApplication::translate(
+            "ClipboardManager", "The disk is full: the last copy could not be saved, and is not in the history."));
+    });
     return true;
 }
 

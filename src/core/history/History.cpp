@@ -67,6 +67,18 @@ History::History(const Dependencies &dependencies, QObject *parent)
     , m_throttler(0.2, dependencies.scheduler)
 {
     followSettings();
+    connect(&m_context, &ModelContext::recordsLost, this, &History::forget);
+}
+
+void History::forget(const QList<HistoryItemPtr> &records)
+{
+    // Already out of the store: only their rows in the lists go.
+    for (const auto &record : records) {
+        const auto it = std::find_if(
+            m_all.cbegin(), m_all.cend(), [&](const DecoratorPtr &decorator) { return decorator->item() == record; });
+        if (it != m_all.cend())
+            remove(*it, false);
+    }
 }
 
 void History::followSettings()

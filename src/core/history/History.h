@@ -109,6 +109,8 @@ private:
     // Removes the decorator's record from the store and the lists; `save`
     // writes the removal at once.
     void remove(DecoratorPtr decorator, bool save); // by value, as deleteItem
+    // Lets go of records the store lost (they could not be saved).
+    void forget(const QList<HistoryItemPtr> &records);
     static void cleanup(const DecoratorPtr &decorator);
     void withLogging(const QString &message, const std::function<void()> &block) const;
     QString dataCounts() const;

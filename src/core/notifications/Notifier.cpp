@@ -96,4 +96,21 @@ void Notifier::notifyWithAction(const QString &body, const NotificationAction &a
     });
 }
 
+void Notifier::warn(const QString &body)
+{
+    QPointer<Notifier> self(this);
+    m_service.requestAuthorization([self, body](bool authorized) {
+        if (!self || !authorized)
+            return;
+        Notification notification;
+        notification.summary = QStringLiteral("Pastiva");
+        notification.body = body;
+        notification.iconName = QStringLiteral("com.norvell.Pastiva");
+        self->m_service.post(notification, [](const std::optional<QString> &error) {
+            if (error)
+                qCWarning(pastivaLog).noquote() << QStringLiteral("Failed to deliver notification: ") + *error;
+        });
+    });
+}
+
 } // namespace pastiva

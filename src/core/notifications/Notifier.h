@@ -28,6 +28,9 @@ public:
     // A notice that stays until the user reads it, with one action; `onChosen`
     // runs if the user chooses it (on a server that shows actions).
     void notifyWithAction(const QString &body, const NotificationAction &action, std::function<void()> onChosen);
+    // A problem the user must hear of: shown whatever the switches for
+    // copies say, kept in the server's history, without a sound.
+    void warn(const QString &body);
 
 private:
     NotificationService &m_service;

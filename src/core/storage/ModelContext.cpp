@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace pastiva {
 
@@ -391,14 +392,10 @@ ModelContext::Pending ModelContext::takePending()
 void ModelContext::finish(const Pending &pending, const SaveBatch::Written &written)
 {
     if (!written.error.isEmpty()) {
-        // Nothing was written: every change stays pending for the next save.
-        m_deletedIds.insert(m_deletedIds.end(), pending.batch.deletedIds.begin(), pending.batch.deletedIds.end());
-        for (const auto &[item, version] : pending.items) {
-            if (!item->m_deleted)
-                m_changed.insert(item.get());
-        }
+        failed(pending, written);
         return;
     }
+    m_full = false;
     for (std::size_t i = 0; i < pending.items.size(); ++i) {
         const auto &[item, version] = pending.items[i];
         const bool inserted = item->m_id == 0;
@@ -422,6 +419,31 @@ void ModelContext::finish(const Pending &pending, const SaveBatch::Written &writ
     }
 }
 
+void ModelContext::failed(const Pending &pending, const SaveBatch::Written &written)
+{
+    // Nothing was written: every change stays pending for the next save, but
+    // for new records that did not fit on the disk. Tried again, such a copy
+    // would fill the disk again and keep every later one from being saved.
+    m_deletedIds.insert(m_deletedIds.end(), pending.batch.deletedIds.begin(), pending.batch.deletedIds.end());
+    QList<HistoryItemPtr> lost;
+    for (const auto &[item, version] : pending.items) {
+        if (item->m_deleted)
+            continue;
+        if (written.full && item->m_id == 0)
+            lost << item;
+        else
+            m_changed.insert(item.get());
+    }
+    if (!written.full)
+        return;
+    for (const auto &item : lost)
+        remove(item);
+    if (!lost.isEmpty())
+        emit recordsLost(lost);
+    if (!std::exchange(m_full, true))
+        emit diskFull();
+}
+
 void ModelContext::startWriting(Pending pending)
 {
     m_writing = std::make_unique<Writing>();
@@ -433,6 +455,10 @@ void ModelContext::startWriting(Pending pending)
         if (!m_writerDatabase)
             m_writerDatabase = SqliteDatabase::open(path, &error);
         if (m_writerDatabase) {
+            // What earlier saves left in the log goes into the file first: a
+            // write that then does not fit leaves only its own pages in the
+            // log, which its failure gives back.
+            m_writerDatabase->truncateLog();
             writing->written = writing->pending.batch.write(*m_writerDatabase);
             m_writerDatabase->releaseMemory();
         } else

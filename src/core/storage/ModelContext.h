@@ -78,6 +78,14 @@ public:
     // Saves writing more bytes than this do not hold up the main thread.
     static constexpr qsizetype backgroundWriteLimit = 1024 * 1024;
 
+signals:
+    // New records a save could not write for want of disk space: they have
+    // left the store (nothing of them is in the file), and the rest of that
+    // save is written by the next one, so later copies are saved.
+    void recordsLost(const QList<HistoryItemPtr> &records);
+    // The disk was full, the first time since the last save that worked.
+    void diskFull();
+
 private:
     void itemChanged(HistoryItem &item) override;
     void contentsChanging(HistoryItem &item) override;
@@ -97,6 +105,7 @@ private:
     // Gives the records the ids they were written with; after a failure the
     // changes are pending again.
     void finish(const Pending &pending, const SaveBatch::Written &written);
+    void failed(const Pending &pending, const SaveBatch::Written &written);
     void startWriting(Pending pending);
     // Waits for the write beside the main thread, if any, and takes its result.
     bool finishWriting(QString *error = nullptr);
@@ -141,6 +150,7 @@ private:
     qsizetype m_contentCount = 0;
     quint64 m_nextStoreOrder = 0;
     bool m_autosaveScheduled = false;
+    bool m_full = false; // the last save failed for want of disk space
     std::unique_ptr<Writing> m_writing;
     quint64 m_writes = 0;
     std::shared_ptr<SqliteDatabase> m_writerDatabase; // used by the writing thread only

@@ -129,29 +129,39 @@ qsizetype SaveBatch::byteCount() const
 
 SaveBatch::Written SaveBatch::write(SqliteDatabase &database) const
 {
+    auto written = writeAll(database);
+    // Rolled back by now; its pages would keep the disk full.
+    if (written.full)
+        database.truncateLog();
+    return written;
+}
+
+SaveBatch::Written SaveBatch::writeAll(SqliteDatabase &database) const
+{
     Written written;
-    Transaction transaction(database);
-    if (!transaction.isOpen()) {
-        written.error = transaction.error();
+    const auto failed = [&](const QString &error) {
+        written.error = error;
+        written.full = database.isFull();
         return written;
-    }
+    };
+    Transaction transaction(database);
+    if (!transaction.isOpen())
+        return failed(transaction.error());
     Writer writer(database);
     for (auto id : deletedIds) {
-        if (!writer.remove(id)) {
-            written.error = writer.error();
-            return written;
-        }
+        if (!writer.remove(id))
+            return failed(writer.error());
     }
     for (const auto &row : rows) {
         qint64 id = 0;
         auto &contentIds = written.contentIds.emplace_back();
-        if (!writer.write(row, &id, &contentIds)) {
-            written.error = writer.error();
-            return written;
-        }
+        if (!writer.write(row, &id, &contentIds))
+            return failed(writer.error());
         written.rowIds.push_back(id);
     }
-    transaction.commit(&written.error);
+    QString error;
+    if (!transaction.commit(&error))
+        return failed(error);
     return written;
 }
 

@@ -34,6 +34,7 @@ struct SaveBatch {
     // order of `rows`) and of each row's written contents.
     struct Written {
         QString error; // empty once committed; otherwise nothing was written
+        bool full = false; // it failed for want of disk space
         std::vector<qint64> rowIds;
         std::vector<std::vector<qint64>> contentIds;
     };
@@ -44,8 +45,12 @@ struct SaveBatch {
     bool isEmpty() const { return deletedIds.empty() && rows.empty(); }
     // The bytes of the contents it writes.
     qsizetype byteCount() const;
-    // One transaction: all of it, or on failure nothing.
+    // One transaction: all of it, or on failure nothing. What did not fit on
+    // the disk leaves no pages behind in the write-ahead log.
     Written write(SqliteDatabase &database) const;
+
+private:
+    Written writeAll(SqliteDatabase &database) const;
 };
 
 } // namespace pastiva

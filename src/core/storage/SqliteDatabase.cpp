@@ -1,5 +1,6 @@
 #include "core/storage/SqliteDatabase.h"
 
+#include "core/logging/Logging.h"
 #include "files/PrivateFiles.h"
 
 #include <QDir>
@@ -190,6 +191,18 @@ qint64 SqliteDatabase::lastInsertId() const
 QString SqliteDatabase::errorMessage() const
 {
     return QString::fromUtf8(sqlite3_errmsg(m_database));
+}
+
+bool SqliteDatabase::isFull() const
+{
+    return (sqlite3_extended_errcode(m_database) & 0xFF) == SQLITE_FULL;
+}
+
+void SqliteDatabase::truncateLog()
+{
+    QString error;
+    if (!execute("PRAGMA wal_checkpoint(TRUNCATE);", &error))
+        qCWarning(pastivaLog).noquote() << "Cannot shorten the history's write-ahead log:" << error;
 }
 
 std::optional<QByteArray> SqliteDatabase::contentValue(qint64 contentId)

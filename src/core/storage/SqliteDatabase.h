@@ -41,6 +41,12 @@ public:
     // Lets go of the pages this connection caches, for one used now and then.
     void releaseMemory();
     QString errorMessage() const;
+    // Whether the last statement failed for want of disk space.
+    bool isFull() const;
+    // After a write that did not fit: the pages it left in the write-ahead
+    // log go back to the file system (the log is checkpointed and cut to
+    // nothing), so that the disk is not kept full by what was not saved.
+    void truncateLog();
 
     // The bytes of one content, read when they are needed.
     std::optional<QByteArray> contentValue(qint64 contentId) override;

@@ -3,9 +3,12 @@
 
   gtk_copy.py [--quit] [--burst N --interval-ms MS] MIME TEXT|@FILE [MIME TEXT|@FILE]...
 
-Shows a small window, waits until it has the keyboard focus (Wayland lets only
-the focused client set the clipboard), then copies every MIME type with its
-bytes in one offer and prints "copied". --quit quits right after the copy, as
+Shows a small window, prints "focused" once it has the keyboard focus, and at
+the first key pressed in it (Ctrl+C, say) copies every MIME type with its bytes
+in one offer and prints "copied". GNOME takes a copy only from the focused
+client and with the serial of an input event newer than the current copy's:
+GTK passes its last key press's, so a copy with none would be refused after
+any other program copied. --quit quits right after the copy, as
 a user closing the application; otherwise it stays, serving the copy, until
 its standard input closes. --burst copies N times, MS apart, the first
 type's text followed by the copy's number (0, 1, ...), printing "copied N"
@@ -79,17 +82,23 @@ def main():
             # Let the compositor hear of the copy before the program goes.
             GLib.timeout_add(200, application.quit)
 
-    def copy_once(window, _parameter):
-        if state["copied"] or not window.is_active():
-            return
+    def focused(window, _parameter):
+        if window.is_active() and not state.get("focused"):
+            state["focused"] = True
+            say("focused")
+
+    def copy_once(*_arguments):
+        if state["copied"]:
+            return False
         state["copied"] = True
         if options.burst:
             if copy_burst() == GLib.SOURCE_CONTINUE:
                 GLib.timeout_add(options.interval_ms, copy_burst)
-            return
+            return True
         clipboard().set_content(provider(types))
         say("copied")
         finish()
+        return True
 
     def stop_on_end_of_input(_channel, _condition):
         application.quit()
@@ -98,7 +107,10 @@ def main():
     def activate(app):
         window = Gtk.ApplicationWindow(application=app, title="gtk-copy")
         window.set_default_size(200, 80)
-        window.connect("notify::is-active", copy_once)
+        window.connect("notify::is-active", focused)
+        keys = Gtk.EventControllerKey()
+        keys.connect("key-pressed", copy_once)
+        window.add_controller(keys)
         window.present()
         if not options.quit:
             GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT,

@@ -3,14 +3,16 @@
 //
 //   qt_copy [--quit] MIME TEXT|@FILE [MIME TEXT|@FILE]...
 //
-// Shows a small window and, once it has the keyboard focus (Wayland lets only
-// the focused client set the clipboard), copies every type with its bytes in
-// one offer and prints "copied". Unlike GTK 4, Qt serves a type whose name has
-// no "/". --quit quits right after the copy, as a user closing the
+// Shows a small window, prints "focused" once it has the keyboard focus, and at
+// the first key pressed in it (Ctrl+C, say) copies every type with its bytes in
+// one offer and prints "copied" (GNOME takes a copy only from the focused
+// client, with the serial of a recent input event). Unlike GTK 4, Qt serves a
+// type whose name has no "/". --quit quits right after the copy, as a user closing the
 // application; otherwise it serves the copy until its standard input closes.
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QRasterWindow>
 #include <QSocketNotifier>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -39,6 +43,24 @@ QMimeData *mimeData(const QStringList &arguments)
     return data;
 }
 
+void say(const char *line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+class CopyWindow final : public QRasterWindow {
+public:
+    std::function<void()> onKey;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override
+    {
+        if (onKey)
+            std::exchange(onKey, nullptr)();
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -48,21 +70,23 @@ int main(int argc, char *argv[])
     const bool quit = arguments.removeAll(QStringLiteral("--quit")) > 0;
     if (arguments.isEmpty() || arguments.size() % 2 != 0)
         return 2;
-    QRasterWindow window;
+    CopyWindow window;
     window.setTitle(QStringLiteral("qt-copy"));
     window.resize(200, 80);
-    bool copied = false;
-    QObject::connect(&application, &QGuiApplication::focusWindowChanged, &window, [&](QWindow *focused) {
-        if (copied || focused != &window)
-            return;
-        copied = true;
+    bool focused = false;
+    QObject::connect(&application, &QGuiApplication::focusWindowChanged, &window, [&](QWindow *now) {
+        if (!focused && now == &window) {
+            focused = true;
+            say("focused");
+        }
+    });
+    window.onKey = [&] {
         QGuiApplication::clipboard()->setMimeData(mimeData(arguments));
-        std::puts("copied");
-        std::fflush(stdout);
+        say("copied");
         // Let the compositor hear of the copy before the program goes.
         if (quit)
             QTimer::singleShot(200, &application, &QCoreApplication::quit);
-    });
+    };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     input.setEnabled(!quit);
     QObject::connect(&input, &QSocketNotifier::activated, &application, &QCoreApplication::quit);

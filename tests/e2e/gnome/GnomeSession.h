@@ -99,9 +99,9 @@ protected:
         return process.readAllStandardOutput();
     }
 
-    // A GTK 4 or Qt program on Wayland copies the offer once its window has
-    // the focus; with `quit` it quits right after, otherwise it serves the
-    // copy until the test ends. Answers once it said it copied.
+    // A GTK 4 or Qt program on Wayland copies the offer at Ctrl+C in its
+    // focused window; with `quit` it quits right after, otherwise it serves
+    // the copy until the test ends. Answers once it said it copied.
     enum class Toolkit { gtk, qt };
     QProcess *copyFrom(Toolkit toolkit, const Offer &offer, bool quit = false, const QStringList &options = {})
     {
@@ -121,9 +121,12 @@ protected:
             program.start(QStringLiteral(PASTIVA_TEST_SOURCES "/helpers/gtk_copy.py"), arguments);
         else
             program.start(QStringLiteral(PASTIVA_TEST_HELPERS "/qt_copy"), arguments);
-        const bool copied = waitFor([&] {
-            return program.state() == QProcess::NotRunning || program.canReadLine() || program.bytesAvailable() > 0;
-        });
+        // Copied as a user does: Ctrl+C in the program's focused window.
+        const bool focused = waitFor([&] { return program.state() == QProcess::NotRunning || program.canReadLine(); });
+        EXPECT_TRUE(focused && program.readLine().startsWith("focused"))
+            << "the program got no focus: " << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(m_shell.pressChord({u"Control_L"_s, u"c"_s})) << m_shell.error().toStdString();
+        const bool copied = waitFor([&] { return program.state() == QProcess::NotRunning || program.canReadLine(); });
         EXPECT_TRUE(copied && program.readLine().startsWith("copied"))
             << "the program did not copy: " << program.readAllStandardError().toStdString();
         return &program;

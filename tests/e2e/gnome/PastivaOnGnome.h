@@ -28,6 +28,14 @@ protected:
         ASSERT_TRUE(m_pastiva.waitForStarted());
         ASSERT_TRUE(waitFor([&] { return pastiva({u"list"_s}).status == 0; }, 30000)) << "Pastiva did not come up";
     }
+    // Starts Pastiva and waits until a first copy, "warming up", went all the
+    // way through the bridge into the history.
+    void startAndWarmUp()
+    {
+        start();
+        wlCopy(u"text/plain;charset=utf-8"_s, "warming up");
+        ASSERT_TRUE(waitForItems(1)) << "the first copy was not recorded";
+    }
     void stop()
     {
         if (m_pastiva.state() == QProcess::NotRunning)

@@ -10,6 +10,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusUnixFileDescriptor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +26,8 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pastiva;
 using namespace Qt::StringLiterals;
@@ -243,6 +248,40 @@ TEST_F(RunningPastivaTest, GetsAnItemLargerThanABusMessageAndStaysReachable)
     EXPECT_EQ(text.size(), large.size());
     EXPECT_TRUE(text.startsWith(u"large xxx"_s));
     EXPECT_EQ(pastiva({u"list"_s}).status, 0);
+}
+
+// A client asking again and again for a large item, and reading none of the
+// replies, must not make the program fill a memory file for each: the
+// replies share one, each with an offset of its own, and none can write it.
+TEST_F(RunningPastivaTest, LargeAnswersForOneItemShareOneSealedFile)
+{
+    start();
+    const QByteArray large = "large " + QByteArray(3 * 1024 * 1024, 'x');
+    copy(large, u"UTF8_STRING"_s, QString::fromLatin1(large.left(1001)));
+    auto bus = m_bus.connect();
+    const auto descriptorOfGet = [&] {
+        auto call = QDBusMessage::createMethodCall(
+            u"com.norvell.Pastiva"_s, u"/com/norvell/Pastiva"_s, u"com.norvell.Pastiva"_s, u"Get"_s);
+        call.setArguments({false, 1});
+        const auto reply = bus.call(call);
+        const auto properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        return properties.value(u"text"_s).value<QDBusUnixFileDescriptor>();
+    };
+    const auto first = descriptorOfGet();
+    const auto second = descriptorOfGet();
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    struct stat a { };
+    struct stat b { };
+    ASSERT_EQ(::fstat(first.fileDescriptor(), &a), 0);
+    ASSERT_EQ(::fstat(second.fileDescriptor(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_size, large.size());
+
+    char head[5] = {};
+    ASSERT_EQ(::read(first.fileDescriptor(), head, sizeof head), 5);
+    ASSERT_EQ(::read(second.fileDescriptor(), head, sizeof head), 5);
+    EXPECT_EQ(QByteArray(head, 5), "large");
+    EXPECT_LT(::write(first.fileDescriptor(), "x", 1), 0);
 }
 
 // A program that lost its bus, or one started without one, must not be

@@ -1,5 +1,7 @@
 #include "app/dbus/BusTransport.h"
 
+#include "app/dbus/SealedValues.h"
+
 #include <QCoreApplication>
 #include <QDBusUnixFileDescriptor>
 
@@ -14,19 +16,6 @@
 namespace pastiva::BusTransport {
 
 namespace {
-
-bool writeAll(int descriptor, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
 
 QByteArray readAll(int descriptor)
 {
@@ -55,17 +44,11 @@ std::optional<QVariant> pack(const QByteArray &bytes, const QDBusConnection &con
         *error = QCoreApplication::translate("BusTransport", "This item is too large to send over the session bus");
         return std::nullopt;
     }
-    const int descriptor = ::memfd_create("pastiva-value", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    const bool written = descriptor >= 0 && writeAll(descriptor, bytes)
-        && ::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
-    if (!written) {
-        *error = QStringLiteral("Cannot hand this item over: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        if (descriptor >= 0)
-            ::close(descriptor);
+    const auto descriptor = SealedValues::share(bytes, error);
+    if (!descriptor)
         return std::nullopt;
-    }
     QDBusUnixFileDescriptor handed;
-    handed.giveFileDescriptor(descriptor);
+    handed.giveFileDescriptor(*descriptor);
     return QVariant::fromValue(handed);
 }
 

@@ -10,7 +10,8 @@
 // exceed 128 MiB (and arrays 64 MiB); a reply that does gets its sender
 // dropped from the bus. Values above inlineLimit therefore travel as a file
 // descriptor of a sealed memory file that only the caller receives: nothing
-// of them touches the disk or another process.
+// of them touches the disk or another process (see SealedValues for how
+// repeated answers share one file).
 namespace pastiva::BusTransport {
 
 constexpr qsizetype inlineLimit = 1024 * 1024;

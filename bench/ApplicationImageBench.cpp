@@ -1,6 +1,9 @@
 // Drawing the application icons of a popup of 2,000 rows from 20 applications:
 // the first draw (every application looked up in desktop entries and an icon
-// theme in a temporary data directory) and a redraw from the cache.
+// theme in a temporary data directory) and a redraw from the cache; and the
+// first draw of one row whose application names an SVG of `shapes` shapes
+// (300,000: 12 MB, far over the limit of what is drawn; 6,000: 252 KB,
+// just under it).
 #include "core/models/HistoryItem.h"
 #include "core/presentation/ApplicationImageCache.h"
 #include "core/time/Scheduler.h"
@@ -95,5 +98,25 @@ void redraw(benchmark::State &state)
         drawRows(cache);
 }
 BENCHMARK(redraw)->Unit(benchmark::kMicrosecond);
+
+void heavyIcon(benchmark::State &state)
+{
+    const int shapes = int(state.range(0));
+    const QString path = desktop().directory.path() + QStringLiteral("/heavy-%1.svg").arg(shapes);
+    const QString id = QStringLiteral("org.example.Heavy%1").arg(shapes);
+    writeFile(path,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48">)"
+            + QByteArray(R"(<rect width="46" height="46" fill="#c33"/>)").repeated(shapes) + "</svg>");
+    writeFile(desktop().directory.path() + QStringLiteral("/applications/%1.desktop").arg(id),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Heavy\nIcon=%1\n").arg(path).toUtf8());
+    auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), "text")});
+    item->setApplication(id);
+    for (auto _ : state) {
+        icontheme::ThemedApplications applications;
+        ApplicationImageCache cache(applications, Scheduler::main());
+        benchmark::DoNotOptimize(cache.getImage(*item).image(QSize(15, 15), 2));
+    }
+}
+BENCHMARK(heavyIcon)->Arg(300'000)->Arg(6'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -29,11 +30,72 @@ QString withoutImageSuffix(const QString &name)
     return name;
 }
 
+// Icons are drawn on the main thread, as rows paint: a file larger than this
+// gets the generic icon instead (a 12 MB SVG of 300,000 shapes held the popup
+// for 2 s and took 125 MB). The largest application icon of Debian's themes
+// is some 50 KB, and one of 250 KB takes some 25 ms to draw.
+constexpr qint64 maxIconFileSize = 256 * 1024;
+
+bool isTooLarge(const QFileInfo &file)
+{
+    return file.isFile() && file.size() > maxIconFileSize;
+}
+
 QIcon iconFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile() || !QImageReader(path).canRead())
+    const QFileInfo file(path);
+    if (!file.isFile() || isTooLarge(file) || !QImageReader(path).canRead())
         return {};
     return QIcon(path);
+}
+
+// The theme and the themes it inherits from, then the fallback and hicolor,
+// each once, as the icon theme specification searches them.
+QStringList themeChain(const QStringList &searchPaths)
+{
+    QStringList chain;
+    QStringList pending{QIcon::themeName(), QIcon::fallbackThemeName(), u"hicolor"_s};
+    while (!pending.isEmpty()) {
+        const QString theme = pending.takeFirst();
+        if (theme.isEmpty() || chain.contains(theme))
+            continue;
+        chain << theme;
+        for (const auto &base : searchPaths) {
+            const QSettings index(base + u'/' + theme + "/index.theme"_L1, QSettings::IniFormat);
+            const auto parents = index.value("Icon Theme/Inherits"_L1).toStringList();
+            for (qsizetype i = parents.size() - 1; i >= 0; --i)
+                pending.prepend(parents[i].trimmed());
+        }
+    }
+    return chain;
+}
+
+// Whether a theme holds a file for the icon `name` that is too large to
+// draw: Qt picks among a theme's files by itself, so none may be.
+bool themeHasTooLargeFile(const QString &name)
+{
+    const auto searchPaths = QIcon::themeSearchPaths();
+    for (const auto &theme : themeChain(searchPaths)) {
+        for (const auto &base : searchPaths) {
+            const QString root = base + u'/' + theme;
+            const QSettings index(root + "/index.theme"_L1, QSettings::IniFormat);
+            const auto directories = index.value("Icon Theme/Directories"_L1).toStringList()
+                + index.value("Icon Theme/ScaledDirectories"_L1).toStringList();
+            for (const auto &directory : directories) {
+                for (const auto suffix : imageSuffixes) {
+                    if (isTooLarge(QFileInfo(root + u'/' + directory.trimmed() + u'/' + name + suffix)))
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+QIcon themeIcon(const QString &name)
+{
+    QIcon themed = QIcon::fromTheme(name);
+    return themed.isNull() || themeHasTooLargeFile(name) ? QIcon() : themed;
 }
 
 } // namespace
@@ -96,13 +158,13 @@ QIcon ThemedApplications::iconNamed(const QString &name)
 {
     if (QDir::isAbsolutePath(name))
         return iconFile(name);
-    if (QIcon themed = QIcon::fromTheme(name); !themed.isNull())
+    if (QIcon themed = themeIcon(name); !themed.isNull())
         return themed;
     // Some entries name a file ("app.png") where the standard wants the bare
     // name; and icons outside any theme lie in the "pixmaps" directories.
     const QString bare = withoutImageSuffix(name);
     if (bare != name) {
-        if (QIcon themed = QIcon::fromTheme(bare); !themed.isNull())
+        if (QIcon themed = themeIcon(bare); !themed.isNull())
             return themed;
     }
     for (const auto suffix : imageSuffixes) {

@@ -100,6 +100,17 @@ TEST_F(DesktopApplicationIconsTest, IconsComeFromTheThemeFilesAndPixmaps)
     writeThemeIcon(u"green-editor"_s, Qt::green);
     const QString absolute = writeImage(m_home.path() + "/opt/blue.png"_L1, Qt::blue);
     writeImage(m_home.dataHome() + "/pixmaps/yellow-editor.png"_L1, Qt::yellow);
+    // Icons too large to draw on the main thread: an SVG of 8,000 shapes,
+    // and a theme's PNG with 300 KB after its end.
+    const QString heavySvg = m_home.path() + "/opt/heavy.svg"_L1;
+    writeFile(heavySvg,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48">)"
+            + QByteArray(R"(<rect width="48" height="48" fill="red"/>)").repeated(8'000) + "</svg>");
+    writeThemeIcon(u"heavy-editor"_s, Qt::red);
+    QFile padded(themeDirectory() + "/48x48/apps/heavy-editor.png"_L1);
+    ASSERT_TRUE(padded.open(QIODevice::Append));
+    padded.write(QByteArray(300'000, 'x'));
+    padded.close();
     const QImage fallback = m_cache.fallback().image(QSize(16, 16), 1);
 
     const struct {
@@ -113,6 +124,8 @@ TEST_F(DesktopApplicationIconsTest, IconsComeFromTheThemeFilesAndPixmaps)
         {u"missing-editor"_s, std::nullopt},
         {m_home.path() + "/opt/missing.png"_L1, std::nullopt},
         {QString(), std::nullopt},
+        {heavySvg, std::nullopt},
+        {u"heavy-editor"_s, std::nullopt},
     };
     int number = 0;
     for (const auto &c : cases) {

@@ -24,7 +24,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No licence to copy, change or distribute Pastiva has been granted yet: all rights reserved.</source>
+        <source>Pastiva is free software under the GNU General Public License, version 3 or later. It comes with absolutely no warranty.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

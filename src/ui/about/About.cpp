@@ -37,8 +37,9 @@ QString About::credits() const
 
 QString About::licence()
 {
-    return QCoreApplication::translate(
-        "About", "No licence to copy, change or distribute Pastiva has been granted yet: all rights reserved.");
+    return QCoreApplication::translate("About",
+        "Pastiva is free software under the GNU General Public License, version 3 or later. It comes with "
+        "absolutely no warranty.");
 }
 
 } // namespace pastiva

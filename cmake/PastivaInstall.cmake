@@ -19,6 +19,17 @@ file(GLOB tray_symbolic_icons ${data}/icons/tray/*-symbolic.svg)
 install(FILES ${tray_symbolic_icons} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps)
 install(FILES ${data}/completion/pastiva DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
+# The AppStream metainfo, by which software centres list Pastiva: its
+# screenshots are those of docs/, published under PASTIVA_SCREENSHOTS_URL.
+set(PASTIVA_SCREENSHOTS_URL "https://norvell.com/pastiva/screenshots" CACHE STRING
+  "Web address where the screenshots of docs/ are published, for the AppStream metainfo")
+file(READ ${data}/com.norvell.Pastiva.metainfo.xml.in metainfo)
+if(NOT metainfo MATCHES "<release version=\"${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "data/com.norvell.Pastiva.metainfo.xml.in: its first release must be version ${PROJECT_VERSION}")
+endif()
+configure_file(${data}/com.norvell.Pastiva.metainfo.xml.in ${PROJECT_BINARY_DIR}/com.norvell.Pastiva.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/com.norvell.Pastiva.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 # The manual page and the changelog, compressed as Debian keeps them (no
 # timestamp in the gzip header, so the package is reproducible).
 configure_file(${data}/man/pastiva.1 ${CMAKE_CURRENT_BINARY_DIR}/pastiva.1 @ONLY)

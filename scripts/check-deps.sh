@@ -23,7 +23,7 @@ programs=(
   "${started[@]}"
   busctl xkbcomp xauth dbus-launch dbus-run-session xvfb-run sqlite3 xdg-user-dir
   gnome-shell gsettings Xwayland
-  cmake ninja clang-format pkg-config cpack dpkg-shlibdeps lintian desktop-file-validate gzip
+  cmake ninja clang-format pkg-config cpack dpkg-shlibdeps lintian desktop-file-validate gzip appstreamcli
 )
 
 # What a minimal Debian 12 has (debootstrap's minbase: the required packages

@@ -31,6 +31,7 @@ for file in usr/bin/pastiva usr/share/applications/com.norvell.Pastiva.desktop \
   usr/share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-tray-scissors-paused-symbolic.svg \
   usr/share/man/man1/pastiva.1.gz usr/share/bash-completion/completions/pastiva \
   usr/share/doc/pastiva/copyright usr/share/doc/pastiva/changelog.gz \
+  usr/share/metainfo/com.norvell.Pastiva.metainfo.xml \
   usr/lib/x86_64-linux-gnu/pastiva/pastiva-desktop.so usr/lib/x86_64-linux-gnu/pastiva/pastiva-ocr \
   usr/lib/x86_64-linux-gnu/pastiva/pastiva-network.so \
   usr/share/gnome-shell/extensions/pastiva@norvell.com/metadata.json \
@@ -43,6 +44,9 @@ grep -q '"pastiva-program": "/usr/bin/pastiva"' \
   "$work/package/usr/share/gnome-shell/extensions/pastiva@norvell.com/metadata.json" 2>/dev/null ||
   fail "the GNOME Shell extension does not name /usr/bin/pastiva"
 desktop-file-validate "$work/package/usr/share/applications/com.norvell.Pastiva.desktop" || fail "invalid desktop entry"
+# The metainfo with the desktop entry and icons it names, as software centres
+# take them from the installed tree.
+appstreamcli validate-tree --no-net "$work/package" || fail "the AppStream metadata is not valid"
 if find "$work/package" -path '*/etc/*' -o -path '*autostart*' | grep .; then
   fail "files under /etc or an autostart entry"
 fi

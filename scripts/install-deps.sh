@@ -8,8 +8,9 @@
 set -euo pipefail
 
 packages=(
-  # packaging: make deb, and the checks of the package and the desktop entry
-  lintian desktop-file-utils
+  # packaging: make deb, and the checks of the package, the desktop entry and
+  # the AppStream metainfo
+  lintian desktop-file-utils appstream
   # build
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev

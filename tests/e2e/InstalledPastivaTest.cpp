@@ -79,6 +79,7 @@ TEST_F(InstalledPastivaTest, PutsEachFileWhereTheDesktopLooksForIt)
              u"share/bash-completion/completions/pastiva"_s, u"share/doc/pastiva/changelog.gz"_s,
              u"share/doc/pastiva/copyright"_s, u"share/icons/hicolor/scalable/apps/com.norvell.Pastiva.svg"_s,
              u"share/icons/hicolor/symbolic/apps/com.norvell.Pastiva-symbolic.svg"_s, u"share/man/man1/pastiva.1.gz"_s,
+             u"share/metainfo/com.norvell.Pastiva.metainfo.xml"_s,
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-desktop.so"),
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-network.so"),
              QStringLiteral(PASTIVA_INSTALL_LIBDIR "/pastiva/pastiva-ocr")})

@@ -66,6 +66,9 @@ struct LinuxPlatform {
 
     Session session = Session::x11;
     freedesktop::DesktopEntries desktopEntries;
+    // Pastiva's GNOME Shell extension under GNOME's Wayland session, first
+    // so that it outlives every service below that goes through it.
+    std::unique_ptr<gnome::ShellExtension> shellExtension;
     x11::X11WindowFocus windowFocus{desktopEntries};
     x11::X11FrontApplication frontApplication{windowFocus, desktopEntries};
     std::unique_ptr<wayland::WaylandDisplay> waylandDisplay;
@@ -97,9 +100,8 @@ struct LinuxPlatform {
     // A StatusNotifierItem host, and under X11 an XEmbed tray too.
     std::unique_ptr<TrayHostPresence> trayHosts;
     std::unique_ptr<TrayColours> trayColours;
-    // GNOME Shell under Wayland: its extension, and the services above
-    // that go through it while it answers (the X11 ones otherwise).
-    std::unique_ptr<gnome::ShellExtension> shellExtension;
+    // GNOME Shell under Wayland: the services above that go through its
+    // extension while it answers (the X11 ones otherwise).
     std::unique_ptr<FrontApplication> shellFrontApplication;
     std::unique_ptr<KeyboardSimulator> x11Keyboard;
     std::unique_ptr<WindowFocus> shellPasteFocus;

@@ -219,6 +219,8 @@ bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)
         if (isModifierKey(press->key()))
             return true;
         if (press->key() == Qt::Key_Escape && press->modifiers() == Qt::NoModifier) {
+            // Given up: what was refused on the way no longer matters.
+            withdrawRefusal();
             stopRecording();
             return true;
         }

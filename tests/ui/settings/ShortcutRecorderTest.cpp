@@ -100,6 +100,9 @@ TEST_F(ShortcutRecorderTest, RefusesWhatTheStoreRefusesUntilTheCauseIsGone)
     press(popup->button(), Qt::Key_A, keyCodeA, Qt::NoModifier);
     EXPECT_EQ(popup->refusal(), u"A needs Ctrl, Alt or Super held with it, unless it is a function key."_s);
     EXPECT_EQ(m_defaults.value(Keys::popupShortcut), Keys::popupShortcut.defaultValue());
+    press(popup->button(), Qt::Key_Escape, 9, Qt::NoModifier); // given up
+    EXPECT_TRUE(popup->refusal().isEmpty());
+    popup->button()->click();
     press(popup->button(), Qt::Key_F5, keyCodeF5, Qt::NoModifier);
     EXPECT_EQ(m_defaults.value(Keys::popupShortcut), OptionalShortcut(HotkeyShortcut{keyCodeF5, {}}));
     EXPECT_TRUE(popup->refusal().isEmpty());

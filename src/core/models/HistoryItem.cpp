@@ -311,9 +311,13 @@ QString HistoryItem::previewableText(qsizetype characters) const
 
 QString HistoryItem::carriedText(qsizetype characters) const
 {
+    // A local file by its path, as file managers and shells show it; any
+    // other address whole. Each of them, in order.
     QStringList paths;
     for (const auto &url : fileURLs()) {
-        if (auto path = decodeUtf8(QByteArray::fromPercentEncoding(url.toEncoded())))
+        if (url.isLocalFile() && url.host().isEmpty())
+            paths << url.toLocalFile();
+        else if (auto path = decodeUtf8(QByteArray::fromPercentEncoding(url.toEncoded())))
             paths << *path;
     }
     if (auto text = paths.join(u'\n'); !text.isEmpty())

@@ -108,7 +108,7 @@ TEST(HistoryItemTest, PreviewableTextFallsThroughOnlyOnEmptyText)
                  content(PasteboardType::fileURL(), "not a url"), content(PasteboardType::fileURL(), "file:///tmp/c"),
                  content(PasteboardType::string(), "a b.txt")})
             ->previewableText(),
-        u"file:///tmp/a b.txt\nfile:///tmp/c"_s);
+        u"/tmp/a b.txt\n/tmp/c"_s);
     EXPECT_EQ(item({content(PasteboardType::string(), "   ")})->previewableText(), u"   "_s);
     EXPECT_EQ(item({content(PasteboardType::string(), ""), content(PasteboardType::html(), "<b>bold</b>")})
                   ->previewableText(),
@@ -192,6 +192,18 @@ TEST(HistoryItemTest, PreviewableTextOfALongCopyStopsAfterTheCharactersAsked)
     const auto accents = item({content(PasteboardType::string(), QByteArray("e\xcc\x81\xcc\x81 ").repeated(1500))});
     EXPECT_EQ(HistoryItem::titleFromText(accents->previewableText(1001), false),
         HistoryItem::titleFromText(accents->previewableText(), false));
+}
+
+// A copy of files shows each of them by its path, in order; an address that
+// names no local file stays whole.
+TEST(HistoryItemTest, AFileListIsTitledByEveryPath)
+{
+    const auto files = item({content(PasteboardType::fileURL(), "file:///tmp/alpha.txt"),
+        content(PasteboardType::fileURL(), "file:///tmp/beta%20two.txt"),
+        content(PasteboardType::fileURL(), "https://example.invalid/a%20b"),
+        content(PasteboardType::fileURL(), "file:///tmp/gamma.txt")});
+    EXPECT_EQ(files->generateTitle(false),
+        u"/tmp/alpha.txt\n/tmp/beta two.txt\nhttps://example.invalid/a b\n/tmp/gamma.txt"_s);
 }
 
 TEST(HistoryItemTest, TitlesFollowTheTitleRules)

@@ -182,7 +182,8 @@ Commands:
 
   list [--json]              the items as the popup shows them, numbered from 1
                              (pins too), each with its shortcut in the popup
-  get [--selected | NUMBER]  an item&apos;s contents as JSON (the selected one by default)
+  get [--selected | NUMBER]  an item&apos;s contents as JSON (the selected one by default);
+                             &quot;file&quot; is its first file, &quot;files&quot; all of them in order
   select NUMBER              copy (or paste, as set) an item; prints its title
   delete NUMBER              delete an item
   clear [--yes]              delete every unpinned item, after asking

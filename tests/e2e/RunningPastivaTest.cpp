@@ -205,6 +205,13 @@ TEST_F(RunningPastivaTest, GetGivesEachValueWholeInItsOwnEncoding)
         {"UTF-16 HTML", wideHtml, u"text/html"_s, u"wide"_s, {{u"html"_s, u"<p>wide</p>"_s}}},
         {"a web address", "http://example.invalid/x\r\n", u"text/uri-list"_s, u"http://example.invalid/x"_s,
             {{u"url"_s, u"http://example.invalid/x"_s}}},
+        // Every file of a copy, in order; "file" stays the first, for scripts.
+        {"three files", "file:///tmp/alpha.txt\r\nfile:///tmp/beta%20two.txt\r\nfile:///tmp/gamma.txt\r\n",
+            u"text/uri-list"_s, u"/tmp/alpha.txt⏎/tmp/beta two.txt⏎/tmp/gamma.txt"_s,
+            {{u"file"_s, u"file:///tmp/alpha.txt"_s},
+                {u"files"_s,
+                    QJsonArray{
+                        u"file:///tmp/alpha.txt"_s, u"file:///tmp/beta two.txt"_s, u"file:///tmp/gamma.txt"_s}}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +220,7 @@ TEST_F(RunningPastivaTest, GetGivesEachValueWholeInItsOwnEncoding)
         ASSERT_EQ(got.status, 0) << got.error.toStdString();
         EXPECT_EQ(QJsonDocument::fromJson(got.out.toUtf8()).object(), c.entity) << got.out.toStdString();
     }
-    EXPECT_TRUE(pastiva({u"get"_s, u"4"_s}).out.contains(uR"("text": "abc\u0000def")"_s));
+    EXPECT_TRUE(pastiva({u"get"_s, u"5"_s}).out.contains(uR"("text": "abc\u0000def")"_s));
 }
 
 TEST_F(RunningPastivaTest, ClearsOnQuitWhicheverWayItEnds)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -37,6 +38,8 @@ int run(const QStringList &arguments)
         const auto &value = it.value();
         if (it.key() == u"textBytes")
             entity.insert(QStringLiteral("textBase64"), QString::fromLatin1(BusTransport::unpack(value).toBase64()));
+        else if (value.metaType() == QMetaType::fromType<QStringList>())
+            entity.insert(it.key(), QJsonArray::fromStringList(value.toStringList()));
         else if (value.metaType() == QMetaType::fromType<QString>())
             entity.insert(it.key(), value.toString());
         else

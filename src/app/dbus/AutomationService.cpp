@@ -70,6 +70,12 @@ QVariantMap propertiesOf(const HistoryItemAppEntity &entity, const QDBusConnecti
     };
     if (entity.file)
         properties.insert(QStringLiteral("file"), entity.file->toString());
+    if (!entity.files.isEmpty()) {
+        QStringList files;
+        for (const auto &file : entity.files)
+            files << file.toString();
+        properties.insert(QStringLiteral("files"), files);
+    }
     if (entity.url)
         properties.insert(QStringLiteral("url"), entity.url->toString());
     add(QStringLiteral("html"), entity.html);

@@ -113,6 +113,8 @@ Automation::Result<HistoryItemAppEntity> Automation::entityOf(
         auto &slot = url.isLocalFile() ? entity.file : entity.url;
         if (!slot)
             slot = url;
+        if (url.isLocalFile())
+            entity.files << url;
     }
     auto image = item.contentData(
         {PasteboardType::tiff(), PasteboardType::png(), PasteboardType::jpeg(), PasteboardType::heic()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -15,6 +16,7 @@ namespace pastiva {
 // large one is never converted.
 struct HistoryItemAppEntity {
     std::optional<QUrl> file; // the first local file the item refers to
+    QList<QUrl> files; // every local file it refers to, in order
     std::optional<QUrl> url; // the first other address (a web page), when it has one
     std::optional<QString> html;
     std::optional<QString> image; // path of the file the image was written to

@@ -5,9 +5,11 @@
 # the owner's first request for its data, and from copy to stored (the item's
 # first-copied time in the database).
 #
-#   bench/capture.sh [--wayland] [--loaded] [--until-next] [--trace] [COPIES] [PACE_MS ...]
+#   bench/capture.sh [--wayland | --gnome] [--loaded] [--until-next] [--trace] [COPIES] [PACE_MS ...]
 #
 #   --wayland      a headless sway instead of Xvfb
+#   --gnome        a headless GNOME Shell instead (Pastiva through Xwayland,
+#                  the copies from a GTK 4 program on Wayland)
 #   --loaded       one busy process per core while the copies are made
 #   --until-next   (X11) each copy's owner is gone once the next copy is made;
 #                  a Wayland owner always is (the compositor cancels it)
@@ -25,12 +27,14 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 wayland=false
+on_gnome=false
 loaded=false
 trace=false
 burst_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
   --wayland) wayland=true ;;
+  --gnome) on_gnome=true ;;
   --loaded) loaded=true ;;
   --until-next) burst_options+=(--until-next) ;;
   --html) burst_options+=(--html) ;;
@@ -51,10 +55,17 @@ cmake --build "$build" --target pastiva clipboard_burst wayland_offer test_windo
 . bench/private-display.sh
 . bench/machine-load.sh
 home=$(mktemp -d)
-xvfb="" sway="" sway_runtime="" desktop=""
-eval "$(dbus-launch --sh-syntax)"
-trap 'stop_machine_load; kill $desktop $xvfb $sway "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home" $sway_runtime' EXIT
-if $wayland; then
+xvfb="" sway="" sway_runtime="" desktop="" gnome=""
+if $on_gnome; then
+  trap 'stop_machine_load; stop_private_gnome; rm -rf "$home"' EXIT
+  start_private_gnome
+else
+  eval "$(dbus-launch --sh-syntax)"
+  trap 'stop_machine_load; kill $desktop $xvfb $sway "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home" $sway_runtime' EXIT
+fi
+if $on_gnome; then
+  :
+elif $wayland; then
   start_private_sway
   export QT_QPA_PLATFORM=offscreen
   burst=("$build/tests/helpers/wayland_offer" --burst)
@@ -71,7 +82,8 @@ pastiva="${PASTIVA:-$build/src/app/pastiva}"
 "$pastiva" defaults write notificationAlerts false >/dev/null
 "$pastiva" defaults write notificationSounds false >/dev/null
 
-echo "$($wayland && echo Wayland || echo X11), $(nproc) cores, $($loaded && echo loaded || echo quiet)${burst_options[*]:+, ${burst_options[*]}}"
+echo "$($on_gnome && echo "GNOME Shell $(gnome-shell --version | grep -o '[0-9.]*$'), through Xwayland" ||
+  ($wayland && echo Wayland || echo X11)), $(nproc) cores, $($loaded && echo loaded || echo quiet)${burst_options[*]:+, ${burst_options[*]}}"
 for pace in "${paces[@]}"; do
   rm -rf "$home/data"
   "$pastiva" 2>"$home/log-$pace" &
@@ -82,7 +94,12 @@ for pace in "${paces[@]}"; do
   # The wall clock minus the monotonic one, to compare the copier's times
   # with the database's.
   offset=$(python3 -c 'import time; print(time.time() - time.monotonic())')
-  if $wayland; then
+  if $on_gnome; then
+    start_gtk_copier "$times" --burst "$copies" --interval-ms "$pace" "text/plain;charset=utf-8" "burst "
+    wait_until 120 "$copier" "the copier did not make its copies" grep -qs "^copy $((copies - 1)) " "$times"
+    sleep 1
+    kill "$copier"; wait "$copier" || true
+  elif $wayland; then
     # The copier serves its last copy until it is ended.
     "${burst[@]}" "$copies" "$pace" >"$times" &
     copier=$!
@@ -116,6 +133,10 @@ first = [requested[i] - made[i] for i in requested if i in made]
 html = connection.execute("SELECT COUNT(DISTINCT item) FROM HistoryItemContent WHERE type = 'public.html'").fetchone()[0]
 print(f"pace {pace} ms: kept {len(delays)} of {copies}{f' ({html} with their HTML)' if html else ''}, "
       f"median copy to first data request {median(first)}, to stored {median(delays)}")
+kept_numbers = {title[6:] for title, _ in rows if title.startswith("burst ")}
+missing = sorted((int(n) for n in made if n not in kept_numbers))
+if 0 < len(missing) <= 20:
+    print(f"  lost: copies {', '.join(map(str, missing))}")
 
 # The trace: each step's time after the step before it, for the copies that
 # went the whole way. Reading steps carry the change's server time, the later

@@ -139,3 +139,74 @@ has_wayland_socket() { # FOLDER
   socket=$(find "$1" -maxdepth 1 -type s -name 'wayland-*' | head -n 1)
   [ -n "$socket" ] && echo "$socket"
 }
+
+# Starts a private headless GNOME Shell on Wayland with Xwayland
+# (tests/support/gnome-shell/session.sh, with its test bed extension and the
+# EXTENSION folders given) in a folder of its own ($gnome_folder), as the user
+# nobody when root, and points WAYLAND_DISPLAY, DISPLAY, XAUTHORITY and
+# DBUS_SESSION_BUS_ADDRESS at it. Sets $gnome to the session script's process
+# id: SIGTERM to it ends the Shell; the caller waits for it and removes the
+# folder.
+start_private_gnome() { # [EXTENSION...]
+  local as_user=()
+  gnome_folder=$(mktemp -d /tmp/pastiva-gnome-XXXXXX)
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$gnome_folder"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "${as_user[@]}" sh tests/support/gnome-shell/session.sh "$gnome_folder" "$@" \
+    >/dev/null 2>&1 &
+  gnome=$!
+  wait_until 90 "$gnome" "GNOME Shell did not come up" gnome_ready || { tail -n 5 "$gnome_folder/shell.log" >&2; return 1; }
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$gnome_folder/session-bus")
+  export WAYLAND_DISPLAY="$gnome_folder/runtime/wayland-gnome" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+  export DISPLAY XAUTHORITY
+  DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$gnome_folder/shell.log" | grep -o ':[0-9]*$')
+  XAUTHORITY=$(ls "$gnome_folder"/runtime/.mutter-Xwaylandauth.*)
+  # GTK on Wayland wants a runtime folder of its own user.
+  if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR}" ]; then
+    export XDG_RUNTIME_DIR="$gnome_folder/caller-runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+  fi
+}
+
+# Whether the Shell of $gnome_folder runs with its test bed ready.
+gnome_ready() {
+  [ -s "$gnome_folder/session-bus" ] && grep -qs 'Using public X11 display' "$gnome_folder/shell.log" &&
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$gnome_folder/session-bus") test_bed Ready 2>/dev/null | grep -q true
+}
+
+# Calls METHOD of the Shell's test bed with ARGUMENTS (gdbus syntax).
+test_bed() { # METHOD [ARGUMENT...]
+  local method=$1
+  shift
+  gdbus call --session --dest com.norvell.Pastiva.TestBed --object-path /com/norvell/Pastiva/TestBed \
+    --method "com.norvell.Pastiva.TestBed.$method" "$@"
+}
+
+stop_private_gnome() {
+  [ -n "${gnome:-}" ] || return 0
+  kill "$gnome" 2>/dev/null || true
+  wait "$gnome" 2>/dev/null || true
+  rm -rf "$gnome_folder"
+  gnome=
+}
+
+# The Shell's resident memory in KiB.
+gnome_shell_memory() {
+  awk '/^VmRSS/ { print $2 }' "/proc/$(cat "$gnome_folder/shell.pid")/status"
+}
+
+# Runs tests/helpers/gtk_copy.py in the private GNOME Shell with ARGUMENTS, its
+# output into FILE, and presses Ctrl+C in its window once it has the focus:
+# then it copies. Sets $copier to its process id; it serves its last copy until
+# the caller ends it.
+start_gtk_copier() { # FILE ARGUMENT...
+  local file=$1
+  shift
+  GDK_BACKEND=wayland tests/helpers/gtk_copy.py --stay "$@" >"$file" 2>/dev/null </dev/null &
+  copier=$!
+  wait_until 30 "$copier" "the GTK program got no focus" grep -qs '^focused' "$file"
+  test_bed PressChord "['Control_L', 'c']" >/dev/null
+}

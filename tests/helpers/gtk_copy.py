@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A GTK 4 program that copies, as a user copying in a GNOME application.
 
-  gtk_copy.py [--quit] [--burst N --interval-ms MS] MIME TEXT|@FILE [MIME TEXT|@FILE]...
+  gtk_copy.py [--quit | --stay] [--burst N --interval-ms MS] MIME TEXT|@FILE [MIME TEXT|@FILE]...
 
 Shows a small window, prints "focused" once it has the keyboard focus, and at
 the first key pressed in it (Ctrl+C, say) copies every MIME type with its bytes
@@ -10,8 +10,9 @@ client and with the serial of an input event newer than the current copy's:
 GTK passes its last key press's, so a copy with none would be refused after
 any other program copied. --quit quits right after the copy, as
 a user closing the application; otherwise it stays, serving the copy, until
-its standard input closes. --burst copies N times, MS apart, the first
-type's text followed by the copy's number (0, 1, ...), printing "copied N"
+its standard input closes (with --stay: until it is ended). --burst copies N
+times, MS apart, the first type's text followed by the copy's number (0, 1, ...), printing "copied N"
+and "copy N NANOSECONDS" (the monotonic clock, as bench/capture.sh reads it)
 each time.
 
 GTK 4 lists a type whose name has no "/" (x-kde-passwordManagerHint) but
@@ -19,6 +20,7 @@ cannot serve its bytes: a reader of that type gets nothing.
 """
 import argparse
 import sys
+import time
 
 import gi
 
@@ -49,6 +51,7 @@ def provider(types):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--quit", action="store_true")
+    parser.add_argument("--stay", action="store_true")
     parser.add_argument("--burst", type=int, default=0)
     parser.add_argument("--interval-ms", type=int, default=20)
     parser.add_argument("types", nargs="+")
@@ -71,6 +74,7 @@ def main():
         mime, data = types[0]
         clipboard().set_content(provider([(mime, data + str(number).encode())]))
         say(f"copied {number}")
+        say(f"copy {number} {time.monotonic_ns()}")
         state["count"] += 1
         if state["count"] < options.burst:
             return GLib.SOURCE_CONTINUE
@@ -112,7 +116,7 @@ def main():
         keys.connect("key-pressed", copy_once)
         window.add_controller(keys)
         window.present()
-        if not options.quit:
+        if not options.quit and not options.stay:
             GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT,
                               GLib.IOCondition.HUP | GLib.IOCondition.IN, stop_on_end_of_input)
 

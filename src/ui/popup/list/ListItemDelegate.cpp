@@ -158,7 +158,7 @@ void ListItemDelegate::paintShortcuts(
         painter.setOpacity(0.7);
         painter.setFont(font);
         painter.drawText(layout.modifiers, Qt::AlignRight | Qt::AlignVCenter, description.chopped(1));
-        painter.drawText(layout.key, Qt::AlignCenter, description.right(1));
+        painter.drawText(layout.key, Qt::AlignLeft | Qt::AlignVCenter, description.right(1));
         painter.restore();
     }
 }

@@ -23,7 +23,9 @@ struct ListItemLayout {
     static constexpr qreal shortcutRightPadding = 10;
     static constexpr qreal emptyShortcutWidth = 50;
     static constexpr qreal keyWidth = 12;
-    static constexpr qreal keySpacing = 1;
+    // None: the key follows its modifiers as in "Ctrl+1", each key of the
+    // column starting at the same place.
+    static constexpr qreal keySpacing = 0;
     static constexpr qreal cornerRadius = 4;
 
     QRectF icon; // empty without an icon

@@ -11,6 +11,7 @@
 #include "ui/popup/preview/WrappingTextView.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -239,6 +240,57 @@ TEST_F(HistoryListViewTest, KeepsTheKeyboardSelectionInView)
     m_appState->setSelection(history().pinnedItems().first()->id());
     m_clock.advance(10ms);
     EXPECT_EQ(scrolling.verticalScrollBar()->value(), scrolled);
+}
+
+namespace {
+
+// The blank columns between the last two inked runs from the right of
+// `area` in `image`: between a shortcut's key and the modifiers before it.
+int gapBeforeTheLastGlyph(const QImage &image, const QRect &area)
+{
+    const auto background = image.pixelColor(area.right(), area.center().y());
+    const auto inked = [&](int x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - background.lightness()) > 40)
+                return true;
+        }
+        return false;
+    };
+    int x = area.right();
+    while (x > area.left() && !inked(x))
+        --x;
+    while (x > area.left() && inked(x))
+        --x;
+    const int gapEnd = x;
+    while (x > area.left() && !inked(x))
+        --x;
+    return gapEnd - x;
+}
+
+} // namespace
+
+TEST_F(HistoryListViewTest, AShortcutHintReadsAsOneWord)
+{
+    auto &view = show();
+    const auto &rows = view.unpinnedRows();
+    const auto shot = view.grab().toImage();
+    // The second unpinned row, unselected: its hint is Ctrl+2.
+    const auto row = rows.visualRect(rows.model()->index(1, 0)).translated(rows.mapTo(&view, QPoint()));
+    const QRect hint(row.right() - 80, row.top() + 2, 80, row.height() - 4);
+
+    // The same words drawn by the font alone, as one string.
+    QImage alone(hint.size(), QImage::Format_RGB32);
+    alone.fill(shot.pixelColor(hint.right(), hint.center().y()));
+    QPainter painter(&alone);
+    painter.setFont(view.font());
+    painter.setPen(view.palette().color(QPalette::Text));
+    painter.drawText(alone.rect().adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, u"Ctrl+2"_s);
+    painter.end();
+
+    const int gap = gapBeforeTheLastGlyph(shot, hint);
+    EXPECT_GT(gap, 0) << "no hint found";
+    EXPECT_LE(gap, gapBeforeTheLastGlyph(alone, alone.rect()) + 1) << "a gap between Ctrl+ and the key";
 }
 
 // A shown row is repainted when its item changes; one scrolled into view

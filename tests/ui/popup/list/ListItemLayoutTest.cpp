@@ -74,7 +74,7 @@ TEST(ListItemLayoutTest, PlacesTheRowsPartsByTheirNumbers)
         }
 
         // The shortcut column: 50 empty points, or the cell and 10 points.
-        const qreal column = c.shortcuts == 0 ? 50 : ListItemLayout::modifiersWidth(metrics) + 1 + 12 + 10;
+        const qreal column = c.shortcuts == 0 ? 50 : ListItemLayout::modifiersWidth(metrics) + 12 + 10;
         EXPECT_EQ(layout.shortcut.left(), rowWidth - column);
         EXPECT_EQ(layout.shortcut.right(), rowWidth);
         if (c.image.isNull()) {
@@ -83,7 +83,7 @@ TEST(ListItemLayoutTest, PlacesTheRowsPartsByTheirNumbers)
         if (c.shortcuts > 0) {
             EXPECT_EQ(layout.key.width(), 12);
             EXPECT_EQ(layout.key.right(), rowWidth - 10);
-            EXPECT_EQ(layout.key.left() - layout.modifiers.right(), 1);
+            EXPECT_EQ(layout.key.left(), layout.modifiers.right());
         }
     }
     // The modifier names fit their box.

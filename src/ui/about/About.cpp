@@ -1,6 +1,7 @@
 #include "ui/about/About.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace pastiva {
 
@@ -8,8 +9,6 @@ namespace {
 
 QString linked(const QString &word, const QString &target)
 {
-    if (target.isEmpty())
-        return word.toHtmlEscaped();
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), word.toHtmlEscaped());
 }
 
@@ -22,17 +21,27 @@ About::About(Links links)
 
 QString About::credits() const
 {
-    const auto support = m_links.support.isEmpty() ? QString() : QStringLiteral("mailto:") + m_links.support;
+    // Only the words with an address: one without would read as a link
+    // that leads nowhere.
+    QStringList links;
+    const auto add = [&links](const char *word, const QString &target) {
+        if (!target.isEmpty())
+            links << linked(QCoreApplication::translate("About", word), target);
+    };
+    add(QT_TRANSLATE_NOOP("About", "Website"), m_links.website);
+    add(QT_TRANSLATE_NOOP("About", "GitHub"), m_links.source);
+    add(QT_TRANSLATE_NOOP("About", "Support"),
+        m_links.support.isEmpty() ? QString() : QStringLiteral("mailto:") + m_links.support);
     // The separators are box-drawing bars, as thin as the words are light.
-    const QString linksLine = linked(QCoreApplication::translate("About", "Website"), m_links.website)
-        + QStringLiteral("\u2502") + linked(QCoreApplication::translate("About", "GitHub"), m_links.source)
-        + QStringLiteral("\u2502") + linked(QCoreApplication::translate("About", "Support"), support);
+    const auto linksLine = links.isEmpty()
+        ? QString()
+        : QStringLiteral("<p align=\"center\">%1</p>").arg(links.join(QStringLiteral("\u2502")));
     const auto contributors = QCoreApplication::translate(
         "About", "Thanks to everyone who reported a bug, suggested a change or sent a patch.");
     const auto family
         = QCoreApplication::translate("About", "And to our families, for their patience while it was built.");
-    return QStringLiteral("<p align=\"center\">%1</p><p align=\"center\">%2<br>%3</p>")
-        .arg(linksLine, contributors.toHtmlEscaped(), family.toHtmlEscaped());
+    return linksLine
+        + QStringLiteral("<p align=\"center\">%1<br>%2</p>").arg(contributors.toHtmlEscaped(), family.toHtmlEscaped());
 }
 
 QString About::licence()

@@ -6,7 +6,7 @@ namespace pastiva {
 
 // What the about window says besides the name and version: the project's
 // links, the thanks, and the licence. The addresses are fixed when the
-// program is built; a word whose address is not set shows without a link.
+// program is built; a word whose address is not set is left out.
 class About final {
 public:
     struct Links {

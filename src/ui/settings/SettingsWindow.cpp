@@ -9,7 +9,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -105,11 +108,33 @@ void SettingsWindow::showPage(const QString &identifier)
 
 void SettingsWindow::open()
 {
+    if (!std::exchange(m_placed, true))
+        placeOnScreen();
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void SettingsWindow::placeOnScreen()
+{
+    // On the screen with the pointer, centred in what its panels leave free
+    // and no larger: a window manager puts a window taller than the room
+    // where the room begins, its bottom off the screen. The window
+    // manager's frame is not known before the window is shown; room is left
+    // for a title bar and borders.
+    const QSize decorations(16, 48);
+    auto *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    resize(sizeHint().boundedTo(room.size() - decorations).expandedTo(minimumSizeHint()));
+    QRect frame(QPoint(), size() + decorations);
+    frame.moveCenter(room.center());
+    move(frame.topLeft() + QPoint(decorations.width() / 2, decorations.height() - decorations.width() / 2));
 }
 
 void SettingsWindow::keyPressEvent(QKeyEvent *event)

@@ -38,12 +38,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void placeOnScreen();
+
     void addPage(SettingsPage *page);
 
     QToolBar *m_toolBar;
     QActionGroup *m_actions;
     QStackedWidget *m_stack;
     std::vector<SettingsPage *> m_pages;
+    bool m_placed = false;
 };
 
 } // namespace pastiva::settings

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
@@ -127,6 +128,23 @@ TEST_F(SettingsWindowTest, TabReachesThePaneButtonsThenThePanesControlsInTheOrde
                 << name(controls[i - 1]).toStdString() << " before " << name(controls[i]).toStdString();
         }
     }
+}
+
+// Opened from a tray at the bottom, with the pointer there, it is not left
+// where a window manager would put it at the pointer, its bottom off the
+// screen: it opens whole inside what the screen's panels leave free.
+TEST_F(SettingsWindowTest, OpensWholeInsideTheVisibleFrameOfItsScreen)
+{
+    const auto room = QGuiApplication::primaryScreen()->availableGeometry();
+    SettingsWindow window(services());
+    window.move(room.center().x(), room.bottom() - 40);
+    window.open();
+    const auto shown = window.geometry();
+    EXPECT_GE(shown.top(), room.top());
+    EXPECT_LE(shown.bottom(), room.bottom()) << "its bottom is off the screen";
+    EXPECT_GE(shown.left(), room.left());
+    EXPECT_LE(shown.right(), room.right());
+    EXPECT_LT(std::abs(shown.center().x() - room.center().x()), 20) << "not centred";
 }
 
 } // namespace

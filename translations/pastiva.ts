@@ -929,6 +929,10 @@ Options:
         <source>Choose an item with %1 held to copy it only, with %2 to paste it, with %3 to paste it without formatting.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Updates come with your system&apos;s packages.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>pastiva::settings::IgnoreApplicationsTab</name>

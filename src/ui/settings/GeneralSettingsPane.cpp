@@ -80,6 +80,15 @@ GeneralSettingsPane::GeneralSettingsPane(const SettingsServices &services, QWidg
     updateRow->addWidget(checkNow);
     updateRow->addStretch();
     first->addLayout(updateRow);
+    if (!checks.checkNow) {
+        // A build without an update feed: switches that could do nothing
+        // would only puzzle.
+        updates->hide();
+        checkNow->hide();
+        auto *note = noteLabel(tr("Updates come with your system's packages."), this);
+        note->setObjectName(QStringLiteral("updatesNote"));
+        first->addWidget(note);
+    }
     form->addRow(first);
     form->addRow(divider(this));
 

@@ -194,4 +194,23 @@ TEST_F(SettingsPanesTest, TheLaunchAtLoginSwitchShowsAndChangesTheAutostartEntry
     EXPECT_TRUE(pane.launchAtLoginError().isEmpty());
 }
 
+// Without an update feed built in, the pane says where updates come from
+// instead of offering switches that can do nothing.
+TEST_F(SettingsPanesTest, UpdateControlsOnlyWithAFeedAndOtherwiseWhereUpdatesComeFrom)
+{
+    for (const bool feed : {false, true}) {
+        SCOPED_TRACE(feed ? "a feed" : "no feed");
+        auto withFeed = services();
+        if (feed)
+            withFeed.updates = {
+                .automaticallyChecks = [] { return true; }, .setAutomaticallyChecks = [](bool) {}, .checkNow = [] {}};
+        GeneralSettingsPane pane(withFeed);
+        pane.show();
+        EXPECT_EQ(pane.findChild<QCheckBox *>(u"checkForUpdates"_s)->isVisible(), feed);
+        EXPECT_EQ(pane.findChild<QPushButton *>(u"checkNow"_s)->isVisible(), feed);
+        const auto *note = pane.findChild<QLabel *>(u"updatesNote"_s);
+        EXPECT_EQ(note && note->isVisible(), !feed);
+    }
+}
+
 } // namespace

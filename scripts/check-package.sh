@@ -39,6 +39,8 @@ for file in usr/bin/pastiva usr/share/applications/com.norvell.Pastiva.desktop \
   [ -f "$work/package/$file" ] || fail "no /$file in the package"
 done
 [ -x "$work/package/usr/bin/pastiva" ] || fail "/usr/bin/pastiva is not executable"
+dpkg-deb --field "$deb" Recommends | grep -qw fonts-noto-color-emoji ||
+  fail "the package does not recommend fonts-noto-color-emoji, without which emoji show as boxes"
 # The GNOME Shell extension serves only the program its metadata names.
 grep -q '"pastiva-program": "/usr/bin/pastiva"' \
   "$work/package/usr/share/gnome-shell/extensions/pastiva@norvell.com/metadata.json" 2>/dev/null ||

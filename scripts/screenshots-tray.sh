@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The README's tray pictures, made on a private X server:
 #   docs/tray-icons.png  the four icon images: dark strokes on a light panel and
-#                        light ones on a dark panel, each normal then disabled
+#                        light ones on a dark panel, each recording then paused
 #   docs/tray-menu.png   Pastiva's icon in a real XEmbed tray (trayer) with
 #                        its menu open
+#   docs/tray-panel-dark.png, docs/tray-panel-light.png
+#                        the icon in tint2's tray on a dark and on a light
+#                        panel: it follows what the panel shows
 #
 #   scripts/screenshots-tray.sh
 #
@@ -52,7 +55,31 @@ for _ in $(seq 100); do
   [ "$(xdotool search --onlyvisible --class pastiva | wc -l)" -ge 2 ] && break
   sleep 0.1
 done
-xdotool mousemove $((x - 60)) $((y - 50)) # over an entry, to show its highlight
+xdotool mousemove $((x - 60)) $((y - 70)) # over an entry, to show its highlight
 sleep 0.5
-"$helpers/screen_grab" 380 340 260 140 docs/tray-menu.png
-echo "docs/tray-icons.png docs/tray-menu.png"
+"$helpers/screen_grab" 360 300 280 180 docs/tray-menu.png
+xdotool key Escape
+
+# The same Pastiva in tint2's tray, on a dark panel and then a light one;
+# tint2 shows its panel under a window manager only.
+kill "${pids[0]}"
+openbox --sm-disable 2>/dev/null &
+pids+=($!)
+for look in dark:#222222 light:#f0f0f0; do
+  name=${look%%:*}
+  printf '%s\n' "panel_items = S" "panel_size = 100% 28" "panel_position = bottom left horizontal" \
+    "rounded = 0" "border_width = 0" "background_color = ${look#*:} 100" "border_color = #000000 0" \
+    "panel_background_id = 1" "systray_padding = 6 3 6" "systray_background_id = 0" \
+    "systray_icon_size = 22" >"$home/tint2rc"
+  tint2 -c "$home/tint2rc" 2>/dev/null &
+  tint2=$!
+  for _ in $(seq 100); do
+    xwininfo -root -tree | grep -A3 '("tint2" "Tint2")' | grep -q '("pastiva" "Pastiva")' && break
+    sleep 0.1
+  done
+  sleep 3 # the icon looks at the panel's colours every two seconds
+  "$helpers/screen_grab" 0 452 96 28 "docs/tray-panel-$name.png"
+  kill "$tint2"
+  wait "$tint2" 2>/dev/null || true
+done
+echo "docs/tray-icons.png docs/tray-menu.png docs/tray-panel-dark.png docs/tray-panel-light.png"

@@ -15,11 +15,15 @@
 //     --typed NAME=TYPE  set NAME's property as TYPE: INTEGER or ATOM (32-bit
 //                        values, as an owner that lies about its data would)
 //     --many N           offer N more targets, application/x-many-I=I
+//     --clear-after MS   empty the clipboard MS ms after taking it (owner
+//                        None, as a password manager clearing its copy)
+//                        and quit a second later
 //
 // Prints "ready" once it owns the clipboard, "asked NAME" for each request
 // and "served NAME" for each answer.
 #include "XcbOwner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -214,6 +218,7 @@ int main(int argc, char *argv[])
     Owner owner;
     bool saveOnExit = false;
     std::string exitAfter;
+    int clearAfterMs = -1;
     std::vector<std::pair<std::string, std::string>> slow, trickled, typed;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -231,6 +236,8 @@ int main(int argc, char *argv[])
             trickled.push_back(nameAndValue(argv[++i]));
         else if (argument == "--typed" && i + 1 < argc)
             typed.push_back(nameAndValue(argv[++i]));
+        else if (argument == "--clear-after" && i + 1 < argc)
+            clearAfterMs = std::atoi(argv[++i]);
         else if (argument == "--many" && i + 1 < argc) {
             for (int n = std::atoi(argv[++i]), m = 0; m < n; ++m)
                 owner.targets.push_back(Target{"application/x-many-" + std::to_string(m), std::to_string(m)});
@@ -257,8 +264,19 @@ int main(int argc, char *argv[])
     owner.x.own(window, owner.x.clipboard);
     say("ready");
 
+    const auto clearAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(clearAfterMs);
     for (;;) {
-        const helper::Event event = owner.x.next(std::chrono::hours(1));
+        const auto untilClear
+            = std::chrono::duration_cast<std::chrono::milliseconds>(clearAt - std::chrono::steady_clock::now());
+        if (clearAfterMs >= 0 && untilClear.count() <= 0) {
+            xcb_set_selection_owner(owner.x.connection, XCB_WINDOW_NONE, owner.x.clipboard, owner.x.serverTime(window));
+            xcb_flush(owner.x.connection);
+            say("emptied");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return 0;
+        }
+        const helper::Event event = owner.x.next(
+            clearAfterMs >= 0 ? std::max(untilClear, std::chrono::milliseconds(1)) : std::chrono::hours(1));
         if (!event)
             continue;
         if (helper::type(*event) == XCB_SELECTION_CLEAR) {

@@ -65,6 +65,10 @@ bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, Q
         m_notifier->warn(QCoreApplication::translate(
             "ClipboardManager", "The disk is full: the last copy could not be saved, and is not in the history."));
     });
+    QObject::connect(
+        m_clipboard.get(), &Clipboard::copyTakenBack, m_clipboard.get(), [this](const HistoryItemPtr &item) {
+            history().removeUnpinned([&item](const HistoryItem &candidate) { return &candidate == item.get(); });
+        });
     return true;
 }
 

@@ -143,8 +143,11 @@ void Clipboard::checkForChangesInPasteboard()
         if (snapshot->changeCount <= previous)
             continue; // already there when we started, or already seen
         m_changeCount = snapshot->changeCount; // consumed before any rule decides
-        if (process(*snapshot))
+        const auto recorded = process(*snapshot);
+        if (recorded)
             taken.push_back(snapshot->changeCount);
+        if (const auto takenBack = m_takenBack.changed(*snapshot, recorded, clock().sinceBoot()))
+            emit copyTakenBack(takenBack);
         if (!taken.empty() && sinceSave.elapsed() >= longestUnsaved) {
             save(taken);
             sinceSave.restart();
@@ -180,30 +183,29 @@ bool Clipboard::ignoresNextEvent()
     return true;
 }
 
-bool Clipboard::process(const PasteboardSnapshot &snapshot)
+HistoryItemPtr Clipboard::process(const PasteboardSnapshot &snapshot)
 {
     // Heard before any rule decides: whether a copy echoes a concealed one
     // depends only on the copy before it.
     const bool concealedEcho = m_concealedEcho.isEcho(snapshot);
     if (ignoresNextEvent())
-        return false;
+        return nullptr;
     if (concealedEcho)
-        return false;
+        return nullptr;
     if (shouldIgnore(snapshot.types()))
-        return false;
+        return nullptr;
     const auto application = applicationOf(snapshot);
     if (!application.isEmpty() && shouldIgnore(application))
-        return false;
+        return nullptr;
 
     auto contents = acceptedContents(snapshot);
     if (contents.empty())
-        return false;
+        return nullptr;
     if (const auto secret = secretIn(snapshot)) {
         holdBack(*secret, snapshot);
-        return false;
+        return nullptr;
     }
-    record(snapshot, std::move(contents));
-    return true;
+    return record(snapshot, std::move(contents));
 }
 
 QString Clipboard::applicationOf(const PasteboardSnapshot &snapshot)
@@ -223,7 +225,7 @@ HistoryItem::Contents Clipboard::acceptedContents(const PasteboardSnapshot &snap
     return contents;
 }
 
-void Clipboard::record(const PasteboardSnapshot &snapshot, HistoryItem::Contents contents)
+HistoryItemPtr Clipboard::record(const PasteboardSnapshot &snapshot, HistoryItem::Contents contents)
 {
     const auto application = applicationOf(snapshot);
     auto item = HistoryItem::create(std::move(contents));
@@ -239,6 +241,7 @@ void Clipboard::record(const PasteboardSnapshot &snapshot, HistoryItem::Contents
     // are written in one transaction.
     for (const auto &hook : m_onNewCopyHooks)
         hook(item);
+    return item;
 }
 
 std::optional<SecretKind> Clipboard::secretIn(const PasteboardSnapshot &snapshot) const
@@ -307,6 +310,11 @@ void Clipboard::forgetHeldBack()
 Scheduler &Clipboard::scheduler() const
 {
     return m_services.scheduler ? *m_services.scheduler : Scheduler::main();
+}
+
+const Clock &Clipboard::clock() const
+{
+    return m_services.clock ? *m_services.clock : Clock::system();
 }
 
 void Clipboard::stampCopyTime(HistoryItem &item) const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/clipboard/ConcealedCopyEcho.h"
+#include "core/clipboard/TakenBackCopies.h"
 #include "core/models/HistoryItem.h"
 #include "core/secrets/SecretKind.h"
+#include "core/time/Clock.h"
 #include "core/time/Scheduler.h"
 #include "platform/EventModifierFlags.h"
 #include "platform/Pasteboard.h"
@@ -47,6 +49,7 @@ public:
         KeyboardSimulator *keyboard = nullptr;
         WindowFocus *windowFocus = nullptr;
         Scheduler *scheduler = nullptr; // for what waits; the main loop's when absent
+        const Clock *clock = nullptr; // the system's when absent
     };
     void setServices(const Services &services) { m_services = services; }
 
@@ -77,10 +80,15 @@ public:
     static const QStringList &ignoredTypes();
     QSet<QString> disabledTypes() const;
 
+signals:
+    // Its owner took the copy `item` back (see TakenBackCopies): it is no
+    // copy to keep.
+    void copyTakenBack(const HistoryItemPtr &item);
+
 private:
-    // Takes a copy into the store and the history, unsaved; answers whether
-    // it was taken.
-    bool process(const PasteboardSnapshot &snapshot);
+    // Takes a copy into the store and the history, unsaved; answers the
+    // record it became, if it was taken.
+    HistoryItemPtr process(const PasteboardSnapshot &snapshot);
     // Gives a new copy the later of now and just after the newest record.
     void stampCopyTime(HistoryItem &item) const;
     // Saves the copies taken (their change counts, for the trace).
@@ -95,7 +103,7 @@ private:
     // What the copy's items give to its record, less what the rules leave out.
     HistoryItem::Contents acceptedContents(const PasteboardSnapshot &snapshot) const;
     // Stores the copy, unsaved, and hands it to the hooks.
-    void record(const PasteboardSnapshot &snapshot, HistoryItem::Contents contents);
+    HistoryItemPtr record(const PasteboardSnapshot &snapshot, HistoryItem::Contents contents);
     // The kind of secret the copy's text holds, when secrets are not kept.
     std::optional<SecretKind> secretIn(const PasteboardSnapshot &snapshot) const;
     // Tells the user of a secret not kept and holds the copy a while, in
@@ -104,6 +112,7 @@ private:
     void keepHeldBack(qint64 changeCount);
     void forgetHeldBack();
     Scheduler &scheduler() const;
+    const Clock &clock() const;
     QStringList keptTypes(const PasteboardItem &item) const;
     std::optional<unsigned int> pasteKeyCode(EventModifierFlags flags) const;
     void pasteIntoXterm();
@@ -120,6 +129,7 @@ private:
     mutable QSet<QString> m_reportedPatterns; // invalid ignore patterns already logged
     std::optional<PasteboardSnapshot> m_heldBack; // the last secret not kept, while its notice lasts
     Scheduler::Token m_heldBackExpiry = 0;
+    TakenBackCopies m_takenBack;
 };
 
 } // namespace pastiva

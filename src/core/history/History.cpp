@@ -205,6 +205,20 @@ void History::deleteItem(DecoratorPtr decorator)
         remove(std::move(decorator), true);
 }
 
+qsizetype History::removeUnpinned(const std::function<bool(const HistoryItem &)> &picked)
+{
+    Decorators forgotten;
+    for (const auto &decorator : m_all) {
+        if (!isPinned(decorator) && picked(*decorator->item()))
+            forgotten << decorator;
+    }
+    for (const auto &decorator : forgotten)
+        remove(decorator, false);
+    if (!forgotten.isEmpty())
+        m_context.save(); // a failing save is ignored, as when deleting one item
+    return forgotten.size();
+}
+
 void History::remove(DecoratorPtr decorator, bool save)
 {
     withLogging(QStringLiteral("Removing history item"), [&] {

@@ -48,6 +48,9 @@ public:
     // that the copy and what it changed are written together.
     DecoratorPtr add(const HistoryItemPtr &item);
     void deleteItem(DecoratorPtr decorator); // by value: callers may pass an element of the lists
+    // Removes the unpinned items `picked` chooses, with one save; pinned ones
+    // are never asked about. Answers how many went.
+    qsizetype removeUnpinned(const std::function<bool(const HistoryItem &)> &picked);
     // Removes every unpinned item; clearAll() removes pinned ones too.
     void clear();
     void clearAll();

@@ -11,6 +11,7 @@
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeSoundPlayer.h"
 #include "platform/fake/FakeWindowFocus.h"
+#include "support/FakeClock.h"
 #include "support/FakeScheduler.h"
 #include "support/TemporaryHome.h"
 
@@ -308,6 +309,54 @@ TEST_F(ClipboardTest, AHeldBackSecretIsKeptOnceWhenAskedWhileItsNoticeLasts)
     service.chooseAction(3, u"keep"_s);
     ASSERT_EQ(m_captured.size(), 2);
     EXPECT_EQ(m_captured[1]->contents()[0].value(), QByteArray("npm_a1B2c3D4e5F6g7H8i9J0k1L2m3N4o5P6q7R8"));
+}
+
+// A password manager puts a password on the clipboard, then empties it or
+// puts back what was there: that copy is taken back; others stay.
+TEST_F(ClipboardTest, ACopyItsOwnerTakesBackIsReportedAndNoOther)
+{
+    using namespace std::chrono_literals;
+    test::FakeClock clock;
+    m_clipboard->setServices({nullptr, &m_mapper, &m_keyboard, &m_focus, &m_scheduler, &clock});
+    QStringList takenBack;
+    QObject::connect(
+        m_clipboard.get(), &Clipboard::copyTakenBack, [&](const HistoryItemPtr &item) { takenBack << item->title(); });
+    const PasteboardItem ours{{entry(PasteboardType::string(), "before"), entry(PasteboardType::fromPastiva(), "")}};
+    const struct {
+        const char *name;
+        QList<PasteboardItem> next; // the change after the password
+        std::chrono::seconds after;
+        bool takenBack;
+    } cases[] = {
+        {"emptied", {}, 1s, true},
+        {"emptied by writing blank text", {text("")}, 45s, true},
+        {"the text before put back", {text("before")}, 90s, true},
+        {"the text before put back after a moment", {text("before")}, 5s, true},
+        {"the text before copied again at once, by a person", {text("before")}, 4s, false},
+        {"too late", {}, 91s, false},
+        {"a new copy", {text("after")}, 10s, false},
+        {"we wrote the text before back (chosen in the popup)", {ours}, 10s, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        takenBack.clear();
+        copy({text("before")});
+        copy({text("pa55word")});
+        clock.advance(c.after);
+        copy(c.next);
+        EXPECT_EQ(takenBack, c.takenBack ? QStringList{u"pa55word"_s} : QStringList{});
+        copy({text("reset")});
+        clock.advance(100s);
+    }
+
+    // Only the change right after it: another copy between keeps it.
+    takenBack.clear();
+    copy({text("before")});
+    copy({text("pa55word")});
+    copy({text("other")});
+    clock.advance(10s);
+    copy({text("before")});
+    EXPECT_EQ(takenBack, QStringList{});
 }
 
 TEST_F(ClipboardTest, AnInvalidStoredPatternIsSkippedAndTheOthersApply)

@@ -18,9 +18,11 @@ namespace pastiva {
 
 namespace {
 
-// A running Pastiva answers at once (a large `get` is read off its main
-// thread); a holder of the name that hangs must not hang the command too.
+// The holder of the name must answer a question at once: one that hangs, or
+// squats on the name, must not hang the command too. The command's own work
+// may take longer (a large `get` is read off the main thread meanwhile).
 constexpr int answerTimeout = 5000;
+constexpr int workTimeout = 60000;
 
 bool isOneOf(const QDBusMessage &reply, std::initializer_list<QDBusError::ErrorType> errors)
 {
@@ -30,13 +32,35 @@ bool isOneOf(const QDBusMessage &reply, std::initializer_list<QDBusError::ErrorT
 
 // The name's holder gave no answer, or one only a program other than Pastiva
 // gives: who it is matters more to the user than the bus's words.
-std::optional<QString> notPastiva(const QDBusMessage &reply)
+std::optional<QString> notPastiva(const QDBusMessage &reply, int timeout)
 {
     if (isOneOf(reply, {QDBusError::NoReply, QDBusError::Timeout}))
-        return QCoreApplication::translate("CommandLine", "no answer within %1 seconds").arg(answerTimeout / 1000);
+        return QCoreApplication::translate("CommandLine", "no answer within %1 seconds").arg(timeout / 1000);
     if (isOneOf(reply, {QDBusError::UnknownObject, QDBusError::UnknownInterface, QDBusError::UnknownMethod}))
         return reply.errorMessage();
     return std::nullopt;
+}
+
+// Says why `reply` is an error and answers the exit status.
+int reportError(QDBusConnection &bus, const QDBusMessage &reply, int timeout)
+{
+    // Qt's bus thread still announces the failure after handing over the
+    // reply; were this short process to exit meanwhile, Qt would print
+    // warnings after our message. A round trip behind it waits that out.
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+    if (const auto why = notPastiva(reply, timeout)) {
+        Terminal::error(QCoreApplication::translate("CommandLine",
+                            "pastiva: %1 holds the session bus name %2 but does not answer as Pastiva: %3")
+                            .arg(BusNameOwner::describe(bus, BusNames::service()), BusNames::service(), *why)
+            + u'\n');
+        return CommandLine::failure;
+    }
+    // The program's own errors are meant for the user as they stand.
+    const bool ours = reply.errorName().startsWith(BusNames::service());
+    Terminal::error(ours ? reply.errorMessage() + u'\n' : QStringLiteral("pastiva: %1\n").arg(reply.errorMessage()));
+    return reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown) ? PastivaClient::notRunning
+                                                                                    : CommandLine::failure;
 }
 
 } // namespace
@@ -53,30 +77,20 @@ std::optional<QDBusMessage> PastivaClient::call(const QString &method, const QVa
         *status = notRunning;
         return std::nullopt;
     }
+    // Answered by the program's main thread, as the command will be.
+    const auto probe
+        = bus.call(QDBusMessage::createMethodCall(BusNames::service(), BusNames::path(),
+                       QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")),
+            QDBus::Block, answerTimeout);
+    if (probe.type() == QDBusMessage::ErrorMessage) {
+        *status = reportError(bus, probe, answerTimeout);
+        return std::nullopt;
+    }
     auto message = QDBusMessage::createMethodCall(BusNames::service(), BusNames::path(), BusNames::interface(), method);
     message.setArguments(arguments);
-    const auto reply = bus.call(message, QDBus::Block, answerTimeout);
+    const auto reply = bus.call(message, QDBus::Block, workTimeout);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        // Qt's bus thread still announces the failure after handing over the
-        // reply; were this short process to exit meanwhile, Qt would print
-        // warnings after our message. A round trip behind it waits that out.
-        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.Peer"),
-            QStringLiteral("Ping")));
-        if (const auto why = notPastiva(reply)) {
-            Terminal::error(QCoreApplication::translate("CommandLine",
-                                "pastiva: %1 holds the session bus name %2 but does not answer as Pastiva: %3")
-                                .arg(BusNameOwner::describe(bus, BusNames::service()), BusNames::service(), *why)
-                + u'\n');
-            *status = CommandLine::failure;
-            return std::nullopt;
-        }
-        // The program's own errors are meant for the user as they stand.
-        const bool ours = reply.errorName().startsWith(BusNames::service());
-        Terminal::error(
-            ours ? reply.errorMessage() + u'\n' : QStringLiteral("pastiva: %1\n").arg(reply.errorMessage()));
-        *status = reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown) ? notRunning
-                                                                                           : CommandLine::failure;
+        *status = reportError(bus, reply, workTimeout);
         return std::nullopt;
     }
     return reply;

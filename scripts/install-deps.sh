@@ -19,6 +19,7 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-res0-dev
   libcanberra-dev
+  libsecret-1-dev # the history's key in the desktop's keyring
   qt6-svg-dev
   libwayland-dev
   libglib2.0-bin # glib-compile-schemas, for the GNOME Shell extension's settings
@@ -35,6 +36,7 @@ packages=(
   tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets
   sway wl-clipboard
   gjs libglib2.0-dev-bin gnome-shell # the GNOME Shell extension's wrappers under gjs, and its libraries
+  gnome-keyring # a real Secret Service for the key store's tests
   xterm # the terminal that pastes only the primary selection
   # the headless GNOME Shell of the GNOME tests (tests/support/gnome-shell),
   # and a GTK 4 program copying there

@@ -321,6 +321,13 @@ Options:
     </message>
 </context>
 <context>
+    <name>KeyStore</name>
+    <message>
+        <source>Pastiva clipboard history key</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MenuIcon</name>
     <message>
         <source>Pastiva</source>

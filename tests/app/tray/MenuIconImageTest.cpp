@@ -62,6 +62,32 @@ TEST(MenuIconImageTest, EveryIconShipsInBothVariantsAndIsCrossedOutWhenPaused)
     }
 }
 
+// At the size of a panel's icons, each image has a shape of its own: of the
+// pixels either of two images covers, a good part only one covers.
+TEST(MenuIconImageTest, AtPanelSizeTheFourImagesDifferInShape)
+{
+    const auto &icons = EnumTraits<MenuIcon>::cases;
+    for (const bool paused : {false, true}) {
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            for (std::size_t j = i + 1; j < icons.size(); ++j) {
+                SCOPED_TRACE(imageName(icons[i].value).toStdString() + " and " + imageName(icons[j].value).toStdString()
+                    + (paused ? ", paused" : ""));
+                const auto a = menuIconImage(icons[i].value, IconVariant::dark, paused, 22);
+                const auto b = menuIconImage(icons[j].value, IconVariant::dark, paused, 22);
+                int either = 0, one = 0;
+                for (int y = 0; y < 22; ++y) {
+                    for (int x = 0; x < 22; ++x) {
+                        const bool inA = qAlpha(a.pixel(x, y)) > 128, inB = qAlpha(b.pixel(x, y)) > 128;
+                        either += inA || inB;
+                        one += inA != inB;
+                    }
+                }
+                EXPECT_GT(one, either * 0.35) << one << " of " << either;
+            }
+        }
+    }
+}
+
 TEST(MenuIconImageTest, VariantStandsOutOnThePalettesWindowColour)
 {
     QPalette palette;

@@ -31,6 +31,7 @@ packages=(
   qt6-qpa-plugins
   trayer
   tint2 # an XEmbed tray of its own colours, dark or light, for the tray icon's look
+  xfce4-panel xfconf # a StatusNotifierItem host in its GTK theme's colours
   potrace # traces the tray icon's drawings into symbolic images (scripts/make-tray-symbolic-icons.sh)
   x11-utils # xprop and xwininfo, with which the tray tests look at the X server
   tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets

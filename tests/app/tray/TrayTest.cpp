@@ -15,6 +15,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -52,7 +53,7 @@ protected:
     TrayTest() { qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8()); }
     ~TrayTest() override
     {
-        for (auto *process : {&m_pastiva, &m_tray, &m_watcher, &m_windowManager}) {
+        for (auto *process : {&m_pastiva, &m_tray, &m_watcher, &m_xfconf, &m_windowManager}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 process->waitForFinished(15000);
@@ -157,6 +158,47 @@ protected:
         rc.close();
         m_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         launch(m_tray, u"tint2"_s, {u"-c"_s, rc.fileName()});
+    }
+    // xfce4-panel at the bottom edge with nothing but its tray, which shows
+    // StatusNotifierItems, in the GTK theme `theme`; its settings service
+    // first, which this bus does not start on demand.
+    void startXfcePanel(const QString &theme)
+    {
+        const auto folder = m_home.configHome() + u"/xfce4/xfconf/xfce-perchannel-xml"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile channel(folder + u"/xfce4-panel.xml"_s);
+        ASSERT_TRUE(channel.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        channel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty"><property name="plugin-1" type="string" value="systray"/></property>
+</channel>
+)");
+        channel.close();
+        if (m_xfconf.state() == QProcess::NotRunning) {
+            // In the library folder of the machine's architecture.
+            QString xfconfd;
+            for (const auto &architecture : QDir(u"/usr/lib"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (QFile::exists(u"/usr/lib/%1/xfce4/xfconf/xfconfd"_s.arg(architecture)))
+                    xfconfd = u"/usr/lib/%1/xfce4/xfconf/xfconfd"_s.arg(architecture);
+            }
+            ASSERT_FALSE(xfconfd.isEmpty()) << "no xfconfd";
+            launch(m_xfconf, xfconfd, {});
+        }
+        qputenv("GTK_THEME", theme.toUtf8());
+        m_tray.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        launch(m_tray, u"xfce4-panel"_s, {});
+        qunsetenv("GTK_THEME");
     }
     void stopTray()
     {
@@ -326,6 +368,7 @@ protected:
     QProcess m_windowManager;
     QProcess m_tray;
     QProcess m_watcher;
+    QProcess m_xfconf;
     QProcess m_pastiva;
     QString m_log;
     bool m_stockOpenbox = false;
@@ -609,6 +652,28 @@ TEST_F(TrayTest, OnAnXEmbedPanelTheIconStandsOutOnThePanelsColours)
     const auto lightness = [&] { return drawingLightness(grab(*icon), light); };
     EXPECT_TRUE(waitFor([&] { return lightness() >= 0 && lightness() < 0.3; }))
         << "light on a light panel: " << lightness();
+}
+
+// xfce4-panel shows the item as a StatusNotifierItem, in the colours of its
+// GTK theme, which Qt's palette knows nothing of.
+TEST_F(TrayTest, InXfcePanelTheIconStandsOutOnADarkAndALightTheme)
+{
+    static const QRegularExpression heightLine(uR"(Height: (\d+))"_s);
+    const int screenHeight = heightLine.match(run(u"xwininfo"_s, {u"-root"_s}).out).captured(1).toInt();
+    ASSERT_GT(screenHeight, 0);
+    const QRect panelStart(0, screenHeight - 28, 48, 28);
+    const auto drawing = [&] {
+        const auto picture = grab(panelStart);
+        return drawingLightness(picture, picture.pixelColor(picture.width() - 1, picture.height() / 2));
+    };
+    startXfcePanel(u"Adwaita:dark"_s);
+    startPastiva();
+    ASSERT_TRUE(waitFor([&] { return !registeredItems().isEmpty(); })) << "not shown as a StatusNotifierItem";
+    EXPECT_TRUE(waitFor([&] { return drawing() > 0.7; })) << "on a dark theme: " << drawing();
+
+    stopTray();
+    startXfcePanel(u"Adwaita"_s);
+    EXPECT_TRUE(waitFor([&] { return drawing() >= 0 && drawing() < 0.3; })) << "on a light theme: " << drawing();
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TextRecognition OnDemandTextRecognizer::recognizeEncoded(const QByteArray &encod
 {
     const std::lock_guard lock(m_mutex);
     if (isStopped())
-        return {{}, QStringLiteral("text recognition stopped on the image")};
+        return {{}, QStringLiteral("text recognition stopped on the image"), true};
     QString error;
     if (m_helper == 0 && !start(&error))
         return {{}, error};
@@ -116,8 +116,8 @@ TextRecognition OnDemandTextRecognizer::recognizeEncoded(const QByteArray &encod
     // Gone, confused or too slow: the next image gets a new helper.
     end();
     if (!isStopped() && std::chrono::steady_clock::now() >= limit.deadline)
-        return {{}, QStringLiteral("text recognition did not answer in time")};
-    return {{}, QStringLiteral("text recognition stopped on the image")};
+        return {{}, QStringLiteral("text recognition did not answer in time"), true};
+    return {{}, QStringLiteral("text recognition stopped on the image"), true};
 }
 
 void OnDemandTextRecognizer::releaseIdle() const

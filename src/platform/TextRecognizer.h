@@ -14,6 +14,9 @@ namespace pastiva {
 struct TextRecognition {
     QStringList lines;
     QString error;
+    // Recognition began and was cut short (it gave no answer in time, or its
+    // worker ended): the same image may well be read another time.
+    bool cutShort = false;
 };
 
 // Recognizes the text lines of images.

@@ -182,6 +182,11 @@ TEST_F(RunningPastivaTest, KeepsRecordingAndQuitsWhileTextRecognitionHangs)
     EXPECT_EQ(m_pastiva.exitCode(), 0);
     EXPECT_NE(::kill(helper, 0), 0) << "the stopped helper is left behind";
     EXPECT_EQ(query("SELECT count(*) FROM HistoryItem"), 2);
+
+    // The image whose reading was cut short is read at the next start.
+    start();
+    EXPECT_TRUE(waitFor([&] { return titles().join(u'\n').contains(u"release notes"_s); }, 90000))
+        << titles().join(u'|').toStdString();
 }
 
 TEST_F(RunningPastivaTest, GetGivesEachValueWholeInItsOwnEncoding)

@@ -94,6 +94,7 @@ void ClipboardManager::loadHistory()
     if (!history().load(&error))
         qCWarning(pastivaLog).noquote() << "Cannot load the history:" << error;
     m_automation = std::make_unique<Automation>(history(), *m_defaults, m_documents);
+    m_storage->recognizeUnread();
 }
 
 void ClipboardManager::terminate()

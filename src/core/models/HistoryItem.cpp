@@ -164,6 +164,14 @@ void HistoryItem::setTitle(const QString &title)
     }
 }
 
+void HistoryItem::setRecognitionTries(std::optional<int> tries)
+{
+    if (m_recognitionTries != tries) {
+        m_recognitionTries = tries;
+        changed(Field::recognitionTries);
+    }
+}
+
 void HistoryItem::setContents(Contents contents)
 {
     // The contents may come from an item about to be deleted (a merge): their

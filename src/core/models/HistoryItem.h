@@ -46,6 +46,11 @@ public:
     void setTitle(const QString &title);
     const Contents &contents() const { return m_contents; }
     void setContents(Contents contents);
+    // How many readings of the image's text were begun and did not finish
+    // (cut short, or the program ended first); 0 once one finished, none
+    // when not known (a record of an earlier version).
+    const std::optional<int> &recognitionTries() const { return m_recognitionTries; }
+    void setRecognitionTries(std::optional<int> tries);
 
     // Derived views, computed from the contents on every call.
     std::optional<QByteArray> contentData(const QStringList &types) const;
@@ -102,7 +107,16 @@ public:
     static const QStringList &transientTypes();
 
     // Observers hear of every change of a stored field, synchronously.
-    enum class Field { application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title, contents };
+    enum class Field {
+        application,
+        firstCopiedAt,
+        lastCopiedAt,
+        numberOfCopies,
+        pin,
+        title,
+        contents,
+        recognitionTries
+    };
     using Observer = std::function<void(Field)>;
     int observe(Observer observer);
     void unobserve(int token);
@@ -127,6 +141,7 @@ private:
     std::optional<QString> m_pin;
     QString m_title;
     Contents m_contents;
+    std::optional<int> m_recognitionTries = 0;
 
     HistoryItemKeeper *m_keeper = nullptr; // the store holding it, if any
     quint64 m_storeOrder = 0; // the context's: rises with every record it takes in

@@ -46,7 +46,7 @@ bool ModelContext::load(QString *error)
     QHash<qint64, HistoryItemPtr> byId;
     Records items;
     SqliteStatement rows(m_database->handle(),
-        "SELECT id, application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title "
+        "SELECT id, application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title, recognitionTries "
         "FROM HistoryItem ORDER BY id");
     while (rows.next()) {
         auto item = std::make_shared<HistoryItem>(HistoryItem::Token{});
@@ -57,6 +57,8 @@ bool ModelContext::load(QString *error)
         item->m_numberOfCopies = static_cast<int>(rows.integer(4));
         item->m_pin = rows.optionalText(5);
         item->m_title = rows.text(6);
+        const auto tries = rows.optionalInteger(7);
+        item->m_recognitionTries = tries ? std::optional(static_cast<int>(*tries)) : std::nullopt;
         byId.insert(item->m_id, item);
         items.push_back(std::move(item));
     }
@@ -377,6 +379,7 @@ ModelContext::Pending ModelContext::takePending()
             content.m_type = shared(content.m_type);
         SaveBatch::Row row{item->m_id, item->m_application, secondsSinceEpoch(item->m_firstCopiedAt),
             secondsSinceEpoch(item->m_lastCopiedAt), item->m_numberOfCopies, item->m_pin, item->m_title,
+            item->m_recognitionTries ? std::optional<qint64>(*item->m_recognitionTries) : std::nullopt,
             item->m_id == 0 || item->m_contentsChanged, {}};
         if (row.writesContents) {
             for (const auto &content : item->m_contents)

@@ -13,9 +13,9 @@ constexpr char commitSql[] = "COMMIT";
 constexpr char rollbackSql[] = "ROLLBACK";
 constexpr char removeSql[] = "DELETE FROM HistoryItem WHERE id = ?1";
 constexpr char insertSql[] = "INSERT INTO HistoryItem (application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, "
-                             "title) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+                             "title, recognitionTries) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?8)";
 constexpr char updateSql[] = "UPDATE HistoryItem SET application = ?1, firstCopiedAt = ?2, lastCopiedAt = ?3, "
-                             "numberOfCopies = ?4, pin = ?5, title = ?6 WHERE id = ?7";
+                             "numberOfCopies = ?4, pin = ?5, title = ?6, recognitionTries = ?8 WHERE id = ?7";
 constexpr char clearContentsSql[] = "DELETE FROM HistoryItemContent WHERE item = ?1";
 constexpr char insertContentSql[] = "INSERT INTO HistoryItemContent (type, value, item) VALUES (?1, ?2, ?3)";
 
@@ -94,13 +94,14 @@ public:
 private:
     static SqliteStatement &bindFields(SqliteStatement &statement, const SaveBatch::Row &row)
     {
-        // The item's fields are parameters 1 to 6 of both the insert and the update.
+        // The item's fields are parameters 1 to 6 and 8 of both the insert and the update.
         return statement.bind(1, row.application)
             .bind(2, row.firstCopiedAt)
             .bind(3, row.lastCopiedAt)
             .bind(4, row.numberOfCopies)
             .bind(5, row.pin)
-            .bind(6, row.title);
+            .bind(6, row.title)
+            .bind(8, row.recognitionTries);
     }
 
     bool done(SqliteStatement &statement)

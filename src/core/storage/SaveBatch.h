@@ -26,6 +26,7 @@ struct SaveBatch {
         qint64 numberOfCopies = 1;
         std::optional<QString> pin;
         QString title;
+        std::optional<qint64> recognitionTries;
         bool writesContents = false; // all of them, in place of the stored ones
         std::vector<Content> contents;
     };

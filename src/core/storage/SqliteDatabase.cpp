@@ -30,7 +30,8 @@ CREATE TABLE IF NOT EXISTS HistoryItem (
     lastCopiedAt REAL NOT NULL,
     numberOfCopies INTEGER NOT NULL,
     pin TEXT NULL,
-    title TEXT NOT NULL
+    title TEXT NOT NULL,
+    recognitionTries INTEGER NULL
 );
 CREATE TABLE IF NOT EXISTS HistoryItemContent (
     id INTEGER PRIMARY KEY,
@@ -115,7 +116,27 @@ bool SqliteDatabase::prepareSchema(QString *error)
         && execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error)
         // Rows are read once at start and large values in one piece: a small
         // page cache serves that as well as the default 2 MB.
-        && execute("PRAGMA cache_size = -512;", error) && execute(schema, error);
+        && execute("PRAGMA cache_size = -512;", error) && execute(schema, error) && addLaterColumns(error);
+}
+
+bool SqliteDatabase::addLaterColumns(QString *error)
+{
+    // Columns added after the first version, to a file that has none of
+    // them yet: its rows stay as they were, the new fields unknown (NULL).
+    const std::pair<const char *, const char *> later[] = {
+        {"recognitionTries", "ALTER TABLE HistoryItem ADD COLUMN recognitionTries INTEGER NULL;"},
+    };
+    for (const auto &[column, addition] : later) {
+        SqliteStatement info(m_database, "SELECT count(*) FROM pragma_table_info('HistoryItem') WHERE name = ?1");
+        info.bind(1, QString::fromLatin1(column));
+        if (!info.next()) {
+            *error = info.error();
+            return false;
+        }
+        if (info.integer(0) == 0 && !execute(addition, error))
+            return false;
+    }
+    return true;
 }
 
 bool SqliteDatabase::holdsOurSchemaOrNone(QString *error)

@@ -62,6 +62,7 @@ private:
     // tables and their columns (a later version may have added more). An
     // error says why not.
     bool holdsOurSchemaOrNone(QString *error);
+    bool addLaterColumns(QString *error);
 
     sqlite3 *m_database;
     QString m_path;

@@ -52,6 +52,14 @@ SqliteStatement &SqliteStatement::bind(int index, const std::optional<QString> &
     return *this;
 }
 
+SqliteStatement &SqliteStatement::bind(int index, const std::optional<qint64> &value)
+{
+    if (value)
+        return bind(index, *value);
+    sqlite3_bind_null(m_statement, index);
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::bind(int index, const std::optional<QByteArray> &value)
 {
     if (!value) {
@@ -118,6 +126,13 @@ std::optional<QString> SqliteStatement::optionalText(int column) const
     if (isNull(column))
         return std::nullopt;
     return text(column);
+}
+
+std::optional<qint64> SqliteStatement::optionalInteger(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return integer(column);
 }
 
 std::optional<QByteArray> SqliteStatement::blob(int column) const

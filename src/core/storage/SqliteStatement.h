@@ -26,6 +26,7 @@ public:
     SqliteStatement &bind(int index, double value);
     SqliteStatement &bind(int index, const QString &value);
     SqliteStatement &bind(int index, const std::optional<QString> &value);
+    SqliteStatement &bind(int index, const std::optional<qint64> &value);
     // The bytes are held, not copied, until the statement runs or is reset:
     // a large copy is not duplicated on its way into the file.
     SqliteStatement &bind(int index, const std::optional<QByteArray> &value);
@@ -41,6 +42,7 @@ public:
     double real(int column) const;
     QString text(int column) const;
     std::optional<QString> optionalText(int column) const;
+    std::optional<qint64> optionalInteger(int column) const;
     std::optional<QByteArray> blob(int column) const;
     // The column's bytes where SQLite holds them: valid until the next step.
     QByteArrayView blobView(int column) const;

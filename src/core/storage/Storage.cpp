@@ -74,6 +74,12 @@ std::unique_ptr<Storage> Storage::open(
     return storage;
 }
 
+void Storage::recognizeUnread()
+{
+    for (const auto &item : m_context->fetch(&TextRecognitionQueue::isUnread))
+        m_recognition->recognize(item);
+}
+
 QString Storage::standardUrl()
 {
     return urlIn(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));

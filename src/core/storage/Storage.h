@@ -53,6 +53,9 @@ public:
     QString url() const { return m_url; }
     ModelContext &mainContext() { return *m_context; }
     TextRecognitionQueue &textRecognition() { return *m_recognition; }
+    // Reads the text of the images left untitled when the program last
+    // ended (or whose reading was cut short), newest first.
+    void recognizeUnread();
 
 private:
     Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition);

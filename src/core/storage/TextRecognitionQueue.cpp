@@ -34,8 +34,28 @@ void TextRecognitionQueue::recognize(const HistoryItemPtr &item)
     if (!m_recognizer)
         return;
     Scheduler::main().cancel(std::exchange(m_idleTask, 0));
+    // Counted (and saved) before it begins: a reading the end of the program
+    // cuts short is one too, and the next start reads the image again.
+    item->setRecognitionTries(item->recognitionTries().value_or(0) + 1);
     m_waiting.push_back(item);
     startNext();
+}
+
+bool TextRecognitionQueue::isUnread(const HistoryItem &item)
+{
+    const auto tries = item.recognitionTries();
+    return item.title().isEmpty() && (!tries || (*tries > 0 && *tries < mostTries)) && item.hasImageContent();
+}
+
+void TextRecognitionQueue::retryLater(const std::weak_ptr<HistoryItem> &item)
+{
+    const auto alive = item.lock();
+    if (!alive || alive->isDeleted() || alive->recognitionTries().value_or(0) >= mostTries)
+        return;
+    m_retries.push_back(Scheduler::main().schedule(m_retryDelay, [this, item] {
+        if (const auto again = item.lock(); again && !again->isDeleted() && again->title().isEmpty())
+            recognize(again);
+    }));
 }
 
 void TextRecognitionQueue::startNext()
@@ -66,8 +86,11 @@ void TextRecognitionQueue::apply(const std::weak_ptr<HistoryItem> &item, const T
     if (!result.error.isEmpty()) {
         std::printf("Unable to perform the request: %s.\n", result.error.toLocal8Bit().constData());
         std::fflush(stdout);
+        if (result.cutShort)
+            retryLater(item);
     } else if (const auto alive = item.lock(); alive && !alive->isDeleted()) {
         alive->setTitle(result.lines.join(u'\n'));
+        alive->setRecognitionTries(0);
     }
     startNext();
     if (m_running == 0 && m_idleTask == 0)
@@ -102,6 +125,8 @@ void TextRecognitionQueue::waitForDone()
 void TextRecognitionQueue::stop()
 {
     Scheduler::main().cancel(std::exchange(m_idleTask, 0));
+    for (const auto token : std::exchange(m_retries, {}))
+        Scheduler::main().cancel(token);
     m_waiting.clear();
     m_pool.waitForDone();
     QCoreApplication::sendPostedEvents(this);

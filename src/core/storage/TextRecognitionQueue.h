@@ -37,11 +37,19 @@ public:
     static constexpr qint64 maximumPixels = 4'000'000;
     // Long enough for a burst of copies to share one loaded engine.
     static constexpr std::chrono::milliseconds idleDelay{10'000};
+    // An image whose reading was cut short is read again this much later,
+    // until it was begun this many times in all (over every run).
+    static constexpr std::chrono::milliseconds retryDelay{60'000};
+    static constexpr int mostTries = 3;
 
     explicit TextRecognitionQueue(const TextRecognizer *recognizer, QObject *parent = nullptr);
     ~TextRecognitionQueue() override;
 
     void recognize(const HistoryItemPtr &item);
+    // Whether an image still waits for its text: untitled, and its readings
+    // so far cut short (or not known), fewer than mostTries times. At start
+    // these are read again.
+    static bool isUnread(const HistoryItem &item);
     // Blocks until every waiting item was recognised (for tests).
     void waitForDone();
     // Gives up on what waits and blocks until what runs has finished (for
@@ -49,6 +57,8 @@ public:
     void stop();
     // How long an empty queue waits before the engine goes (for tests).
     void setIdleDelay(std::chrono::milliseconds delay) { m_idleDelay = delay; }
+    // How long a reading cut short waits to be tried again (for tests).
+    void setRetryDelay(std::chrono::milliseconds delay) { m_retryDelay = delay; }
 
 signals:
     void finished();
@@ -57,13 +67,16 @@ private:
     void startNext();
     void apply(const std::weak_ptr<HistoryItem> &item, const TextRecognition &result);
     void releaseWhenIdle();
+    void retryLater(const std::weak_ptr<HistoryItem> &item);
 
     const TextRecognizer *m_recognizer;
     QThreadPool m_pool;
     std::deque<std::weak_ptr<HistoryItem>> m_waiting; // newest last
     int m_running = 0;
     std::chrono::milliseconds m_idleDelay = idleDelay;
+    std::chrono::milliseconds m_retryDelay = retryDelay;
     Scheduler::Token m_idleTask = 0;
+    std::vector<Scheduler::Token> m_retries;
 };
 
 } // namespace pastiva

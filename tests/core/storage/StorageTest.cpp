@@ -189,6 +189,112 @@ TEST_F(StorageTest, RecognisedTextBecomesTheImageTitle)
     EXPECT_FALSE(storage->mainContext().hasChanges()); // and stored
 }
 
+// Gives its answers in turn, the last one again and again.
+class TurnsRecognizer final : public TextRecognizer {
+public:
+    explicit TurnsRecognizer(QList<TextRecognition> answers)
+        : m_answers(std::move(answers))
+    {
+    }
+    TextRecognition recognize(const QImage &) const override
+    {
+        const int call = m_calls++;
+        return m_answers.value(std::min<int>(call, m_answers.size() - 1));
+    }
+    int calls() const { return m_calls; }
+
+private:
+    QList<TextRecognition> m_answers;
+    mutable std::atomic<int> m_calls = 0;
+};
+
+HistoryItemPtr imageItem()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return HistoryItem::create({HistoryItemContent(PasteboardType::png(), test::pngBytes(picture))});
+}
+
+// A reading cut short (the helper gave no answer in time, or ended) is tried
+// again later, a few times at most over every run of the program.
+TEST_F(StorageTest, AnImageWhoseReadingWasCutShortIsReadAgainAFewTimesAtMost)
+{
+    const TextRecognition cutShort{{}, u"text recognition did not answer in time"_s, true};
+    const TextRecognition found{{u"found"_s}, {}, false};
+    struct Case {
+        const char *name;
+        QList<TextRecognition> answers;
+        QString title;
+        int calls;
+    };
+    const Case cases[] = {
+        {"read on the third try", {cutShort, cutShort, found}, u"found"_s, 3},
+        {"never read", {cutShort}, {}, TextRecognitionQueue::mostTries},
+    };
+    for (const auto &c : cases) {
+        TurnsRecognizer recognizer(c.answers);
+        QString error;
+        auto storage = Storage::open(url(), &recognizer, &error);
+        ASSERT_TRUE(storage) << error.toStdString();
+        storage->textRecognition().setRetryDelay(std::chrono::milliseconds(1));
+        auto copy = imageItem();
+        storage->mainContext().insert(copy);
+        copy->setTitle(copy->generateTitle(false));
+        EXPECT_TRUE(test::waitFor([&] {
+            return recognizer.calls() == c.calls && !copy->title().isEmpty() == !c.title.isEmpty();
+        })) << c.name;
+        EXPECT_FALSE(test::waitFor([&] { return recognizer.calls() > c.calls; }, 300)) << c.name << ": no more";
+        EXPECT_EQ(copy->title(), c.title) << c.name;
+        storage->recognizeUnread(); // as at the next start
+        EXPECT_FALSE(test::waitFor([&] { return recognizer.calls() > c.calls; }, 300)) << c.name << ": read for good";
+        storage->mainContext().removeAll();
+    }
+}
+
+// A file of an earlier version has no count of tries: it opens with every
+// item, and its untitled images are read once at start.
+TEST_F(StorageTest, AnEarlierFileOpensWholeAndItsUntitledImagesAreRead)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    {
+        sqlite3 *database = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(url()).constData(), &database), SQLITE_OK);
+        const char *earlier = R"(
+CREATE TABLE HistoryItem (id INTEGER PRIMARY KEY, application TEXT NULL, firstCopiedAt REAL NOT NULL,
+    lastCopiedAt REAL NOT NULL, numberOfCopies INTEGER NOT NULL, pin TEXT NULL, title TEXT NOT NULL);
+CREATE TABLE HistoryItemContent (id INTEGER PRIMARY KEY, type TEXT NOT NULL, value BLOB NULL,
+    item INTEGER NULL REFERENCES HistoryItem(id) ON DELETE CASCADE);
+INSERT INTO HistoryItem VALUES (1, 'org.gimp.GIMP', 1, 1, 1, NULL, '');
+INSERT INTO HistoryItem VALUES (2, NULL, 2, 2, 2, 'b', 'text');
+INSERT INTO HistoryItemContent VALUES (1, 'public.utf8-plain-text', CAST('text' AS BLOB), 2);)";
+        ASSERT_EQ(sqlite3_exec(database, earlier, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(
+            database, "INSERT INTO HistoryItemContent VALUES (2, 'public.png', ?1, 1)", -1, &insert, nullptr);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const auto png = test::pngBytes(picture);
+        sqlite3_bind_blob(insert, 1, png.constData(), int(png.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        sqlite3_close(database);
+    }
+    TurnsRecognizer recognizer({{{u"read at last"_s}, {}, false}});
+    for (int run = 0; run < 2; ++run) {
+        QString error;
+        auto storage = Storage::open(url(), &recognizer, &error);
+        ASSERT_TRUE(storage) << error.toStdString();
+        const auto items = storage->mainContext().fetch();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[1]->contentData({PasteboardType::string()}), QByteArray("text"));
+        EXPECT_EQ(items[1]->pin(), u"b"_s);
+        storage->recognizeUnread();
+        storage->textRecognition().waitForDone();
+        EXPECT_EQ(items[0]->title(), u"read at last"_s);
+        EXPECT_EQ(recognizer.calls(), 1) << "read once, in the first run";
+    }
+}
+
 // Notes what it is given, one call at a time or not, and holds the first call
 // until released, so that copies pile up behind it.
 class GatedRecognizer final : public TextRecognizer {

@@ -22,28 +22,42 @@ extension="$build/data/gnome-shell-extension/gnome-shell-extension/pastiva@norve
 home=$(mktemp -d)
 gnome="" running="" copier=""
 trap '[ -z "$running" ] || stop_pastiva; stop_private_gnome; rm -rf "$home"' EXIT
-pastiva="$build/src/app/pastiva"
+program="$PWD/$build/src/app/pastiva"
+
+# The Shell's JavaScript heap collected first, so that the figures compare
+# what is kept, not what waits for the collector.
+collect_garbage() {
+  test_bed Eval "\"imports.system.gc(); true\"" >/dev/null
+  sleep 1
+}
 
 echo "GNOME Shell $(gnome-shell --version | grep -o '[0-9.]*$'), $(nproc) cores, $copies copies 10 ms apart"
 for with in without with; do
-  rm -rf "${home:?}"/*
+  rm -rf "${home:?}"/* "$home"/.[!.]* 2>/dev/null || true
   if [ "$with" = with ]; then start_private_gnome "$extension"; else start_private_gnome; fi
+  pastiva_of_the_shell "$program" "$home"
   use_private_home "$pastiva" "$home"
   start_pastiva
   "$pastiva" defaults write historySize 999 >/dev/null
   # 1: enabled (ExtensionState.ENABLED).
   state=$(test_bed Eval "\"Main.extensionManager.lookup('pastiva@norvell.com')?.state ?? 'absent'\"" | grep -o "'[^']*'")
+  # Its icon shows once it serves Pastiva.
   sleep 2
+  state+=", icon in the top bar: $(test_bed Eval "\"Main.panel.statusArea['pastiva@norvell.com']?.visible ?? false\"" |
+    grep -o "'[^']*'")"
+  sleep 2
+  collect_garbage
   before=$(gnome_shell_memory)
   start_gtk_copier "$home/copies" --burst "$copies" --interval-ms 10 "text/plain;charset=utf-8" "memory "
   wait_until 300 "$copier" "the copier did not make its copies" grep -qs "^copy $((copies - 1)) " "$home/copies"
   sleep 2
   kill "$copier"; wait "$copier" || true
   sleep 1
+  collect_garbage
   after=$(gnome_shell_memory)
   kept=$(sqlite3 "$(history_database "$home")" "SELECT count(*) FROM HistoryItem WHERE title LIKE 'memory %'")
   echo "$with the extension (its state: $state): the Shell $((before / 1024)) MiB before, $((after / 1024)) MiB after" \
-    "(+$(((after - before) / 1024)) MiB); Pastiva kept $kept of the copies (its history holds 999)"
+    "($(printf '%+d' $(((after - before) / 1024))) MiB); Pastiva kept $kept of the copies (its history holds 999)"
   stop_pastiva
   stop_private_gnome
 done

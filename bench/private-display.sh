@@ -193,6 +193,21 @@ stop_private_gnome() {
   gnome=
 }
 
+# Sets $pastiva to a command running PROGRAM as the user of the private GNOME
+# Shell, with FOLDER (its home) handed to that user: Pastiva's extension serves
+# only a program of its own user.
+pastiva_of_the_shell() { # PROGRAM FOLDER
+  pastiva="$2/pastiva"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$2"
+    printf '#!/bin/sh\nXDG_RUNTIME_DIR=%s exec setpriv --reuid=nobody --regid=nogroup --clear-groups %s "$@"\n' \
+      "$gnome_folder/runtime" "$1" >"$pastiva"
+  else
+    printf '#!/bin/sh\nexec %s "$@"\n' "$1" >"$pastiva"
+  fi
+  chmod +x "$pastiva"
+}
+
 # The Shell's resident memory in KiB.
 gnome_shell_memory() {
   awk '/^VmRSS/ { print $2 }' "/proc/$(cat "$gnome_folder/shell.pid")/status"

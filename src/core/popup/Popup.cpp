@@ -1,9 +1,12 @@
 #include "core/popup/Popup.h"
 
+#include "core/popup/KeyTranslation.h"
 #include "core/popup/PopupPanel.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "platform/HotkeyService.h"
+
+#include <QGuiApplication>
 
 namespace pastiva {
 
@@ -100,6 +103,11 @@ void Popup::setHotkeyEnabled(bool enabled)
 {
     if (m_hotkeys)
         m_hotkeys->setEnabled(popupHotkey, enabled);
+}
+
+EventModifierFlags Popup::heldModifiers() const
+{
+    return m_heldModifiers ? m_heldModifiers() : eventModifierFlags(QGuiApplication::queryKeyboardModifiers());
 }
 
 bool Popup::modifiersHeld() const

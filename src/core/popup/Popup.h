@@ -39,6 +39,10 @@ public:
     {
         m_heldModifiers = std::move(heldModifiers);
     }
+    // The modifiers held now, as the desktop's keyboard tells (set above),
+    // else as Qt asks the window system. Under GNOME's Wayland XWayland may
+    // not know yet of the keys held as our window takes the keyboard.
+    EventModifierFlags heldModifiers() const;
 
     State state() const { return m_state; }
 

@@ -93,9 +93,10 @@ void ContentView::focusSearchField()
     m_header->searchField()->field()->setFocus(Qt::OtherFocusReason);
 }
 
-void ContentView::setSceneActive(bool active, EventModifierFlags heldModifiers)
+void ContentView::setSceneActive(bool active)
 {
     if (active) {
+        const auto heldModifiers = m_appState.popup().heldModifiers();
         m_lastPointer.reset();
         // Modifiers released before the keyboard reached us (a quick tap of
         // the hotkey) sent us no event: the controller learns of it now.

@@ -42,7 +42,7 @@ public:
     ModifierFlags &modifierFlags() { return m_modifierFlags; }
 
     // The panel became (true) or stopped being (false) the window with the keyboard.
-    void setSceneActive(bool active, EventModifierFlags heldModifiers = {});
+    void setSceneActive(bool active);
     void focusSearchField();
 
 protected:

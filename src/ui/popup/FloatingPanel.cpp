@@ -230,7 +230,7 @@ void FloatingPanel::setKey(bool isKey)
     m_isKey = isKey;
     if (isKey)
         m_focusWatch.stop();
-    m_content->setSceneActive(isKey, eventModifierFlags(QGuiApplication::queryKeyboardModifiers()));
+    m_content->setSceneActive(isKey);
     emit keyWindowChanged(isKey);
 }
 

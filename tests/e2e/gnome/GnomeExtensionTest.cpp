@@ -243,6 +243,39 @@ TEST_F(GnomeExtensionTest, HotkeyOverAWaylandWindowOpensThePopupAndAltReturnPast
     EXPECT_EQ(m_shell.focusedWindowClass(), u"com.norvell.Pastiva.GtkEntry"_s);
 }
 
+TEST_F(GnomeExtensionTest, HoldingTheHotkeyStepsAndLettingGoChooses)
+{
+    startPastiva();
+    wlCopy(u"text/plain;charset=utf-8"_s, "alpha one");
+    wlCopy(u"text/plain;charset=utf-8"_s, "beta two");
+    ASSERT_TRUE(waitFor([&] { return items() == 2; }));
+    openTextField();
+    // Keys pressed and let go one by one, held in between, on a keyboard of
+    // the Shell's seat (keysyms: Super_L, Shift_L, c).
+    const auto key = [&](uint keysym, bool down) {
+        return evaluateOk(u"(() => { const {Clutter, GLib} = imports.gi;"
+                          u" globalThis.heldKeys = globalThis.heldKeys || Clutter.get_default_backend()"
+                          u".get_default_seat().create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);"
+                          u" heldKeys.notify_keyval(GLib.get_monotonic_time(), %1, Clutter.KeyState.%2);"
+                          u" return 'done'; })()"_s.arg(keysym)
+                              .arg(down ? u"PRESSED"_s : u"RELEASED"_s))
+            == u"done"_s;
+    };
+    const auto selected = [&] { return pastiva({u"get"_s, u"--selected"_s}).out; };
+    ASSERT_TRUE(key(0xffeb, true) && key(0xffe1, true) && key(0x63, true) && key(0x63, false));
+    ASSERT_TRUE(popupHasTheKeyboard());
+    ASSERT_TRUE(waitFor([&] { return selected().contains(u"\"beta two\""_s); })) << selected().toStdString();
+    ASSERT_TRUE(key(0x63, true) && key(0x63, false));
+    ASSERT_TRUE(waitFor([&] { return selected().contains(u"\"alpha one\""_s); })) << selected().toStdString();
+    ASSERT_TRUE(key(0xffe1, false) && key(0xffeb, false));
+
+    const auto clipboard = [&] {
+        return run(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s, u"-t"_s, u"UTF8_STRING"_s}).out;
+    };
+    EXPECT_TRUE(waitFor([&] { return clipboard() == u"alpha one"_s; })) << clipboard().toStdString();
+    EXPECT_TRUE(waitFor([&] { return m_shell.focusedWindowClass() != u"Pastiva"_s; })) << "the popup stayed open";
+}
+
 TEST_F(GnomeExtensionTest, PanelIconIsThereWhilePastivaRunsAndItsClickOpensThePopup)
 {
     const auto panelIcon = u"String(imports.ui.main.panel.statusArea['%1'] !== undefined)"_s.arg(uuid);

@@ -257,6 +257,15 @@ namespace {
 // match beyond it leaves the shown part unmarked.
 constexpr qsizetype highlightedCharacters = 500;
 
+// A row elides all it is given at every repaint: a title of one letter under
+// 100,000 accents took a second each time. Cut for layout as the preview is,
+// within characters, so the marks' character positions stay.
+QString rowText(const QString &title)
+{
+    constexpr Graphemes::LayoutBudget budget{4000, 32, 40};
+    return Graphemes::boundedForLayout(Graphemes::shortened(title, highlightedCharacters), budget);
+}
+
 // Whether `range` lies within the first `shown` characters, as a mark must.
 bool isShown(const CharacterRange &range, qsizetype shown)
 {
@@ -270,10 +279,15 @@ qsizetype HistoryItemDecorator::shownCharacters(const QString &title) const
     // Counted once per title: each keystroke's search asks again.
     if (title.isSharedWith(m_title) || title == m_title) {
         if (m_titleShownCharacters < 0)
-            m_titleShownCharacters = Graphemes::count(Graphemes::shortened(m_title, highlightedCharacters));
+            m_titleShownCharacters = Graphemes::count(rowText(m_title));
         return m_titleShownCharacters;
     }
-    return Graphemes::count(Graphemes::shortened(title, highlightedCharacters));
+    return Graphemes::count(rowText(title));
+}
+
+QString HistoryItemDecorator::shownTitle() const
+{
+    return rowText(m_title);
 }
 
 const CharacterRanges &HistoryItemDecorator::Highlight::found() const
@@ -287,7 +301,7 @@ const CharacterRanges &HistoryItemDecorator::Highlight::found() const
 
 AttributedTitle HistoryItemDecorator::drawn(const Highlight &highlight) const
 {
-    AttributedTitle attributed{Graphemes::shortened(highlight.title, highlightedCharacters), {}, highlight.style};
+    AttributedTitle attributed{rowText(highlight.title), {}, highlight.style};
     const qsizetype shown = shownCharacters(highlight.title);
     for (const auto &range : highlight.found()) {
         if (isShown(range, shown))

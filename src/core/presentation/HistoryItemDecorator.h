@@ -35,6 +35,9 @@ public:
 
     const QString &title() const { return m_title; }
     void setTitle(const QString &title);
+    // The title as a row draws it: its first 501 characters, cut for layout
+    // (see Graphemes::boundedForLayout).
+    QString shownTitle() const;
     // The title as a row draws it while a search marks it: none when the
     // plain title is shown. Built when asked, so only for the rows drawn: a
     // search over a long history marks thousands of titles and a screenful

@@ -76,6 +76,22 @@ TEST_F(HistoryItemDecoratorTest, PreviewTextIsCutBeforeLayout)
     EXPECT_EQ(HistoryItemDecorator(m_presentation, item(words)).text(), words.first(10001));
 }
 
+// A row elides what it draws at every repaint: a second for this title. The
+// marks of a search stay on the characters they matched.
+TEST_F(HistoryItemDecoratorTest, RowTitleIsCutForDrawingAndKeepsItsMarks)
+{
+    const auto accented = u"a"_s + QString(100'000, QChar(0x0301));
+    HistoryItemDecorator decorator(m_presentation, item(accented + u" b"_s));
+    EXPECT_EQ(decorator.shownTitle(), accented.first(32) + u" b"_s);
+    decorator.highlight(u"b"_s, {CharacterRange{2, 3}});
+    const auto attributed = decorator.attributedTitle();
+    ASSERT_TRUE(attributed);
+    EXPECT_EQ(attributed->text, accented.first(32) + u" b"_s);
+    EXPECT_EQ(attributed->marked, (CharacterRanges{CharacterRange{2, 3}}));
+    const auto words = u"lorem ipsum "_s.repeated(100);
+    EXPECT_EQ(HistoryItemDecorator(m_presentation, item(words)).shownTitle(), words.first(501));
+}
+
 TEST_F(HistoryItemDecoratorTest, ShowsAPreviewOnlyAfterStayingSelected)
 {
     HistoryItemDecorator first(m_presentation, item(u"a"_s));

@@ -54,7 +54,7 @@ ListRow HistoryListModel::row(int row) const
     const QSize thumbnail = decorator->thumbnailSize();
     return {decorator->id(), &decorator->applicationImage(), thumbnail, decorator->thumbnailImage(),
         thumbnail.isEmpty() ? ColorImage::from(decorator->title()) : QImage(), decorator->attributedTitle(),
-        decorator->title(), decorator->shortcuts(), decorator->isSelected(), {}};
+        decorator->shownTitle(), decorator->shortcuts(), decorator->isSelected(), {}};
 }
 
 void HistoryListModel::requestImages(int row) const

@@ -1215,6 +1215,23 @@ Options:
         <source>How many unpinned items the history keeps</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Never</source>
+        <comment>forget items after</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unpinned items not copied for this many days are removed; pins are kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forget &amp;after</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>pastiva::tray::StatusMenuModel</name>

@@ -3,6 +3,7 @@
 #include "core/automation/Automation.h"
 #include "core/clipboard/Clipboard.h"
 #include "core/clipboard/RecordingPause.h"
+#include "core/history/HistoryExpiry.h"
 #include "core/logging/Logging.h"
 #include "core/notifications/Notifier.h"
 #include "core/popup/AppState.h"
@@ -11,6 +12,7 @@
 #include "core/settings/Keys.h"
 #include "core/settings/SettingsMigration.h"
 #include "core/storage/TextRecognitionQueue.h"
+#include "core/time/Clock.h"
 #include "platform/TextRecognizer.h"
 
 #include <QCoreApplication>
@@ -61,6 +63,7 @@ bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, Q
         context, *m_clipboard, *m_defaults, m_platform.keyCodeMapper, *m_presentation, m_notifier.get(), scheduler});
     m_clipboard->onNewCopy([this](const HistoryItemPtr &item) { history().add(item); });
     m_recordingPause = std::make_unique<RecordingPause>(*m_defaults, scheduler);
+    m_expiry = std::make_unique<HistoryExpiry>(history(), *m_defaults, scheduler, Clock::system());
     QObject::connect(&context, &ModelContext::diskFull, m_notifier.get(), [this] {
         m_notifier->warn(QCoreApplication::translate(
             "ClipboardManager", "The disk is full: the last copy could not be saved, and is not in the history."));
@@ -93,6 +96,7 @@ void ClipboardManager::loadHistory()
     QString error;
     if (!history().load(&error))
         qCWarning(pastivaLog).noquote() << "Cannot load the history:" << error;
+    m_expiry->start();
     m_automation = std::make_unique<Automation>(history(), *m_defaults, m_documents);
     m_storage->recognizeUnread();
 }

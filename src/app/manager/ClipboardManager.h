@@ -14,6 +14,7 @@ class Automation;
 class Clipboard;
 class Defaults;
 class History;
+class HistoryExpiry;
 class Notifier;
 class PresentationContext;
 class RecordingPause;
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<RecordingPause> m_recordingPause;
+    std::unique_ptr<HistoryExpiry> m_expiry;
     std::unique_ptr<Automation> m_automation;
     bool m_terminated = false;
 };

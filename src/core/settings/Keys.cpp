@@ -28,6 +28,7 @@ const std::vector<const KeyBase *> &settings()
         &clearSystemClipboard,
         &clipboardCheckInterval,
         &enabledPasteboardTypes,
+        &forgetAfterDays,
         &highlightMatch,
         &ignoreAllAppsExceptListed,
         &ignoreEvents,

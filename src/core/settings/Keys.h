@@ -38,6 +38,8 @@ inline const Key<bool>           clearOnQuit{"clearOnQuit", "clearOnQuit", false
 inline const Key<bool>           clearSystemClipboard{"clearSystemClipboard", "clearSystemClipboard", false};
 inline const Key<double>         clipboardCheckInterval{"clipboardCheckInterval", "clipboardCheckInterval", 0.5, ValueRules::positive()};
 inline const Key<StringSet>      enabledPasteboardTypes{"enabledPasteboardTypes", "enabledPasteboardTypes", defaultEnabledPasteboardTypes()};
+// Unpinned items not copied for this many days are forgotten; 0: never.
+inline const Key<int>            forgetAfterDays{"forgetAfterDays", "forgetAfterDays", 0, ValueRules::between(0, 36500)};
 inline const Key<HighlightMatch> highlightMatch{"highlightMatch", "highlightMatch", HighlightMatch::bold};
 inline const Key<bool>           ignoreAllAppsExceptListed{"ignoreAllAppsExceptListed", "ignoreAllAppsExceptListed", false};
 inline const Key<bool>           ignoreEvents{"ignoreEvents", "ignoreEvents", false};
@@ -89,7 +91,7 @@ inline const Key<OptionalShortcut> deleteShortcut{"delete", "delete",
     HotkeyShortcut{X11KeyCode::backSpace, EventModifierFlags(EventModifier::alt)}, ValueRules::shortcut("delete")};
 // clang-format on
 
-// The 35 settings, the end of a timed pause and the two notification
+// The 36 settings, the end of a timed pause and the two notification
 // switches, in table order.
 const std::vector<const KeyBase *> &settings();
 // The three named shortcuts.

@@ -83,6 +83,18 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
     sizeLabel->setBuddy(size->spinBox());
     form->addRow(sizeLabel, size);
 
+    auto *forget = new NumberField(Keys::forgetAfterDays, defaults, this);
+    forget->setObjectName(QStringLiteral("forgetAfterDaysField"));
+    forget->spinBox()->setObjectName(QStringLiteral("forgetAfterDays"));
+    forget->spinBox()->setSpecialValueText(tr("Never", "forget items after"));
+    forget->spinBox()->setSuffix(tr(" days"));
+    forget->spinBox()->setToolTip(tr("Unpinned items not copied for this many days are removed; pins are kept"));
+    forget->spinBox()->setAccessibleName(withoutMnemonic(tr("Forget &after")));
+    forget->spinBox()->setMinimumWidth(80);
+    auto *forgetLabel = new QLabel(tr("Forget &after") + u':', this);
+    forgetLabel->setBuddy(forget->spinBox());
+    form->addRow(forgetLabel, forget);
+
     auto *sortBy = new QComboBox(this);
     sortBy->setObjectName(QStringLiteral("sortBy"));
     sortBy->setMinimumWidth(160);

@@ -18,11 +18,11 @@ template <typename T> QJsonValue defaultOf(const Key<T> &key)
 
 TEST(SettingsTableTest, HasEverySettingOnceWithItsStoredNameAndDefault)
 {
-    EXPECT_EQ(Keys::settings().size(), 38u); // 35 settings, the pause's end and the two notification switches
+    EXPECT_EQ(Keys::settings().size(), 39u); // 36 settings, the pause's end and the two notification switches
     QSet<QString> stored;
     for (const auto *key : Keys::settings())
         stored.insert(key->storedName());
-    EXPECT_EQ(stored.size(), 38);
+    EXPECT_EQ(stored.size(), 39);
 
     EXPECT_EQ(Keys::size.name(), u"size");
     EXPECT_EQ(Keys::size.storedName(), u"historySize");

@@ -128,6 +128,24 @@ TEST_F(SettingsPanesTest, TheHistorySizeStoresWhatIsTypedOrRefusesItInTheOpen)
     EXPECT_EQ(m_defaults.value(Keys::size), 1);
 }
 
+TEST_F(SettingsPanesTest, ForgettingAfterDaysIsNeverByDefaultAndStoresTheDaysTyped)
+{
+    StorageSettingsPane pane(services());
+    auto *field = pane.findChild<NumberField *>(u"forgetAfterDaysField"_s);
+    ASSERT_TRUE(field);
+    auto *days = field->spinBox();
+    EXPECT_EQ(days->text(), u"Never"_s);
+    typeInto(days, u"30"_s);
+    EXPECT_EQ(m_defaults.value(Keys::forgetAfterDays), 30);
+    EXPECT_EQ(days->text(), u"30 days"_s);
+    days->stepBy(-30);
+    EXPECT_EQ(m_defaults.value(Keys::forgetAfterDays), 0);
+    EXPECT_EQ(days->text(), u"Never"_s);
+    typeInto(days, u"-1"_s);
+    EXPECT_EQ(m_defaults.value(Keys::forgetAfterDays), 0);
+    EXPECT_FALSE(field->problem().isEmpty());
+}
+
 TEST_F(SettingsPanesTest, SwitchesFollowChangesMadeElsewhereAndWriteOnlyWhatTheUserDoes)
 {
     AdvancedSettingsPane pane(services());

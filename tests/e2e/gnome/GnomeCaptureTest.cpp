@@ -55,6 +55,19 @@ TEST_F(GnomeCaptureTest, AGtkCopyIsRecordedWithEveryTypeWhole)
     }
 }
 
+// The other way through the bridge: an X11 program's copy under Xwayland.
+TEST_F(GnomeCaptureTest, AnX11ProgramsCopyIsRecordedWithEveryType)
+{
+    start();
+
+    copyFromX11({u"UTF8_STRING=from X11"_s, u"text/html=<i>from X11</i>"_s});
+
+    ASSERT_TRUE(waitForItems(1));
+    const auto contents = newestContents();
+    EXPECT_EQ(contents.value(u"public.utf8-plain-text"_s), "from X11");
+    EXPECT_EQ(contents.value(u"public.html"_s), "<i>from X11</i>");
+}
+
 TEST_F(GnomeCaptureTest, ALargeCopyIsRecordedWhole)
 {
     QByteArray text;

@@ -132,6 +132,19 @@ protected:
         return &program;
     }
 
+    // An X11 program under Xwayland owns the clipboard with these targets
+    // (tests/helpers/clipboard_owner's NAME=TEXT arguments) until the test ends.
+    QProcess *copyFromX11(const QStringList &targets)
+    {
+        auto &program = *m_programs.emplace_back(std::make_unique<QProcess>());
+        program.setProcessEnvironment(environment());
+        endWithTheTest(program);
+        program.start(QStringLiteral(PASTIVA_TEST_HELPERS "/clipboard_owner"), targets);
+        EXPECT_TRUE(waitFor([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }));
+        EXPECT_TRUE(program.readLine().startsWith("ready")) << program.readAllStandardError().toStdString();
+        return &program;
+    }
+
     TemporaryHome m_home;
     GnomeShell m_shell;
     std::vector<std::unique_ptr<QProcess>> m_programs;

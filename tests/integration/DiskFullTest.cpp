@@ -85,13 +85,16 @@ TEST_F(DiskFullTest, ACopyThatDoesNotFitGivesTheSpaceBackAndLaterCopiesAreSaved)
     copy(QByteArray(5 * 1024 * 1024, 'y'));
     EXPECT_EQ(titles(), QStringList{u"before"_s}) << "what was not saved is not listed";
     EXPECT_GE(QStorageInfo(disk).bytesAvailable(), free - 64 * 1024) << "the space is given back";
-    EXPECT_EQ(warnings(), 1);
+    // Notifications are answered from the event loop.
+    EXPECT_TRUE(test::waitFor([&] { return warnings() == 1; }));
+    EXPECT_FALSE(test::waitFor([&] { return warnings() > 1; }, 200)) << "once while the disk stays full";
 
     copy("after");
     copy(QByteArray(5 * 1024 * 1024, 'z'));
     copy("last");
     EXPECT_EQ(titles(), (QStringList{u"last"_s, u"after"_s, u"before"_s}));
-    EXPECT_EQ(warnings(), 2) << "told again after a save that worked";
+    EXPECT_TRUE(test::waitFor([&] { return warnings() == 2; })) << "told again after a save that worked";
+    EXPECT_FALSE(test::waitFor([&] { return warnings() > 2; }, 200));
 
     manager.reset();
     manager = open();

@@ -70,10 +70,13 @@ bool ModelContext::load(QString *error)
     // Only blobs can be left in the file: for text values length() counts
     // characters, not bytes, so those are always read. Blobs the index
     // hashes are read for their hash only.
+    // A content sharing the bytes of another of its item (valueOf) is read
+    // as that one, and its bytes are read from there.
     SqliteStatement contents(m_database->handle(),
-        "SELECT id, item, type, value IS NOT NULL, length(value), typeof(value) = 'blob', "
-        "CASE WHEN typeof(value) = 'blob' AND length(value) > ?1 THEN NULL ELSE value END "
-        "FROM HistoryItemContent WHERE item IS NOT NULL ORDER BY id");
+        "SELECT coalesce(v.id, c.id), c.item, c.type, v.value IS NOT NULL, length(v.value), typeof(v.value) = 'blob', "
+        "CASE WHEN typeof(v.value) = 'blob' AND length(v.value) > ?1 THEN NULL ELSE v.value END "
+        "FROM HistoryItemContent c LEFT JOIN HistoryItemContent v ON v.id = coalesce(c.valueOf, c.id) "
+        "WHERE c.item IS NOT NULL ORDER BY c.id");
     contents.bind(1, static_cast<qint64>(hashedValueLimit));
     while (contents.next()) {
         const auto owner = byId.value(contents.integer(1));

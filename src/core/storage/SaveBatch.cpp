@@ -18,6 +18,26 @@ constexpr char updateSql[] = "UPDATE HistoryItem SET application = ?1, firstCopi
                              "numberOfCopies = ?4, pin = ?5, title = ?6, recognitionTries = ?8 WHERE id = ?7";
 constexpr char clearContentsSql[] = "DELETE FROM HistoryItemContent WHERE item = ?1";
 constexpr char insertContentSql[] = "INSERT INTO HistoryItemContent (type, value, item) VALUES (?1, ?2, ?3)";
+constexpr char insertSharedContentSql[]
+    = "INSERT INTO HistoryItemContent (type, value, item, valueOf) VALUES (?1, NULL, ?3, ?4)";
+
+// Equal bytes under several types of one copy (a program offering the same
+// icon as application/ico and text/ico) are written once: a later content
+// names the earlier one holding them. Short ones are not worth a reference.
+constexpr qsizetype shortestShared = 64;
+
+// The content of `contents` before `index` with the same bytes, if any.
+std::optional<std::size_t> earlierWithSameBytes(const std::vector<SaveBatch::Content> &contents, std::size_t index)
+{
+    const auto &value = contents[index].value;
+    if (!value || value->size() < shortestShared)
+        return std::nullopt;
+    for (std::size_t i = 0; i < index; ++i) {
+        if (contents[i].value && *contents[i].value == *value)
+            return i;
+    }
+    return std::nullopt;
+}
 
 // Rolls back unless committed, so a failed save leaves the file as it was.
 class Transaction final {
@@ -80,8 +100,18 @@ public:
         }
         if (!row.writesContents)
             return true;
-        auto &insertContent = m_database.prepared(insertContentSql);
-        for (const auto &content : row.contents) {
+        for (std::size_t i = 0; i < row.contents.size(); ++i) {
+            const auto &content = row.contents[i];
+            if (const auto holder = earlierWithSameBytes(row.contents, i)) {
+                const qint64 holderId = (*contentIds)[*holder];
+                auto &insertShared = m_database.prepared(insertSharedContentSql);
+                if (!done(insertShared.bind(1, content.type).bind(3, *id).bind(4, holderId)))
+                    return false;
+                // Its bytes are read from the content holding them.
+                contentIds->push_back(holderId);
+                continue;
+            }
+            auto &insertContent = m_database.prepared(insertContentSql);
             if (!done(insertContent.bind(1, content.type).bind(2, content.value).bind(3, *id)))
                 return false;
             contentIds->push_back(m_database.lastInsertId());

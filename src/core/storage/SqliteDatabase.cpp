@@ -37,7 +37,8 @@ CREATE TABLE IF NOT EXISTS HistoryItemContent (
     id INTEGER PRIMARY KEY,
     type TEXT NOT NULL,
     value BLOB NULL,
-    item INTEGER NULL REFERENCES HistoryItem(id) ON DELETE CASCADE
+    item INTEGER NULL REFERENCES HistoryItem(id) ON DELETE CASCADE,
+    valueOf INTEGER NULL
 );
 CREATE INDEX IF NOT EXISTS HistoryItemContentByItem ON HistoryItemContent(item);
 COMMIT;
@@ -123,12 +124,20 @@ bool SqliteDatabase::addLaterColumns(QString *error)
 {
     // Columns added after the first version, to a file that has none of
     // them yet: its rows stay as they were, the new fields unknown (NULL).
-    const std::pair<const char *, const char *> later[] = {
-        {"recognitionTries", "ALTER TABLE HistoryItem ADD COLUMN recognitionTries INTEGER NULL;"},
+    struct Column {
+        const char *table;
+        const char *name;
+        const char *addition;
     };
-    for (const auto &[column, addition] : later) {
-        SqliteStatement info(m_database, "SELECT count(*) FROM pragma_table_info('HistoryItem') WHERE name = ?1");
-        info.bind(1, QString::fromLatin1(column));
+    const Column later[] = {
+        {"HistoryItem", "recognitionTries", "ALTER TABLE HistoryItem ADD COLUMN recognitionTries INTEGER NULL;"},
+        // The content of the same item whose value holds these bytes, in
+        // place of a value of its own (equal bytes are stored once).
+        {"HistoryItemContent", "valueOf", "ALTER TABLE HistoryItemContent ADD COLUMN valueOf INTEGER NULL;"},
+    };
+    for (const auto &[table, column, addition] : later) {
+        SqliteStatement info(m_database, "SELECT count(*) FROM pragma_table_info(?2) WHERE name = ?1");
+        info.bind(1, QString::fromLatin1(column)).bind(2, QString::fromLatin1(table));
         if (!info.next()) {
             *error = info.error();
             return false;

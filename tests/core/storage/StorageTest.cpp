@@ -251,6 +251,50 @@ TEST_F(StorageTest, AnImageWhoseReadingWasCutShortIsReadAgainAFewTimesAtMost)
     }
 }
 
+// GIMP offers the same 40 KB icon as application/ico and text/ico beside its
+// PNG: every type is kept, the equal bytes once.
+TEST_F(StorageTest, EqualBytesOfOneCopyAreStoredOnce)
+{
+    QByteArray icon(40 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < icon.size(); ++i)
+        icon[i] = char(i * 7 % 251);
+    const QByteArray png = test::pngBytes(QImage(4, 4, QImage::Format_RGB32));
+    const QList<std::pair<QString, QByteArray>> offered{{u"public.png"_s, png}, {u"application/ico"_s, icon},
+        {u"text/ico"_s, icon}, {u"image/x-icon"_s, icon}, {u"org.example.short"_s, "same"},
+        {u"org.example.short2"_s, "same"}};
+    {
+        auto storage = open();
+        HistoryItem::Contents contents;
+        for (const auto &[type, bytes] : offered)
+            contents.emplace_back(type, bytes);
+        storage->mainContext().insert(HistoryItem::create(std::move(contents)));
+        ASSERT_TRUE(storage->mainContext().save());
+    }
+    EXPECT_EQ(
+        test::queryNumber(url(), "SELECT sum(length(value)) FROM HistoryItemContent"), png.size() + icon.size() + 8);
+    EXPECT_EQ(countRows("HistoryItemContent"), offered.size());
+    auto storage = open();
+    const auto items = storage->mainContext().fetch();
+    ASSERT_EQ(items.size(), 1);
+    QList<std::pair<QString, QByteArray>> stored;
+    for (const auto &content : items[0]->contents())
+        stored.append({content.type(), content.value().value_or("absent")});
+    EXPECT_EQ(stored, offered);
+    // A copy of the same bytes finds it, and it moves to another record whole.
+    const auto again = textItem("x");
+    again->setContents(items[0]->contents());
+    storage->mainContext().remove(items[0]);
+    storage->mainContext().insert(again);
+    ASSERT_TRUE(storage->mainContext().save());
+    stored.clear();
+    const auto reopened = open();
+    const auto moved = reopened->mainContext().fetch();
+    ASSERT_EQ(moved.size(), 1);
+    for (const auto &content : moved[0]->contents())
+        stored.append({content.type(), content.value().value_or("absent")});
+    EXPECT_EQ(stored, offered);
+}
+
 // A file of an earlier version has no count of tries: it opens with every
 // item, and its untitled images are read once at start.
 TEST_F(StorageTest, AnEarlierFileOpensWholeAndItsUntitledImagesAreRead)

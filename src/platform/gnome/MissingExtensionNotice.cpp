@@ -11,23 +11,21 @@
 
 namespace pastiva::gnome {
 
-using namespace std::chrono_literals;
-
 namespace {
 
 const QString noticeFile = QStringLiteral("gnome-shell-extension-notice");
 
 } // namespace
 
-MissingExtensionNotice::MissingExtensionNotice(
-    ShellExtension &shell, NotificationService &notifications, QString stateFolder, QObject *parent)
+MissingExtensionNotice::MissingExtensionNotice(ShellExtension &shell, NotificationService &notifications,
+    QString stateFolder, std::chrono::milliseconds grace, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_notifications(notifications)
     , m_stateFolder(std::move(stateFolder))
 {
     m_grace.setSingleShot(true);
-    m_grace.setInterval(3s);
+    m_grace.setInterval(grace);
     connect(&m_grace, &QTimer::timeout, this, [this] {
         if (m_shell.state() == ShellExtension::State::missing)
             tell();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
+
 namespace pastiva {
 class NotificationService;
 }
@@ -21,8 +23,10 @@ class MissingExtensionNotice final : public QObject {
     Q_DISABLE_COPY_MOVE(MissingExtensionNotice)
 
 public:
-    MissingExtensionNotice(
-        ShellExtension &shell, NotificationService &notifications, QString stateFolder, QObject *parent = nullptr);
+    // `grace`: how long the Shell may take to greet us after saying it has
+    // no extension (one being enabled as we start).
+    MissingExtensionNotice(ShellExtension &shell, NotificationService &notifications, QString stateFolder,
+        std::chrono::milliseconds grace = std::chrono::seconds(3), QObject *parent = nullptr);
 
     // $XDG_STATE_HOME/Pastiva, by default ~/.local/state/Pastiva.
     static QString defaultStateFolder();
@@ -33,7 +37,6 @@ private:
     ShellExtension &m_shell;
     NotificationService &m_notifications;
     QString m_stateFolder;
-    // An extension being enabled as we start greets us a moment later.
     QTimer m_grace;
     bool m_told = false;
 };

@@ -42,10 +42,7 @@ PanelIconItem::PanelIconItem(PanelIcon &icon, tray::StatusItem &statusItem, Defa
     m_defaults.observe(Keys::menuIcon, this, [this](MenuIcon) { update(); });
     m_defaults.observe(Keys::ignoreEvents, this, [this](bool) { update(); });
     m_defaults.observe(Keys::enabledPasteboardTypes, this, [this](const StringSet &) { update(); });
-    connect(&m_icon, &PanelIcon::availabilityChanged, this, [this](bool available) {
-        if (available)
-            update();
-    });
+    connect(&m_icon, &PanelIcon::availabilityChanged, this, [this](bool) { update(); });
     connect(&m_icon, &PanelIcon::clicked, this,
         [this](Qt::MouseButton button, EventModifierFlags modifiers, const QRect &geometry) {
             if (button == Qt::LeftButton)
@@ -57,8 +54,7 @@ PanelIconItem::PanelIconItem(PanelIcon &icon, tray::StatusItem &statusItem, Defa
         if (id >= 0 && id < m_actions.size() && m_actions[id])
             m_actions[id]->trigger();
     });
-    if (m_icon.isAvailable())
-        update();
+    update();
 }
 
 QList<PanelMenuEntry> PanelIconItem::entriesOf(QMenu &menu, QList<QPointer<QAction>> &actions)
@@ -71,6 +67,7 @@ QList<PanelMenuEntry> PanelIconItem::entriesOf(QMenu &menu, QList<QPointer<QActi
 
 void PanelIconItem::update()
 {
+    m_statusItem.setShownInPanel(m_icon.isAvailable() && m_defaults.value(Keys::showInStatusBar));
     if (!m_icon.isAvailable())
         return;
     m_icon.show(m_defaults.value(Keys::showInStatusBar), rawValue(m_defaults.value(Keys::menuIcon)),

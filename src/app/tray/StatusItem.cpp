@@ -51,10 +51,7 @@ StatusItem::StatusItem(AppState &appState, Defaults &defaults, TrayHostPresence 
 {
     // The icon reads every setting when it is made; until then only the
     // title needs following, since it is not a setting.
-    m_defaults.observe(Keys::showInStatusBar, this, [this](bool shown) {
-        if (m_trayIcon)
-            m_trayIcon->setVisible(shown);
-    });
+    m_defaults.observe(Keys::showInStatusBar, this, [this](bool) { updateVisibility(); });
     m_defaults.observe(Keys::menuIcon, this, [this](MenuIcon) { updateImage(); });
     m_defaults.observe(Keys::ignoreEvents, this, [this](bool) { updateImage(); });
     m_defaults.observe(Keys::enabledPasteboardTypes, this, [this](const StringSet &) { updateImage(); });
@@ -113,7 +110,7 @@ void StatusItem::createTrayIcon()
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, &StatusItem::handleActivation);
     updateImage();
     setTitle(m_title);
-    m_trayIcon->setVisible(m_defaults.value(Keys::showInStatusBar));
+    updateVisibility();
     followTrayColours();
     qCInfo(pastivaLog) << "Tray icon shown in the system tray";
 }
@@ -134,6 +131,18 @@ void StatusItem::handleActivation(QSystemTrayIcon::ActivationReason reason)
     if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::DoubleClick)
         return;
     click(eventModifierFlags(modifiersOfTheClick()), iconGeometry());
+}
+
+void StatusItem::setShownInPanel(bool shown)
+{
+    m_shownInPanel = shown;
+    updateVisibility();
+}
+
+void StatusItem::updateVisibility()
+{
+    if (m_trayIcon)
+        m_trayIcon->setVisible(m_defaults.value(Keys::showInStatusBar) && !m_shownInPanel);
 }
 
 void StatusItem::click(EventModifierFlags modifiers, const QRect &iconGeometry, const std::function<void()> &openMenu)

@@ -62,6 +62,9 @@ public:
     // `modifiers` held: the tray's, or one the desktop shows in its own panel,
     // which opens the menu its own way (none: the menu opens at the pointer).
     void click(EventModifierFlags modifiers, const QRect &iconGeometry, const std::function<void()> &openMenu = {});
+    // While the desktop shows our icon in its own panel, a tray (GNOME's
+    // AppIndicator extension, say) does not show a second one.
+    void setShownInPanel(bool shown);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,6 +75,7 @@ private:
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
     QRect iconGeometry() const;
     void updateImage();
+    void updateVisibility();
     IconVariant variant() const;
     void followTrayColours();
     void setTitle(const QString &title);
@@ -89,6 +93,7 @@ private:
     QString m_title;
     QTimer m_colourCheck;
     std::optional<IconVariant> m_shownVariant;
+    bool m_shownInPanel = false;
 };
 
 } // namespace tray

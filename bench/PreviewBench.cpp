@@ -3,7 +3,9 @@
 // one letter under a hundred thousand combining accents, accents alone, a
 // family emoji repeated to 2.5 MB, and ordinary words for comparison. "whole"
 // lays out what the preview took before its cut for drawing (the first
-// 10,001 characters), "shown" what the preview lays out now.
+// 10,001 characters), "shown" what the preview lays out now. And a row's
+// title, elided and drawn as the list paints it: "whole" the title as rows
+// drew it, "shown" what they draw now.
 #include "core/presentation/HistoryItemDecorator.h"
 #include "core/presentation/PresentationContext.h"
 #include "core/settings/Defaults.h"
@@ -13,6 +15,8 @@
 #include "platform/fake/FakeInstalledApplications.h"
 #include "ui/popup/preview/WrappingTextView.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -58,5 +62,27 @@ void BM_PreviewText(benchmark::State &state)
     state.SetLabel(std::string(names[kind]) + (whole ? ", whole" : ", shown"));
 }
 BENCHMARK(BM_PreviewText)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RowTitle(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    const bool whole = state.range(1) == 0;
+    QTemporaryDir settings;
+    Defaults defaults(settings.path());
+    FakeInstalledApplications applications;
+    PresentationContext presentation(defaults, applications, Scheduler::main());
+    const auto title = Graphemes::shortened(pathological(kind), 1000);
+    auto item = HistoryItem::create({HistoryItemContent(PasteboardType::string(), title.toUtf8())});
+    item->setTitle(title);
+    HistoryItemDecorator decorator(presentation, item);
+    QImage row(600, 30, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        const auto text = whole ? decorator.title() : decorator.shownTitle();
+        QPainter painter(&row);
+        painter.drawText(QRect(0, 0, 560, 30), painter.fontMetrics().elidedText(text, Qt::ElideRight, 560));
+    }
+    state.SetLabel(std::string(names[kind]) + (whole ? ", whole" : ", shown"));
+}
+BENCHMARK(BM_RowTitle)->ArgsProduct({{0, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "core/time/Scheduler.h"
 #include "platform/PasteboardType.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/settings/IgnoreSecretsTab.h"
+#include "ui/settings/IgnoreSettingsPane.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/SettingsWindow.h"
 
@@ -18,6 +20,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -96,6 +99,20 @@ int main(int argc, char *argv[])
         window.showPage(page->identifier());
         QApplication::processEvents();
         const auto path = output.filePath(u"settings-%1.png"_s.arg(page->identifier()));
+        if (!window.grab().save(path)) {
+            QTextStream(stderr) << "cannot write " << path << '\n';
+            return 1;
+        }
+    }
+    // The Ignore pane's tab of secrets, beside its first tab.
+    for (auto *page : window.pages()) {
+        auto *ignore = dynamic_cast<settings::IgnoreSettingsPane *>(page);
+        if (!ignore)
+            continue;
+        window.showPage(page->identifier());
+        ignore->tabs()->setCurrentWidget(ignore->secrets());
+        QApplication::processEvents();
+        const auto path = output.filePath(u"settings-ignore-secrets.png"_s);
         if (!window.grab().save(path)) {
             QTextStream(stderr) << "cannot write " << path << '\n';
             return 1;

@@ -2,12 +2,15 @@
 
 #include "core/popup/ModifierFlags.h"
 #include "core/presentation/ApplicationImage.h"
+#include "core/presentation/KeyShortcut.h"
+#include "core/presentation/ModifierDescription.h"
 #include "core/settings/Defaults.h"
 #include "core/settings/Keys.h"
 #include "ui/popup/list/HistoryListModel.h"
 #include "ui/popup/list/ListItemLayout.h"
 #include "ui/popup/list/ListItemTitle.h"
 
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -143,6 +146,20 @@ void ListItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
+std::optional<ListItemDelegate::ShortcutText> ListItemDelegate::shortcutText(
+    const KeyShortcut &shortcut, const KeyCodeMapper &mapper)
+{
+    // The last character is the key, everything before it the modifiers.
+    if (const auto description = shortcut.description(mapper); !description.isEmpty())
+        return ShortcutText{description.chopped(1), description.right(1)};
+    if (!shortcut.key)
+        return std::nullopt;
+    const auto name = QKeySequence(*shortcut.key).toString(QKeySequence::NativeText);
+    if (name.isEmpty())
+        return std::nullopt;
+    return ShortcutText{modifierDescription(shortcut.modifierFlags), name};
+}
+
 void ListItemDelegate::paintShortcuts(
     QPainter &painter, const ListRow &row, const ListItemLayout &layout, const QFont &font) const
 {
@@ -150,15 +167,21 @@ void ListItemDelegate::paintShortcuts(
     for (const auto &shortcut : row.shortcuts) {
         if (!shortcut.isVisible(row.shortcuts, held))
             continue;
-        // The last character is the key, everything before it the modifiers.
-        const auto description = shortcut.description(m_mapper);
-        if (description.isEmpty())
+        const auto text = shortcutText(shortcut, m_mapper);
+        if (!text)
             continue;
         painter.save();
         painter.setOpacity(0.7);
         painter.setFont(font);
-        painter.drawText(layout.modifiers, Qt::AlignRight | Qt::AlignVCenter, description.chopped(1));
-        painter.drawText(layout.key, Qt::AlignLeft | Qt::AlignVCenter, description.right(1));
+        if (text->key.size() == 1) {
+            painter.drawText(layout.modifiers, Qt::AlignRight | Qt::AlignVCenter, text->modifiers);
+            painter.drawText(layout.key, Qt::AlignLeft | Qt::AlignVCenter, text->key);
+        } else {
+            // A key's name is wider than the key's box: the chord ends where
+            // the box does, reaching left over the row's free space.
+            const QRectF chord(0, layout.key.top(), layout.key.right(), layout.key.height());
+            painter.drawText(chord, Qt::AlignRight | Qt::AlignVCenter, text->modifiers + text->key);
+        }
         painter.restore();
     }
 }

@@ -13,6 +13,7 @@ class KeyCodeMapper;
 class ModifierFlags;
 struct ListItemLayout;
 struct ListRow;
+struct KeyShortcut;
 
 // Paints the rows of a HistoryListModel: nothing but the row it is asked
 // for, from the row's fields, so the cost follows the rows on screen.
@@ -26,6 +27,15 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // A shortcut as a row shows it: the modifier names and the key, a
+    // character or, for a key without one (Backspace), its name. None for a
+    // shortcut without a key.
+    struct ShortcutText {
+        QString modifiers;
+        QString key;
+    };
+    static std::optional<ShortcutText> shortcutText(const KeyShortcut &shortcut, const KeyCodeMapper &mapper);
 
     // Rows painted since the start, for the benchmark.
     static qint64 paintedRows();

@@ -5,6 +5,7 @@
 #include "support/HistoryFixture.h"
 #include "support/Wait.h"
 #include "ui/popup/list/HistoryListModel.h"
+#include "ui/popup/list/ListItemDelegate.h"
 #include "ui/popup/list/ListSeparator.h"
 #include "ui/popup/list/RowListView.h"
 #include "ui/popup/preview/PreviewPopover.h"
@@ -315,6 +316,31 @@ TEST_F(HistoryListViewTest, RowsShowTheirItemsChangesWhetherShownOrNot)
     m_appState->setSelection(hidden->id());
     m_clock.advance(10ms);
     EXPECT_EQ(model->row(model->rowOf(hidden->id())).title, u"hidden renamed"_s);
+}
+
+TEST_F(HistoryListViewTest, FooterRowsShowEveryShortcutTheyActOn)
+{
+    // Backspace has no character: its name stands for it.
+    const struct {
+        const char *title;
+        std::optional<std::pair<QString, QString>> shown;
+    } expected[] = {
+        {"clear", std::pair{u"Ctrl+Alt+"_s, u"Backspace"_s}},
+        {"clear_all", std::pair{u"Ctrl+Alt+Shift+"_s, u"Backspace"_s}},
+        {"preferences", std::pair{u"Ctrl+"_s, u","_s}},
+        {"about", std::nullopt},
+        {"quit", std::nullopt},
+    };
+    for (const auto &e : expected) {
+        const auto *item = m_appState->footer().item(QString::fromLatin1(e.title));
+        ASSERT_TRUE(item) << e.title;
+        std::optional<std::pair<QString, QString>> shown;
+        for (const auto &shortcut : item->shortcuts()) {
+            if (const auto text = ListItemDelegate::shortcutText(shortcut, m_mapper))
+                shown = std::pair{text->modifiers, text->key};
+        }
+        EXPECT_EQ(shown, e.shown) << e.title;
+    }
 }
 
 } // namespace

@@ -45,6 +45,11 @@ public:
     // says (the window manager's note of the active window can lag behind).
     virtual bool hasKeyboard(WindowId window) = 0;
 
+    // Keeps `window`, one of ours, out of taskbars and pagers: a popup is not
+    // a task. Asked before each time it is shown; where the window system
+    // has no such hint, nothing happens.
+    virtual void keepOutOfTaskbars(WindowId window) { Q_UNUSED(window) }
+
     // What kind of paste `window`'s application understands.
     virtual PasteTarget pasteTarget(WindowId window) const = 0;
 };

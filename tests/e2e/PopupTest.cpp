@@ -50,6 +50,11 @@ protected:
         const auto match = QRegularExpression(u"Position: (-?\\d+),(-?\\d+)"_s).match(geometry);
         return match.hasMatch() ? QPoint(match.captured(1).toInt(), match.captured(2).toInt()) : QPoint(-1, -1);
     }
+    int width(quint32 window) const
+    {
+        const auto geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, QString::number(window)}).out;
+        return QRegularExpression(u"Geometry: (\\d+)x"_s).match(geometry).captured(1).toInt();
+    }
     int height(quint32 window) const
     {
         const auto geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, QString::number(window)}).out;
@@ -83,6 +88,27 @@ TEST_F(PopupTest, OpensAtThePointerFiltersAndCopiesWithReturn)
     // Copied, not pasted: the line edit has the keyboard again and nothing typed in it.
     EXPECT_TRUE(waitFor([&] { return activeWindow() == m_edit.id(); }));
     EXPECT_EQ(m_edit.ask("text"), QString());
+}
+
+TEST_F(PopupTest, StaysInsideTheScreenAndOutOfTaskbars)
+{
+    // The screen is 1280 x 1024; the popup is at most 450 x 800.
+    const QSize screen(1280, 1024);
+    for (const QPoint pointer : {QPoint(400, 900), QPoint(1200, 1000), QPoint(1200, 20)}) {
+        SCOPED_TRACE(pointer.y());
+        xdotool({u"mousemove"_s, QString::number(pointer.x()), QString::number(pointer.y())});
+        openWithHotkey();
+        const auto window = shownWindow(popupTitle);
+        const QRect frame(position(window), QSize(width(window), height(window)));
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // What taskbars and pagers read: the popup is no task, at every opening.
+        const auto state = run(u"xprop"_s, {u"-id"_s, QString::number(window), u"_NET_WM_STATE"_s}).out;
+        EXPECT_TRUE(state.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s)) << state.toStdString();
+        EXPECT_TRUE(state.contains(u"_NET_WM_STATE_SKIP_PAGER"_s)) << state.toStdString();
+        press(u"Escape"_s);
+        ASSERT_TRUE(waitFor([&] { return !popupShown(); }));
+    }
 }
 
 TEST_F(PopupTest, PastesIntoTheWindowBeforeItWithAltReturn)

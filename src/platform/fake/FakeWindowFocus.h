@@ -32,12 +32,14 @@ public:
     bool waitUntilActive(WindowId window, std::chrono::milliseconds) override { return m_active == window; }
     bool hasKeyboard(WindowId window) override { return m_active == window; }
     PasteTarget pasteTarget(WindowId window) const override { return m_targets.value(window, PasteTarget::ordinary); }
+    void keepOutOfTaskbars(WindowId window) override { m_keptOutOfTaskbars.insert(window); }
 
     // The window manager's side.
     void setActiveWindow(std::optional<WindowId> window) { m_active = window; }
     std::optional<WindowId> activeWindow() const { return m_active; }
     void setPasteTarget(WindowId window, PasteTarget target) { m_targets.insert(window, target); }
     void setRefusesActivation(WindowId window) { m_refusing.insert(window); }
+    bool isKeptOutOfTaskbars(WindowId window) const { return m_keptOutOfTaskbars.contains(window); }
     const QList<WindowId> &activations() const { return m_activations; }
 
 private:
@@ -45,6 +47,7 @@ private:
     std::optional<WindowId> m_lastForeign;
     QSet<WindowId> m_own;
     QSet<WindowId> m_refusing;
+    QSet<WindowId> m_keptOutOfTaskbars;
     QHash<WindowId, PasteTarget> m_targets;
     QList<WindowId> m_activations;
 };

@@ -183,6 +183,18 @@ bool X11WindowFocus::hasKeyboard(WindowId window)
     return focus && focus->focus == window;
 }
 
+void X11WindowFocus::keepOutOfTaskbars(WindowId window)
+{
+    xcb_connection_t *connection = m_connection->get();
+    if (!connection || window == 0)
+        return;
+    const xcb_atom_t states[]
+        = {m_connection->atom("_NET_WM_STATE_SKIP_TASKBAR"), m_connection->atom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, window, m_connection->atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+    xcb_flush(connection);
+}
+
 PasteTarget X11WindowFocus::pasteTarget(WindowId window) const
 {
     const auto hints = WindowHints::read(*m_connection, window);

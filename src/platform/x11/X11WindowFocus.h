@@ -36,6 +36,9 @@ public:
     bool waitUntilActive(WindowId window, std::chrono::milliseconds timeout) override;
     bool hasKeyboard(WindowId window) override;
     PasteTarget pasteTarget(WindowId window) const override;
+    // Sets the window's _NET_WM_STATE while it is unmapped, where the window
+    // manager reads it at mapping; Qt keeps the states it does not set itself.
+    void keepOutOfTaskbars(WindowId window) override;
 
 private:
     bool managerSupportsActivation() const;

@@ -125,6 +125,8 @@ void FloatingPanel::open(double height, PopupPosition position)
     // Keys typed before Qt counts the window active go to its focus child:
     // the search field, from the first key on.
     m_content->focusSearchField();
+    // Taken off each time the window manager forgets a window's state at hiding.
+    m_focus.keepOutOfTaskbars(WindowId(winId()));
     show();
     raise();
     m_activation->request();

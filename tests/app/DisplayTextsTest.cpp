@@ -184,7 +184,7 @@ TEST_F(DisplayTextsTest, ThePopupItsPreviewAndItsQuestionShowOnlyTranslatedTexts
         FloatingPanel::Services{defaults(), m_platform.screens, m_platform.windowFocus, m_platform.compositor}, content,
         [] {});
     const auto &item = history().all().first();
-    PreviewItemView preview(item, defaults(), m_mapper, QRect(0, 0, 1000, 800));
+    PreviewItemView preview(item, defaults(), m_mapper, QSize(1000, 800));
     Confirmations confirmations(m_appState->footer(), defaults(), m_platform.windowFocus, panel);
     confirmations.askToClear([](bool) {});
 

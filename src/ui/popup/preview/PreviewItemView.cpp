@@ -28,6 +28,7 @@ public:
         : QWidget(parent)
         , m_image(std::move(image))
     {
+        setObjectName(QStringLiteral("previewImage"));
         setFixedSize(size);
     }
 
@@ -88,7 +89,7 @@ QWidget *timeRow(const QString &caption, const QDateTime &time, QWidget *parent)
 } // namespace
 
 PreviewItemView::PreviewItemView(const DecoratorPtr &decorator, const Defaults &defaults, const KeyCodeMapper &mapper,
-    const QRect &screen, QWidget *parent)
+    const QSize &room, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -100,41 +101,61 @@ PreviewItemView::PreviewItemView(const DecoratorPtr &decorator, const Defaults &
     if (!decorator)
         return;
 
-    const auto &item = *decorator->item();
-    if (const auto &image = decorator->previewImage(); !image.isNull()) {
-        // Scaled for the popup's screen when it was decoded; a smaller screen
-        // since then shrinks it further, never enlarges.
-        auto size = image.deviceIndependentSize().toSize();
-        if (size.width() > screen.width() || size.height() > screen.height())
-            size.scale(screen.size(), Qt::KeepAspectRatio);
-        layout->addWidget(new RoundedImage(image, size, this));
-    } else {
-        layout->addWidget(new WrappingTextView(
-            decorator->text(), screen.isEmpty() ? WrappingTextView::fallbackMaxHeight : screen.height(), this));
-    }
+    // The facts first: the content gets the room they leave.
+    auto *facts = this->facts(*decorator, defaults, mapper);
+    const QMargins margins = layout->contentsMargins();
+    const QSize contentRoom = room.isEmpty()
+        ? QSize()
+        : QSize(std::max(1, room.width() - margins.left() - margins.right()),
+            std::max(1, room.height() - margins.top() - margins.bottom() - facts->sizeHint().height()));
 
-    auto *divider = new QFrame(this);
+    if (const auto &image = decorator->previewImage(); !image.isNull()) {
+        // Scaled for the popup's screen when it was decoded; shrunk further
+        // into the room beside the popup, never enlarged.
+        auto size = image.deviceIndependentSize().toSize();
+        if (!contentRoom.isEmpty() && (size.width() > contentRoom.width() || size.height() > contentRoom.height()))
+            size.scale(contentRoom, Qt::KeepAspectRatio);
+        layout->addWidget(new RoundedImage(image, size.expandedTo(QSize(1, 1)), this));
+    } else {
+        const QSizeF textRoom = contentRoom.isEmpty() ? QSizeF(0, WrappingTextView::fallbackMaxHeight) : contentRoom;
+        layout->addWidget(new WrappingTextView(decorator->text(), textRoom, this));
+    }
+    layout->addWidget(facts);
+}
+
+QWidget *PreviewItemView::facts(
+    const HistoryItemDecorator &decorator, const Defaults &defaults, const KeyCodeMapper &mapper)
+{
+    auto *facts = new QWidget(this);
+    auto *layout = new QVBoxLayout(facts);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto &item = *decorator.item();
+
+    auto *divider = new QFrame(facts);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     layout->addSpacing(6);
     layout->addWidget(divider);
     layout->addSpacing(6);
 
-    if (const auto application = decorator->application()) {
-        auto *icon = new QLabel(this);
-        icon->setPixmap(QPixmap::fromImage(decorator->applicationImage().image(QSize(11, 11), devicePixelRatioF())));
-        layout->addWidget(factRow(this, {label(tr("Application:"), this), icon, label(*application, this)}));
+    if (const auto application = decorator.application()) {
+        auto *icon = new QLabel(facts);
+        icon->setPixmap(QPixmap::fromImage(decorator.applicationImage().image(QSize(11, 11), devicePixelRatioF())));
+        layout->addWidget(factRow(facts, {label(tr("Application:"), facts), icon, label(*application, facts)}));
     }
-    layout->addWidget(timeRow(tr("First copy:"), item.firstCopiedAt(), this));
-    layout->addWidget(timeRow(tr("Last copy:"), item.lastCopiedAt(), this));
-    layout->addWidget(factRow(this, {label(tr("Copies:"), this), label(QString::number(item.numberOfCopies()), this)}));
+    layout->addWidget(timeRow(tr("First copy:"), item.firstCopiedAt(), facts));
+    layout->addWidget(timeRow(tr("Last copy:"), item.lastCopiedAt(), facts));
+    layout->addWidget(
+        factRow(facts, {label(tr("Copies:"), facts), label(QString::number(item.numberOfCopies()), facts)}));
     layout->addSpacing(6);
 
     // Read at each opening, so a new assignment shows at once.
     if (const auto pin = defaults.value(Keys::pinShortcut))
-        layout->addWidget(label(tr("Press %1 to pin or unpin").arg(shortcutText(*pin, mapper)), this));
+        layout->addWidget(label(tr("Press %1 to pin or unpin").arg(shortcutText(*pin, mapper)), facts));
     if (const auto del = defaults.value(Keys::deleteShortcut))
-        layout->addWidget(label(tr("Press %1 to delete").arg(shortcutText(*del, mapper)), this));
+        layout->addWidget(label(tr("Press %1 to delete").arg(shortcutText(*del, mapper)), facts));
+    return facts;
 }
 
 } // namespace pastiva

@@ -34,14 +34,28 @@ bool PreviewPopover::isOpenFor(const DecoratorPtr &decorator) const
     return isVisible() && m_decorator.lock() == decorator;
 }
 
-QPoint PreviewPopover::position(QSize size, const QRect &row, const QRect &panel, const QRect &screen)
+PreviewPopover::Side PreviewPopover::side(QSize natural, const QRect &panel, const QRect &screen)
 {
-    int x = panel.right() + 1 + gap;
-    if (x + size.width() > screen.right() + 1 && panel.left() - gap - size.width() >= screen.left())
-        x = panel.left() - gap - size.width();
+    const QRect right(QPoint(panel.right() + 1 + gap, screen.top()), screen.bottomRight());
+    const QRect left(screen.topLeft(), QPoint(panel.left() - 1 - gap, screen.bottom()));
+    if (natural.width() <= right.width())
+        return {true, right};
+    if (natural.width() <= left.width())
+        return {false, left};
+    const bool rightIsWider = right.width() >= left.width();
+    const QRect &wider = rightIsWider ? right : left;
+    // A panel as wide as the screen leaves no room beside it: over it, then.
+    if (wider.width() < minimumRoom)
+        return {true, screen};
+    return {rightIsWider, wider};
+}
+
+QPoint PreviewPopover::position(QSize size, const Side &side, const QRect &row, const QRect &screen)
+{
+    const int x = side.right ? side.room.left() : side.room.right() + 1 - size.width();
     const int centred = row.center().y() - size.height() / 2;
     const int y = std::clamp(centred, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    return {x, y};
+    return {std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())), y};
 }
 
 void PreviewPopover::open(const DecoratorPtr &decorator, const QRect &row, const QRect &panel)
@@ -49,17 +63,28 @@ void PreviewPopover::open(const DecoratorPtr &decorator, const QRect &row, const
     auto *screen = QGuiApplication::screenAt(panel.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const auto frame = screen ? screen->availableGeometry() : QRect();
+    const QRect frame
+        = screen && !screen->availableGeometry().isEmpty() ? screen->availableGeometry() : panel.united(row);
 
+    // Laid out for the whole screen first; shrunk into the side's room only
+    // when it does not fit beside the panel as it is.
+    showContent(decorator, frame.size());
+    const Side side = PreviewPopover::side(size(), panel, frame);
+    if (size().width() > side.room.width() || size().height() > side.room.height())
+        showContent(decorator, side.room.size());
+    move(position(size(), side, row, frame));
+    qCDebug(popupTraceLog) << "preview at" << geometry() << "beside the panel at" << panel;
+    show();
+}
+
+void PreviewPopover::showContent(const DecoratorPtr &decorator, QSize room)
+{
     delete m_content;
-    m_content = new PreviewItemView(decorator, m_defaults, m_mapper, frame, this);
+    m_content = new PreviewItemView(decorator, m_defaults, m_mapper, room, this);
     layout()->addWidget(m_content);
     m_decorator = decorator;
     layout()->activate();
     adjustSize();
-    move(position(size(), row, panel, frame.isEmpty() ? panel.united(row) : frame));
-    qCDebug(popupTraceLog) << "preview at" << geometry() << "beside the panel at" << panel;
-    show();
 }
 
 void PreviewPopover::hideEvent(QHideEvent *event)

@@ -7,17 +7,28 @@
 
 namespace pastiva {
 
-QSizeF WrappingTextView::size(QSizeF ideal, const std::function<qreal(qreal)> &heightAt, qreal maxHeight)
+QSizeF WrappingTextView::size(
+    QSizeF ideal, const std::function<qreal(qreal)> &heightAt, qreal maxHeight, qreal wrapWidth)
 {
     QSizeF size = ideal;
-    if (ideal.width() > maxWidth)
-        size = QSizeF(maxWidth, heightAt(maxWidth));
+    if (ideal.width() > wrapWidth)
+        size = QSizeF(wrapWidth, heightAt(wrapWidth));
     return QSizeF(size.width(), std::min(size.height(), maxHeight));
 }
 
 WrappingTextView::WrappingTextView(const QString &text, qreal maxHeight, QWidget *parent)
+    : WrappingTextView(text, QSizeF(0, maxHeight), parent)
+{
+}
+
+WrappingTextView::WrappingTextView(const QString &text, QSizeF room, QWidget *parent)
     : QTextEdit(parent)
 {
+    const qreal maxHeight = room.height();
+    // Room for the scroll bar, which a long text needs, inside the width given.
+    const qreal wrapWidth = room.width() > 0
+        ? std::max<qreal>(1, std::min(maxWidth, room.width() - verticalScrollBar()->sizeHint().width()))
+        : maxWidth;
     setReadOnly(true);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
@@ -46,7 +57,7 @@ WrappingTextView::WrappingTextView(const QString &text, qreal maxHeight, QWidget
             fullHeight = std::ceil(measured.size().height());
             return fullHeight;
         },
-        maxHeight);
+        maxHeight, wrapWidth);
     const bool scrolls = fullHeight > maxHeight;
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(int(m_textSize.width()));

@@ -25,7 +25,7 @@ protected:
             texts << label->text();
         return texts;
     }
-    const QRect m_screen{0, 0, 1280, 720};
+    const QSize m_screen{1280, 720};
 };
 
 TEST_F(PreviewItemViewTest, ShowsTheFactsAndTheKeysAssigned)
@@ -55,32 +55,45 @@ TEST_F(PreviewItemViewTest, ShowsTheFactsAndTheKeysAssigned)
     EXPECT_TRUE(empty.findChildren<QWidget *>().isEmpty());
 }
 
-TEST_F(PreviewItemViewTest, ShowsImagesAtMostScreenSizedAndLongTextsCut)
+TEST_F(PreviewItemViewTest, KeepsImagesAndLongTextsWithTheFactsInsideItsRoom)
 {
     QImage image(4000, 1000, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     copy({test::item({{PasteboardType::png(), test::pngBytes(image)}})});
     copy(QByteArray(20000, 'y'));
-    const auto text = history().items()[0];
-    const auto picture = history().items()[1];
+    copy(QByteArray("line\n").repeated(2000));
+    const auto lines = history().items()[0];
+    const auto text = history().items()[1];
+    const auto picture = history().items()[2];
     // Decoded and scaled off the main thread when asked for.
     picture->requestPreviewImage();
     ASSERT_TRUE(test::waitFor([&] { return !picture->previewImage().isNull(); }));
 
-    const PreviewItemView imageView(picture, defaults(), m_mapper, m_screen);
-    EXPECT_FALSE(imageView.findChild<WrappingTextView *>());
-    const auto children = imageView.findChildren<QWidget *>();
-    const auto shown = std::find_if(children.begin(), children.end(),
-        [](const QWidget *child) { return !qobject_cast<const QLabel *>(child) && child->width() > 1000; });
-    ASSERT_NE(shown, children.end());
-    EXPECT_EQ((*shown)->size(), QSize(1280, 320)); // fitted to the screen, aspect kept
+    // The whole screen, and the room beside a popup: the facts and the hints
+    // stay in view, the content gives way.
+    for (const QSize room : {m_screen, QSize(500, 720), QSize(300, 400)}) {
+        SCOPED_TRACE(room.width());
+        const PreviewItemView imageView(picture, defaults(), m_mapper, room);
+        EXPECT_FALSE(imageView.findChild<WrappingTextView *>());
+        EXPECT_LE(imageView.sizeHint().width(), room.width());
+        EXPECT_LE(imageView.sizeHint().height(), room.height());
+        const auto *shown = imageView.findChild<QWidget *>(u"previewImage"_s);
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(double(shown->width()) / shown->height(), 4.0, 0.05); // the aspect kept
+        EXPECT_GT(shown->width(), room.width() - 40); // as wide as the room allows
 
-    const PreviewItemView textView(text, defaults(), m_mapper, m_screen);
-    const auto *wrapped = textView.findChild<WrappingTextView *>();
-    ASSERT_TRUE(wrapped);
-    EXPECT_EQ(wrapped->toPlainText().size(), 10001);
-    EXPECT_EQ(wrapped->textSize().width(), WrappingTextView::maxWidth);
-    EXPECT_EQ(wrapped->textSize().height(), m_screen.height());
+        for (const auto &decorator : {text, lines}) {
+            const PreviewItemView textView(decorator, defaults(), m_mapper, room);
+            EXPECT_LE(textView.sizeHint().width(), room.width());
+            EXPECT_LE(textView.sizeHint().height(), room.height());
+            const auto *wrapped = textView.findChild<WrappingTextView *>();
+            ASSERT_TRUE(wrapped);
+            if (decorator == text) {
+                EXPECT_EQ(wrapped->toPlainText().size(), 10001);
+            }
+            EXPECT_LE(wrapped->textSize().width(), WrappingTextView::maxWidth);
+        }
+    }
 }
 
 } // namespace

@@ -35,6 +35,7 @@ packages=(
   potrace # traces the tray icon's drawings into symbolic images (scripts/make-tray-symbolic-icons.sh)
   x11-utils # xprop and xwininfo, with which the tray tests look at the X server
   tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets
+  picom # a compositing manager started and stopped under the running popup
   sway wl-clipboard
   gjs libglib2.0-dev-bin gnome-shell # the GNOME Shell extension's wrappers under gjs, and its libraries
   gnome-keyring # a real Secret Service for the key store's tests

@@ -111,6 +111,29 @@ TEST_F(PopupTest, StaysInsideTheScreenAndOutOfTaskbars)
     }
 }
 
+TEST_F(PopupTest, TranslucentOnlyWhileACompositorRuns)
+{
+    // The window's visual: 32 bits deep with an alpha channel, 24 without.
+    const auto depth = [&] {
+        openWithHotkey();
+        const auto info = run(u"xwininfo"_s, {u"-id"_s, QString::number(shownWindow(popupTitle))}).out;
+        press(u"Escape"_s);
+        EXPECT_TRUE(waitFor([&] { return !popupShown(); }));
+        return QRegularExpression(u"Depth: (\\d+)"_s).match(info).captured(1).toInt();
+    };
+    EXPECT_EQ(depth(), 24);
+
+    // picom started after Pastiva, then stopped.
+    QProcess picom;
+    picom.setProcessEnvironment(environment());
+    picom.start(u"picom"_s, {u"--backend"_s, u"xrender"_s, u"--no-fading-openclose"_s});
+    ASSERT_TRUE(picom.waitForStarted());
+    EXPECT_TRUE(waitFor([&] { return depth() == 32; }, 15000)) << "still opaque with a compositor";
+    picom.terminate();
+    ASSERT_TRUE(picom.waitForFinished(10000));
+    EXPECT_TRUE(waitFor([&] { return depth() == 24; }, 15000)) << "still translucent without a compositor";
+}
+
 TEST_F(PopupTest, PastesIntoTheWindowBeforeItWithAltReturn)
 {
     openWithHotkey();

@@ -39,15 +39,14 @@ FloatingPanel::FloatingPanel(Services services, ContentView *content, std::funct
     , m_defaults(services.defaults)
     , m_screens(services.screens)
     , m_focus(services.focus)
+    , m_compositor(services.compositor)
     , m_content(content)
     , m_onClose(std::move(onClose))
     , m_animation(new QVariantAnimation(this))
 {
     setWindowTitle(tr("Pastiva", "the popup window's title"));
     setObjectName(QStringLiteral("com.norvell.Pastiva"));
-    // Translucency needs a visual with alpha, chosen when the native window is
-    // made: decided once, at start.
-    m_translucent = services.compositor.isCompositing();
+    m_translucent = m_compositor.isCompositing();
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -110,8 +109,26 @@ void FloatingPanel::placeAt(const QRect &geometry)
     setGeometry(geometry);
 }
 
+void FloatingPanel::followCompositor()
+{
+    // A compositor started or stopped since the window was made: translucency
+    // needs a visual with alpha, chosen when the native window is made, so
+    // the hidden window is made again (without a compositor, its translucent
+    // corners would show black).
+    const bool compositing = m_compositor.isCompositing();
+    if (compositing == m_translucent || isVisible())
+        return;
+    qCDebug(popupTraceLog) << "compositing" << compositing << "; the window is made again";
+    m_translucent = compositing;
+    delete std::exchange(m_activation, nullptr);
+    destroy();
+    setAttribute(Qt::WA_TranslucentBackground, compositing);
+    m_activation = new WindowActivation(*this, m_focus);
+}
+
 void FloatingPanel::open(double height, PopupPosition position)
 {
+    followCompositor();
     const QSizeF stored = m_defaults.value(Keys::windowSize);
     const QSizeF size(width(), std::min(std::max(height, minimumHeight()), stored.height()));
     const auto button = m_statusBarButton ? m_statusBarButton() : std::nullopt;

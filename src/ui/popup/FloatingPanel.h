@@ -81,6 +81,8 @@ private:
     void placeAt(const QRect &geometry);
     double minimumHeight() const;
     bool ourQuestionShowing() const;
+    // Translucent while a compositing manager runs, asked at each opening.
+    void followCompositor();
     void userChangedGeometry();
     // Until Qt and the window system agree that the panel has the keyboard,
     // at most two seconds.
@@ -90,6 +92,7 @@ private:
     Defaults &m_defaults;
     const Screens &m_screens;
     WindowFocus &m_focus;
+    const Compositor &m_compositor;
     ContentView *m_content;
     std::function<void()> m_onClose;
     std::function<std::optional<QRectF>()> m_statusBarButton;

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QWindow>
 
 namespace {
 
@@ -158,6 +159,24 @@ TEST_F(PopupLayoutTest, RemembersItsSizeAndPlaceAsFractionsOfTheVisibleFrame)
     EXPECT_TRUE(m_panel->isMovable());
     (void)defaults().setValue(Keys::popupPosition, PopupPosition::statusItem);
     EXPECT_FALSE(m_panel->isMovable());
+}
+
+TEST_F(PopupLayoutTest, TranslucentWhileACompositorRuns)
+{
+    // A compositor started or stopped after the program: the next opening
+    // follows it, with a window made for it (translucency needs an alpha
+    // channel from the start).
+    for (const bool compositing : {false, true, true, false}) {
+        SCOPED_TRACE(compositing);
+        m_compositor.setCompositing(compositing);
+        m_panel->open(300, PopupPosition::cursor);
+        EXPECT_EQ(m_panel->isTranslucent(), compositing);
+        EXPECT_EQ(m_panel->testAttribute(Qt::WA_TranslucentBackground), compositing);
+        ASSERT_TRUE(m_panel->windowHandle());
+        EXPECT_EQ(m_panel->windowHandle()->requestedFormat().hasAlpha(), compositing);
+        EXPECT_TRUE(m_panel->isVisible());
+        m_panel->close();
+    }
 }
 
 TEST_F(PopupLayoutTest, OnlyAKeyboardThatWentElsewhereClosesIt)

@@ -14,7 +14,9 @@
 #include "ui/popup/list/RowListView.h"
 #include "ui/popup/preview/PreviewPopover.h"
 
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace pastiva {
@@ -66,6 +68,7 @@ HistoryListView::HistoryListView(AppState &appState, ModifierFlags &modifierFlag
 
     connect(&appState, &AppState::scrollTargetChanged, this, &HistoryListView::scrollToTargetSoon);
     connect(&appState.popup(), &Popup::needsResizeChanged, this, &HistoryListView::resizePopupSoon);
+    connect(m_unpinned->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryListView::followScrolling);
 
     if (auto *screen = this->screen())
         HistoryItemDecorator::setPreviewImageSize(screen->availableGeometry().size());
@@ -204,7 +207,7 @@ void HistoryListView::scrollToTarget()
     // Only the middle block scrolls; pinned rows and actions are always in view.
     const int row = m_unpinnedModel->rowOf(*target);
     if (row >= 0)
-        m_unpinned->scrollTo(m_unpinnedModel->index(row), QAbstractItemView::EnsureVisible);
+        m_unpinned->scrollToRow(row);
     m_appState.setScrollTarget(std::nullopt);
 }
 
@@ -363,6 +366,19 @@ void HistoryListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateHeights();
+    // The window shrinking under the selected row (its height follows the
+    // list, animated) would hide it, and its preview with it, for good.
+    const bool shrank = event->oldSize().isValid() && event->size().height() < event->oldSize().height();
+    if (const auto selected = m_appState.history().selectedItem(); selected && shrank && isVisible())
+        m_appState.setScrollTarget(selected->id());
+}
+
+void HistoryListView::followScrolling()
+{
+    // A wanted preview that found its row out of view opens once it is in
+    // view, and one that is open stays beside its row.
+    if (const auto selected = m_appState.history().selectedItem(); selected && selected->showPreview())
+        showPreview(selected);
 }
 
 } // namespace pastiva

@@ -69,6 +69,7 @@ private:
     void rowClicked(const HistoryListModel &model, int row, EventModifierFlags modifiers);
     void followSelectedItem();
     void showPreview(const DecoratorPtr &decorator);
+    void followScrolling();
     QRect globalRowRect(const QUuid &id) const;
     void updateRows();
     void releaseImages();

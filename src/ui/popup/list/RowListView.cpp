@@ -48,6 +48,12 @@ int RowListView::contentHeight()
     return contentsSize().height();
 }
 
+void RowListView::scrollToRow(int row)
+{
+    executeDelayedItemsLayout();
+    scrollTo(model()->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
 void RowListView::doItemsLayout()
 {
     // Every row is measured now, all with the same setting.

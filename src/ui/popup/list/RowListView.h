@@ -21,6 +21,9 @@ public:
     HistoryListModel *listModel() const;
     // The sum of the rows' heights.
     int contentHeight();
+    // Scrolls `row` just into view, with the rows laid out first: right after
+    // the rows changed, Qt would not know where the row is and scroll nothing.
+    void scrollToRow(int row);
     void doItemsLayout() override;
 
 signals:

@@ -82,6 +82,9 @@ void PreviewPopover::showContent(const DecoratorPtr &decorator, QSize room)
     delete m_content;
     m_content = new PreviewItemView(decorator, m_defaults, m_mapper, room, this);
     layout()->addWidget(m_content);
+    // Shown now: put into a window already shown, it would show only later,
+    // and the window, laid out without it, would take no size at all.
+    m_content->show();
     m_decorator = decorator;
     layout()->activate();
     adjustSize();

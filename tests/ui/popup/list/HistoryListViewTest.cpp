@@ -207,6 +207,46 @@ TEST_F(HistoryListViewTest, APreviewOpensWithItsImage)
     EXPECT_EQ(picture->previewImage().size(), QSize(100, 50));
 }
 
+TEST_F(HistoryListViewTest, AnOpenPreviewOpenedAgainKeepsItsSize)
+{
+    // A copy arriving while the preview is open moves its row and opens it
+    // again there. Its new content, put into a window already shown, was
+    // laid out before it showed: the window took no size at all, and an X
+    // window once made empty showed nothing at any later opening.
+    auto &view = show();
+    const auto selected = history().unpinnedItems().first();
+    m_appState->setSelection(selected->id());
+    m_clock.advance(1500ms);
+    ASSERT_TRUE(view.preview().isVisible());
+    const QSize size = view.preview().size();
+    ASSERT_FALSE(size.isEmpty());
+    for (const char *text : {"copied meanwhile", "and again"}) {
+        copy(text);
+        ASSERT_EQ(history().selectedItem(), selected);
+        EXPECT_TRUE(view.preview().isVisible());
+        EXPECT_EQ(view.preview().size(), size) << text;
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(HistoryListViewTest, ARowHiddenByTheWindowShrinkingStillGetsItsPreview)
+{
+    // The list scrolled the selected row into view, then the window shrank
+    // (its height animates after a search): the row stays in view, and its
+    // preview opens when its delay is over.
+    auto &view = show(300);
+    const auto last = history().unpinnedItems().last();
+    m_appState->setSelection(last->id());
+    m_clock.advance(10ms);
+    QCoreApplication::processEvents();
+    view.resize(450, 250);
+    QCoreApplication::processEvents();
+    m_clock.advance(1500ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(last->showPreview());
+    EXPECT_TRUE(view.preview().isVisible());
+}
+
 TEST_F(HistoryListViewTest, KeepsTheKeyboardSelectionInView)
 {
     for (int i = 0; i < 60; ++i)

@@ -50,8 +50,11 @@ void WindowActivation::activateNow()
     const auto window = WindowId(m_window.winId());
     // The window manager may have focused the new window itself; asking again
     // later could take the keyboard back from a window the user clicked since.
+    // Its note alone does not tell: with no other window to give the keyboard
+    // to, it still names our window after it was hidden.
     const bool qtActive = m_window.isActiveWindow();
-    const bool active = qtActive || m_focus.waitUntilActive(window, std::chrono::milliseconds(0));
+    const bool active
+        = qtActive || (m_focus.waitUntilActive(window, std::chrono::milliseconds(0)) && m_focus.hasKeyboard(window));
     qCDebug(popupTraceLog) << "activation of" << window << (active ? "not needed" : "asked for") << "; Qt active"
                            << qtActive;
     if (active)

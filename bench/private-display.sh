@@ -189,7 +189,14 @@ stop_private_gnome() {
   [ -n "${gnome:-}" ] || return 0
   kill "$gnome" 2>/dev/null || true
   wait "$gnome" 2>/dev/null || true
-  rm -rf "$gnome_folder"
+  # The session's services end on their own once its bus is gone, and one of
+  # them may make its runtime folder again meanwhile.
+  local attempt
+  for attempt in 1 2 3 4; do
+    rm -rf "$gnome_folder"
+    sleep 0.3
+    [ -e "$gnome_folder" ] || break
+  done
   gnome=
 }
 

@@ -87,8 +87,7 @@ GnomeShell::~GnomeShell()
     stop();
     if (!m_busName.isEmpty())
         QDBusConnection::disconnectFromBus(m_busName);
-    if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+    removeFolder();
     for (std::size_t i = 0; i < exported.size(); ++i) {
         if (m_wasSet[i])
             qputenv(exported[i], m_saved[i]);
@@ -108,6 +107,20 @@ void GnomeShell::stop()
             ::kill(static_cast<pid_t>(m_shellPid), SIGKILL);
         m_session.kill();
         m_session.waitForFinished(5000);
+    }
+}
+
+void GnomeShell::removeFolder()
+{
+    if (m_folder.isEmpty())
+        return;
+    // The session's services end on their own once its bus is gone, and one
+    // of them may make its runtime folder again meanwhile: removed until it
+    // stays gone for a moment.
+    QDir folder(m_folder);
+    for (int attempt = 0; attempt < 4 && folder.exists(); ++attempt) {
+        folder.removeRecursively();
+        waitFor([&] { return folder.exists(); }, 300);
     }
 }
 

@@ -69,6 +69,7 @@ public:
 
 private:
     bool prepareFolder();
+    void removeFolder();
     bool waitUntilReady();
     bool readySoFar();
     void exportEnvironment();

@@ -57,12 +57,18 @@ void FrontApplicationFollower::refresh()
 {
     // Counted first: what comes while the server is asked is asked again.
     Known known{m_activeEvents, m_windowEvents, m_front.frontWindow(), std::nullopt};
-    if (m_known && m_known->window == known.window && m_known->windowEvents == known.windowEvents) {
+    if (m_known && m_known->hints && m_known->window == known.window && m_known->windowEvents == known.windowEvents) {
         known.hints = m_known->hints;
     } else {
         follow(known.window);
         if (known.window)
             known.hints = m_front.hints(*known.window);
+        // Named as active after it was gone (a window manager may leave the
+        // property so for a moment): it sends no events, and its id may come
+        // back as another program's window, which must then be followed and
+        // read anew rather than taken for the one that is gone.
+        if (!known.hints)
+            m_followed = XCB_WINDOW_NONE;
     }
     m_known = known;
     traceCapture("front application asked");

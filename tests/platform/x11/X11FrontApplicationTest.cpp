@@ -183,4 +183,64 @@ TEST_F(X11FrontApplicationTest, EachCopyNamesTheApplicationInFrontWhenItWasMade)
     EXPECT_EQ(copy(), std::nullopt) << "the window before ours is gone";
 }
 
+// The server hands the ids of a program that quit to the next one that
+// connects. A window that vanished while still named as active, then a window
+// of the next program with the same id made active: copies made in front of
+// it name its application, not none.
+TEST_F(X11FrontApplicationTest, AWindowThatComesBackUnderAGoneWindowsIdIsNamed)
+{
+    x11::X11Pasteboard pasteboard(m_front);
+    ASSERT_TRUE(pasteboard.isConnected());
+    QList<PasteboardSnapshot> snapshots;
+    QObject::connect(&pasteboard, &Pasteboard::changed, &pasteboard, [&] {
+        while (auto snapshot = pasteboard.takeSnapshot())
+            snapshots << *snapshot;
+    });
+    const auto copy = [&]() -> std::optional<ApplicationInfo> {
+        const qsizetype before = snapshots.size();
+        QProcess owner;
+        owner.start(QStringLiteral(PASTIVA_TEST_HELPERS "/clipboard_owner"), {u"UTF8_STRING=copy %1"_s.arg(before)});
+        const bool read = test::waitFor([&] { return snapshots.size() > before; });
+        owner.kill();
+        owner.waitForFinished();
+        if (!read)
+            return ApplicationInfo{u"(no copy)"_s, {}, {}};
+        return snapshots.last().frontApplication;
+    };
+    // A window of a program of ours, never mapped (so the window manager
+    // leaves it and the active window alone), named as active by hand.
+    const auto makeActive = [](xcb_connection_t *program, xcb_window_t window, const QByteArray &windowClass) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
+        xcb_create_window(program, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(program, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+            uint32_t(windowClass.size()), windowClass.constData());
+        const auto *active
+            = xcb_intern_atom_reply(program, xcb_intern_atom(program, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+        xcb_change_property(
+            program, XCB_PROP_MODE_REPLACE, screen->root, active->atom, XCB_ATOM_WINDOW, 32, 1, &window);
+        std::free(const_cast<xcb_intern_atom_reply_t *>(active));
+        std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+    };
+
+    xcb_connection_t *gone = xcb_connect(nullptr, nullptr);
+    const xcb_window_t window = xcb_generate_id(gone);
+    makeActive(gone, window, QByteArray("gone\0Gone\0", 10));
+    EXPECT_EQ(copy(), (ApplicationInfo{u"Gone"_s, {}, {}}));
+    xcb_disconnect(gone); // its window goes, still named as active
+    xcb_connection_t *next = xcb_connect(nullptr, nullptr);
+    const xcb_window_t nextWindow = xcb_generate_id(next);
+    // The reader hears that the window is gone, while it is still named.
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    if (nextWindow != window) {
+        xcb_disconnect(next);
+        GTEST_SKIP() << "the server gave the next program other ids";
+    }
+    makeActive(next, nextWindow, QByteArray("mousepad\0Mousepad\0", 18));
+    EXPECT_EQ(copy(), (ApplicationInfo{u"Mousepad"_s, {}, {}}));
+    EXPECT_EQ(copy(), (ApplicationInfo{u"Mousepad"_s, {}, {}}));
+    xcb_disconnect(next);
+}
+
 } // namespace

@@ -282,6 +282,11 @@ TEST_F(GnomeExtensionTest, PanelIconIsThereWhilePastivaRunsAndItsClickOpensThePo
     EXPECT_EQ(evaluateOk(panelIcon), u"false"_s) << "shown before Pastiva runs";
     startPastiva();
     ASSERT_TRUE(waitFor([&] { return evaluateOk(panelIcon) == u"true"_s; }));
+    // Clicked once laid out in the top bar's right-hand part, not at the
+    // corner a button has before.
+    const auto placed = u"(b => String(b.mapped && b.get_transformed_position()[0] > global.stage.width / 2))"
+                        u"(imports.ui.main.panel.statusArea['%1'])"_s.arg(uuid);
+    ASSERT_TRUE(waitFor([&] { return evaluateOk(placed) == u"true"_s; })) << evaluate(placed).toStdString();
 
     const auto click = evaluateOk(u"(() => { const {Clutter, GLib} = imports.gi;"
                                   u" const button = imports.ui.main.panel.statusArea['%1'];"

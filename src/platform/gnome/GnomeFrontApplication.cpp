@@ -20,10 +20,7 @@ std::optional<ApplicationInfo> GnomeFrontApplication::current() const
     if (!m_shell.isAttached())
         return m_fallback.current();
     const qint64 moment = monotonicMicroseconds();
-    const auto changes = m_shell.focusHistory();
-    if (!changes)
-        return std::nullopt;
-    const auto change = frontAt(*changes, moment, quint32(QCoreApplication::applicationPid()));
+    const auto change = frontAt(m_shell.recentFocusChanges(), moment, quint32(QCoreApplication::applicationPid()));
     if (!change || !change->hasWindow())
         return std::nullopt;
     return applicationOf(*change, m_entries);

@@ -31,10 +31,7 @@ std::optional<WindowId> GnomePasteFocus::frontWindow()
 {
     if (!m_shell.isAttached())
         return m_fallback.frontWindow();
-    const auto changes = m_shell.focusHistory();
-    if (!changes)
-        return std::nullopt;
-    const auto change = frontAt(*changes, monotonicMicroseconds(), ownPid());
+    const auto change = frontAt(m_shell.recentFocusChanges(), monotonicMicroseconds(), ownPid());
     if (!change || !change->hasWindow())
         return std::nullopt;
     const QMutexLocker lock(&m_mutex);

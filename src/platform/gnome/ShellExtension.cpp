@@ -43,6 +43,8 @@ namespace {
 // waits long on one that hangs.
 constexpr int quickCallMs = 300;
 constexpr int typingCallMs = 1000;
+// As many as the extension keeps.
+constexpr qsizetype keptReports = 16;
 
 QList<FocusChange> focusChangesFrom(const QDBusArgument &argument)
 {
@@ -192,6 +194,12 @@ void ShellExtension::handle(const QDBusMessage &message)
     } else if (member == "FocusChanged"_L1 && arguments.size() == 6) {
         const FocusChange change{arguments[0].toLongLong(), arguments[1].toString(), arguments[2].toString(),
             arguments[3].toString(), arguments[4].toString(), arguments[5].toUInt()};
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_reported.append(change);
+            if (m_reported.size() > keptReports)
+                m_reported.removeFirst();
+        }
         later([this, change] { emit focusChanged(change); });
     } else if (member == "HotkeyPressed"_L1) {
         later([this] { emit hotkeyPressed(); });
@@ -226,6 +234,14 @@ std::optional<QList<FocusChange>> ShellExtension::focusHistory() const
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
         return std::nullopt;
     return focusChangesFrom(reply.arguments().constFirst().value<QDBusArgument>());
+}
+
+QList<FocusChange> ShellExtension::recentFocusChanges() const
+{
+    if (auto changes = focusHistory())
+        return *changes;
+    const QMutexLocker lock(&m_mutex);
+    return m_reported;
 }
 
 bool ShellExtension::typeKeys(const QList<quint32> &evdevKeyCodes) const

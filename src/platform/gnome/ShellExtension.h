@@ -55,6 +55,9 @@ public:
     // Block the calling thread (any thread), each for at most a moment;
     // none, or false, when the extension did not answer.
     std::optional<QList<FocusChange>> focusHistory() const;
+    // The Shell's recent focus changes: asked for, else as it reported
+    // them (a busy Shell may not answer in time). Oldest first.
+    QList<FocusChange> recentFocusChanges() const;
     bool typeKeys(const QList<quint32> &evdevKeyCodes) const;
     // Clutter's modifier mask.
     std::optional<quint32> heldModifiers() const;
@@ -98,6 +101,7 @@ private:
     QDBusServiceWatcher *m_shellWatcher = nullptr;
     mutable QMutex m_mutex;
     QString m_shellOwner; // under m_mutex
+    QList<FocusChange> m_reported; // under m_mutex
     std::atomic<State> m_state{State::unknown};
     bool m_registered = false;
 };

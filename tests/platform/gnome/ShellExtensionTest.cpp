@@ -54,6 +54,7 @@ class FakeShell final : public QDBusVirtualObject {
 public:
     explicit FakeShell(QDBusConnection bus, bool withExtension = true)
         : m_bus(std::move(bus))
+
     {
         qDBusRegisterMetaType<FocusChange>();
         qDBusRegisterMetaType<QList<FocusChange>>();
@@ -69,7 +70,7 @@ public:
             m_bus.send(message.createReply(u"1"_s));
             return true;
         }
-        if (message.member() == u"FocusHistory"_s) {
+        if (message.member() == u"FocusHistory"_s && answersHistory) {
             m_bus.send(message.createReply(QVariant::fromValue(focusChanges)));
             return true;
         }
@@ -94,6 +95,7 @@ public:
     QDBusConnection &bus() { return m_bus; }
 
     QList<FocusChange> focusChanges;
+    bool answersHistory = true;
 
 private:
     QDBusConnection m_bus;
@@ -163,6 +165,28 @@ TEST_F(ShellExtensionTest, CopySeenBeforeTheFocusReportStillGetsTheApplicationIn
         {now + 60000000, {}, {}, u"firefox"_s, {}, 13},
     };
     // Asked on the clipboard reader's thread, as the X11 backend does.
+    auto lookup = std::async(std::launch::async, [&] { return front.current(); });
+    ASSERT_TRUE(waitFor([&] { return lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const auto application = lookup.get();
+    ASSERT_TRUE(application);
+    EXPECT_EQ(application->identifier, u"org.keepassxc.KeePassXC"_s);
+}
+
+TEST_F(ShellExtensionTest, ShellTooBusyToAnswerLeavesTheApplicationItReported)
+{
+    FakeShell shell(m_bus.connect());
+    auto ours = m_bus.connect();
+    ShellExtension link(ours);
+    ASSERT_TRUE(link.start());
+    ASSERT_TRUE(waitFor([&] { return link.isAttached(); }));
+    shell.answersHistory = false;
+    const QVariantList change{
+        monotonicMicroseconds() - 1000, QString(), QString(), u"org.keepassxc.KeePassXC"_s, QString(), 12U};
+    ASSERT_EQ(FakeShell::callPastiva(shell.bus(), ours.baseService(), u"FocusChanged"_s, change), QString());
+    FakeFrontApplication x11;
+    const freedesktop::DesktopEntries entries;
+    const GnomeFrontApplication front(link, x11, entries);
+
     auto lookup = std::async(std::launch::async, [&] { return front.current(); });
     ASSERT_TRUE(waitFor([&] { return lookup.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     const auto application = lookup.get();

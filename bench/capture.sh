@@ -5,9 +5,10 @@
 # the owner's first request for its data, and from copy to stored (the item's
 # first-copied time in the database).
 #
-#   bench/capture.sh [--wayland | --gnome] [--loaded] [--until-next] [--trace] [COPIES] [PACE_MS ...]
+#   bench/capture.sh [--wayland | --kde | --gnome] [--loaded] [--until-next] [--trace] [COPIES] [PACE_MS ...]
 #
 #   --wayland      a headless sway instead of Xvfb
+#   --kde          a headless KWin instead
 #   --gnome        a headless GNOME Shell instead (Pastiva through Xwayland,
 #                  the copies from a GTK 4 program on Wayland)
 #   --loaded       one busy process per core while the copies are made
@@ -28,6 +29,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 wayland=false
 on_gnome=false
+on_kde=false
 loaded=false
 trace=false
 burst_options=()
@@ -35,6 +37,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
   --wayland) wayland=true ;;
   --gnome) on_gnome=true ;;
+  --kde) on_kde=true wayland=true ;;
   --loaded) loaded=true ;;
   --until-next) burst_options+=(--until-next) ;;
   --html) burst_options+=(--html) ;;
@@ -55,10 +58,13 @@ cmake --build "$build" --target pastiva clipboard_burst wayland_offer test_windo
 . bench/private-display.sh
 . bench/machine-load.sh
 home=$(mktemp -d)
-xvfb="" sway="" sway_runtime="" desktop="" gnome=""
+xvfb="" sway="" sway_runtime="" desktop="" gnome="" kwin=""
 if $on_gnome; then
   trap 'stop_machine_load; stop_private_gnome; rm -rf "$home"' EXIT
   start_private_gnome
+elif $on_kde; then
+  trap 'stop_machine_load; stop_private_kwin; rm -rf "$home"' EXIT
+  start_private_kwin
 else
   eval "$(dbus-launch --sh-syntax)"
   trap 'stop_machine_load; kill $desktop $xvfb $sway "$DBUS_SESSION_BUS_PID" 2>/dev/null; rm -rf "$home" $sway_runtime' EXIT
@@ -66,7 +72,7 @@ fi
 if $on_gnome; then
   :
 elif $wayland; then
-  start_private_sway
+  $on_kde || start_private_sway
   export QT_QPA_PLATFORM=offscreen
   burst=("$build/tests/helpers/wayland_offer" --burst)
 else
@@ -83,7 +89,8 @@ pastiva="${PASTIVA:-$build/src/app/pastiva}"
 "$pastiva" defaults write notificationSounds false >/dev/null
 
 echo "$($on_gnome && echo "GNOME Shell $(gnome-shell --version | grep -o '[0-9.]*$'), through Xwayland" ||
-  ($wayland && echo Wayland || echo X11)), $(nproc) cores, $($loaded && echo loaded || echo quiet)${burst_options[*]:+, ${burst_options[*]}}"
+  ($on_kde && echo "KWin $(dpkg-query -W -f '${Version}' kwin-wayland 2>/dev/null)") ||
+  ($wayland && echo "Wayland (sway)" || echo X11)), $(nproc) cores, $($loaded && echo loaded || echo quiet)${burst_options[*]:+, ${burst_options[*]}}"
 for pace in "${paces[@]}"; do
   rm -rf "$home/data"
   "$pastiva" 2>"$home/log-$pace" &

@@ -133,6 +133,43 @@ start_private_sway() {
   unset DISPLAY
 }
 
+# Starts a private headless KWin (tests/support/kwin/session.sh) in a folder
+# of its own ($kwin_folder), as the user nobody when root, and points
+# WAYLAND_DISPLAY and DBUS_SESSION_BUS_ADDRESS at it, with no X display. Sets
+# $kwin to the session script's process id; stop_private_kwin ends it.
+start_private_kwin() {
+  local as_user=()
+  kwin_folder=$(mktemp -d /tmp/pastiva-kwin-XXXXXX)
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$kwin_folder"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "${as_user[@]}" sh tests/support/kwin/session.sh "$kwin_folder" \
+    >/dev/null 2>&1 &
+  kwin=$!
+  wait_until 60 "$kwin" "KWin did not come up" kwin_ready || { tail -n 5 "$kwin_folder/kwin.log" >&2; return 1; }
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$kwin_folder/session-bus")
+  export WAYLAND_DISPLAY="$kwin_folder/runtime/wayland-kde" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE
+  unset DISPLAY
+}
+
+# Whether the KWin of $kwin_folder has its socket and its shortcut service.
+kwin_ready() {
+  [ -S "$kwin_folder/runtime/wayland-kde" ] && [ -s "$kwin_folder/session-bus" ] &&
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$kwin_folder/session-bus") \
+      dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
+      org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+}
+
+stop_private_kwin() {
+  [ -n "${kwin:-}" ] || return 0
+  kill "$kwin" 2>/dev/null || true
+  wait "$kwin" 2>/dev/null || true
+  rm -rf "$kwin_folder"
+  kwin=
+}
+
 # Prints the Wayland socket in FOLDER, failing when there is none yet.
 has_wayland_socket() { # FOLDER
   local socket

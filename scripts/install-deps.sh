@@ -43,6 +43,8 @@ packages=(
   # the headless GNOME Shell of the GNOME tests (tests/support/gnome-shell),
   # and a GTK 4 program copying there
   gnome-shell mutter xwayland gjs libglib2.0-bin python3-gi gir1.2-gtk-4.0
+  # the headless KWin of the KDE benchmarks and tests (tests/support/kwin)
+  kwin-wayland
   pass gnupg # a password manager that takes its copy back: pass -c with a throwaway key
   # run: the SVG icon engine, for applications whose theme icons are SVG only
   libqt6svg6

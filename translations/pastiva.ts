@@ -306,6 +306,25 @@ Options:
     </message>
 </context>
 <context>
+    <name>HotkeyNotice</name>
+    <message>
+        <source>Another program holds %1. Choose another hotkey in Pastiva&apos;s settings, or run “pastiva” to open the popup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop gave Pastiva&apos;s hotkey no key: another shortcut may hold %1. Choose a key for “Open the Pastiva popup” in the desktop&apos;s shortcut settings, or run “pastiva” to open the popup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop lets Pastiva bind no global key. Give the command “pastiva” a key in the desktop&apos;s shortcut settings: it opens the popup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No key opens the Pastiva popup</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InstanceLock</name>
     <message>
         <source>Another Pastiva is already recording into %1</source>

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/HotkeyNotice.h"
 #include "app/PanelOnFirstUse.h"
 #include "app/StartupTrace.h"
 #include "app/dbus/AutomationService.h"
@@ -105,8 +106,9 @@ void AppDelegate::wireHotkey()
         popup.setHeldModifiers([keyboard] { return keyboard->heldModifiers(); });
     popup.setHotkeyService(&hotkeys);
     // After the popup's own observer has handed a new shortcut to the service.
+    m_hotkeyNotice = std::make_unique<HotkeyNotice>(hotkeys, m_platform.notifications, [this] { return popupChord(); });
     m_manager.defaults().observe(
-        Keys::popupShortcut, this, [this](const OptionalShortcut &) { reportRefusedHotkey(); },
+        Keys::popupShortcut, this, [this](const OptionalShortcut &) { m_hotkeyNotice->shortcutChanged(); },
         Defaults::Observe::initialAndChanges);
 }
 
@@ -115,17 +117,14 @@ HotkeyService &AppDelegate::popupHotkeys()
     return m_platform.popupHotkeys;
 }
 
-void AppDelegate::reportRefusedHotkey()
+QString AppDelegate::popupChord() const
 {
     const auto shortcut = m_manager.defaults().value(Keys::popupShortcut);
-    if (!shortcut || !popupHotkeys().isRefused(QStringLiteral("popup")))
-        return;
+    if (!shortcut)
+        return {};
     const auto key = m_platform.keyCodeMapper.key(shortcut->keyCode);
-    const auto chord = modifierDescription(shortcut->modifiers)
+    return modifierDescription(shortcut->modifiers)
         + (key ? QKeySequence(*key).toString() : QString::number(shortcut->keyCode));
-    qCWarning(pastivaLog).noquote() << "Cannot use" << chord
-                                    << "as the popup hotkey: another program holds it. Running `pastiva` again "
-                                       "still opens the popup.";
 }
 
 void AppDelegate::createPanel()

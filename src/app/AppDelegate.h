@@ -16,6 +16,7 @@ class AboutDialog;
 class AutomationService;
 class ClipboardManager;
 class Confirmations;
+class HotkeyNotice;
 class HotkeyService;
 class PanelIconItem;
 class PanelOnFirstUse;
@@ -61,7 +62,7 @@ private:
     void createPanel();
     void wireHotkey();
     // One line in the log when another program holds the popup's hotkey.
-    void reportRefusedHotkey();
+    QString popupChord() const;
     HotkeyService &popupHotkeys();
 
     const PlatformServices m_platform;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<AboutDialog> m_about;
     std::unique_ptr<PanelOnFirstUse> m_panel;
     std::unique_ptr<Confirmations> m_confirmations;
+    std::unique_ptr<HotkeyNotice> m_hotkeyNotice;
 };
 
 } // namespace pastiva

@@ -203,9 +203,12 @@ bool LinuxPlatform::createWayland(QString *error)
     pasteFocus = nullptr;
     // Start-up goes on while the portal answers; the popup's hotkey moves to
     // it then. It names keys through the key-code mapper, which outlives it.
+    popupHotkeys.awaitHandOver();
     portal::PortalHotkeyService::askIfAvailable(&popupHotkeys, [this](bool available) {
-        if (!available)
+        if (!available) {
+            popupHotkeys.keepFirst();
             return;
+        }
         popupHotkeys.handOverTo(std::make_unique<portal::PortalHotkeyService>(
             [mapper = keyCodeMapper.get()](
                 const HotkeyShortcut &shortcut) { return portal::PortalHotkeyService::trigger(shortcut, *mapper); },

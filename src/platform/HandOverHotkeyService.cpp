@@ -10,6 +10,23 @@ HandOverHotkeyService::HandOverHotkeyService(HotkeyService &first, QObject *pare
         if (!m_next)
             emit keyDown(name);
     });
+    connect(&m_first, &HotkeyService::settled, this, [this] {
+        if (!m_next && !m_awaiting)
+            emit settled();
+    });
+}
+
+void HandOverHotkeyService::awaitHandOver()
+{
+    m_awaiting = !m_next;
+}
+
+void HandOverHotkeyService::keepFirst()
+{
+    if (!m_awaiting)
+        return;
+    m_awaiting = false;
+    emit settled();
 }
 
 HandOverHotkeyService::~HandOverHotkeyService() = default;
@@ -18,7 +35,9 @@ void HandOverHotkeyService::handOverTo(std::unique_ptr<HotkeyService> next)
 {
     Q_ASSERT(!m_next);
     m_next = std::move(next);
+    m_awaiting = false;
     connect(m_next.get(), &HotkeyService::keyDown, this, &HotkeyService::keyDown);
+    connect(m_next.get(), &HotkeyService::settled, this, &HotkeyService::settled);
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         if (it->shortcut)
             m_first.setShortcut(it.key(), std::nullopt);
@@ -26,6 +45,8 @@ void HandOverHotkeyService::handOverTo(std::unique_ptr<HotkeyService> next)
         m_next->setEnabled(it.key(), it->enabled);
         m_next->setShortcut(it.key(), it->shortcut);
     }
+    if (m_next->isSettled())
+        emit settled();
 }
 
 HotkeyService &HandOverHotkeyService::current() const
@@ -53,6 +74,16 @@ bool HandOverHotkeyService::isEnabled(const QString &name) const
 bool HandOverHotkeyService::isRefused(const QString &name) const
 {
     return current().isRefused(name);
+}
+
+HotkeyService::MissingKey HandOverHotkeyService::missingKey(const QString &name) const
+{
+    return current().missingKey(name);
+}
+
+bool HandOverHotkeyService::isSettled() const
+{
+    return !m_awaiting && current().isSettled();
 }
 
 } // namespace pastiva

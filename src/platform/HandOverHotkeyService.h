@@ -21,6 +21,11 @@ public:
     explicit HandOverHotkeyService(HotkeyService &first, QObject *parent = nullptr);
     ~HandOverHotkeyService() override;
 
+    // A service to take over may come: until handOverTo() or keepFirst(),
+    // what the first makes of the keys is not final (isSettled() is false).
+    void awaitHandOver();
+    // None comes: the first's keys are final.
+    void keepFirst();
     // From now on `next` serves every name; once only.
     void handOverTo(std::unique_ptr<HotkeyService> next);
 
@@ -28,6 +33,8 @@ public:
     void setEnabled(const QString &name, bool enabled) override;
     bool isEnabled(const QString &name) const override;
     bool isRefused(const QString &name) const override;
+    MissingKey missingKey(const QString &name) const override;
+    bool isSettled() const override;
 
 private:
     struct Entry {
@@ -39,6 +46,7 @@ private:
     HotkeyService &m_first;
     std::unique_ptr<HotkeyService> m_next;
     QMap<QString, Entry> m_entries;
+    bool m_awaiting = false;
 };
 
 } // namespace pastiva

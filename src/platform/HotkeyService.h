@@ -31,8 +31,31 @@ public:
         Q_UNUSED(name)
         return false;
     }
+    // Why `name`, which has a shortcut and is enabled, opens nothing by key.
+    enum class MissingKey {
+        none, // it has its key (or wants none)
+        held, // another program holds the key: the desktop refused it
+        notGiven, // the desktop took the shortcut but gave it no key
+        noService, // nothing here can bind a global key
+    };
+    virtual MissingKey missingKey(const QString &name) const
+    {
+        return isRefused(name) ? MissingKey::held : MissingKey::none;
+    }
+    // False while the desktop has yet to tell what became of the keys:
+    // missingKey() may still change then, and settled() follows.
+    virtual bool isSettled() const { return true; }
+    // The key of `name` as the desktop names it, where the desktop picks it
+    // (a portal); empty elsewhere, or without a key.
+    virtual QString boundKey(const QString &name) const
+    {
+        Q_UNUSED(name)
+        return {};
+    }
 
 signals:
+    // What became of the keys is known now, or changed without a call here.
+    void settled();
     // The shortcut of `name` was pressed.
     void keyDown(const QString &name);
 };

@@ -35,6 +35,21 @@ public:
     }
     bool isEnabled(const QString &name) const override { return !m_disabled.contains(name); }
     bool isRefused(const QString &name) const override { return m_refused.contains(name); }
+    MissingKey missingKey(const QString &name) const override
+    {
+        return m_missing == MissingKey::none ? HotkeyService::missingKey(name) : m_missing;
+    }
+    bool isSettled() const override { return m_settled; }
+
+    // The desktop has yet to answer (false), or answers now that every key is
+    // `missing` (none: as the shortcuts were set).
+    void settle(bool settled, MissingKey missing = MissingKey::none)
+    {
+        m_settled = settled;
+        m_missing = missing;
+        if (settled)
+            emit this->settled();
+    }
 
     // Another program holds `shortcut`: setting it from now on is refused.
     void takeElsewhere(const HotkeyShortcut &shortcut) { m_taken.insert(shortcut.keyCode, shortcut.modifiers.toInt()); }
@@ -56,6 +71,8 @@ private:
     QSet<QString> m_disabled;
     QSet<QString> m_refused;
     QMultiHash<unsigned int, unsigned int> m_taken; // keycode to modifiers
+    bool m_settled = true;
+    MissingKey m_missing = MissingKey::none;
 };
 
 } // namespace pastiva

@@ -120,12 +120,23 @@ bool PortalHotkeyService::isEnabled(const QString &name) const
     return m_entries.value(name).enabled;
 }
 
+HotkeyService::MissingKey PortalHotkeyService::missingKey(const QString &name) const
+{
+    const Entry entry = m_entries.value(name);
+    if (!m_settled || !entry.enabled || !entry.shortcut)
+        return MissingKey::none;
+    if (m_sessionFailed)
+        return MissingKey::noService;
+    return m_keysKnown && m_keys.value(name).isEmpty() ? MissingKey::notGiven : MissingKey::none;
+}
+
 void PortalHotkeyService::scheduleBind()
 {
     // Settings arrive one name at a time at start: bind them together.
     if (m_bindScheduled)
         return;
     m_bindScheduled = true;
+    m_settled = false;
     QTimer::singleShot(0, this, [this] {
         m_bindScheduled = false;
         bind();
@@ -142,22 +153,32 @@ void PortalHotkeyService::bind()
         m_createToken = token;
         const QVariantMap options{
             {u"handle_token"_s, token}, {u"session_handle_token"_s, sessionToken}, {u"shortcuts"_s, shortcutList()}};
-        request(u"CreateSession"_s, {options}, token);
+        auto *watcher = new QDBusPendingCallWatcher(request(u"CreateSession"_s, {options}, token), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, token] {
+            watcher->deleteLater();
+            // No session comes: no key either.
+            if (watcher->isError() && token == m_createToken && m_creatingSession) {
+                m_creatingSession = false;
+                m_sessionFailed = true;
+                settle();
+            }
+        });
         return;
     }
+    m_bindToken = token;
     const QVariantMap options{{u"handle_token"_s, token}};
     request(u"BindShortcuts"_s, {QVariant::fromValue(QDBusObjectPath(m_session)), shortcutList(), QString(), options},
         token);
 }
 
-void PortalHotkeyService::request(const QString &method, QVariantList arguments, const QString &handleToken)
+QDBusPendingCall PortalHotkeyService::request(const QString &method, QVariantList arguments, const QString &handleToken)
 {
     // Listening before asking: the answer may come before the call returns.
     m_bus.connect(service, requestPath(handleToken), u"org.freedesktop.portal.Request"_s, u"Response"_s, this,
         SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
     auto call = QDBusMessage::createMethodCall(service, path, interface, method);
     call.setArguments(arguments);
-    m_bus.asyncCall(call);
+    return m_bus.asyncCall(call);
 }
 
 QString PortalHotkeyService::requestPath(const QString &handleToken) const
@@ -185,18 +206,66 @@ void PortalHotkeyService::onResponse(uint response, const QVariantMap &results, 
 {
     m_bus.disconnect(service, message.path(), u"org.freedesktop.portal.Request"_s, u"Response"_s, this,
         SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+    if (message.path() == requestPath(m_bindToken)) {
+        // Whatever the answer, the desktop's list says what it bound.
+        list();
+        return;
+    }
+    if (message.path() == requestPath(m_listToken)) {
+        onListed(response, results);
+        return;
+    }
     if (message.path() != requestPath(m_createToken) || !m_creatingSession)
         return;
     m_creatingSession = false;
     // 0: done; the user may also have cancelled (1), or the portal failed.
-    if (response != 0)
+    if (response != 0) {
+        m_sessionFailed = true;
+        settle();
         return;
+    }
     const QVariant handle = results.value(u"session_handle"_s);
     // A string by the interface's letter, an object path in some portals.
     m_session = handle.userType() == qMetaTypeId<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
                                                                     : handle.toString();
     if (!m_session.isEmpty())
         bind();
+}
+
+void PortalHotkeyService::list()
+{
+    m_listToken = u"pastiva%1"_s.arg(++m_requests);
+    const QVariantMap options{{u"handle_token"_s, m_listToken}};
+    auto *watcher = new QDBusPendingCallWatcher(
+        request(u"ListShortcuts"_s, {QVariant::fromValue(QDBusObjectPath(m_session)), options}, m_listToken), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, token = m_listToken] {
+        watcher->deleteLater();
+        // A portal without the list: what it bound cannot be known.
+        if (watcher->isError() && token == m_listToken && !m_bindScheduled && !m_creatingSession) {
+            m_keysKnown = false;
+            settle();
+        }
+    });
+}
+
+void PortalHotkeyService::onListed(uint response, const QVariantMap &results)
+{
+    if (m_bindScheduled || m_creatingSession)
+        return; // a newer binding lists again
+    m_keys.clear();
+    m_keysKnown = response == 0;
+    if (response == 0) {
+        const auto shortcuts = qdbus_cast<QList<PortalShortcut>>(results.value(u"shortcuts"_s));
+        for (const auto &shortcut : shortcuts)
+            m_keys.insert(shortcut.id, shortcut.properties.value(u"trigger_description"_s).toString());
+    }
+    settle();
+}
+
+void PortalHotkeyService::settle()
+{
+    m_settled = true;
+    emit settled();
 }
 
 void PortalHotkeyService::onActivated(const QDBusMessage &message)

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QMap>
 #include <QVariantMap>
 
@@ -20,7 +21,9 @@ namespace pastiva::portal {
 // (org.freedesktop.portal.GlobalShortcuts), the one way a Wayland program may
 // have a key of its own. The desktop decides the key: ours is only the
 // preferred trigger, which the user confirms or changes in the desktop's
-// settings, so isRefused() is never true here.
+// settings, so isRefused() is never true here. What the desktop made of each
+// shortcut is read back from its list after every binding: a desktop where
+// another shortcut already holds the key takes ours without one.
 //
 // One session with a fixed token: the desktop keeps the user's choice for it
 // across restarts. The shortcuts go both with CreateSession (KDE Plasma 5.27
@@ -54,6 +57,9 @@ public:
     void setShortcut(const QString &name, const std::optional<HotkeyShortcut> &shortcut) override;
     void setEnabled(const QString &name, bool enabled) override;
     bool isEnabled(const QString &name) const override;
+    MissingKey missingKey(const QString &name) const override;
+    bool isSettled() const override { return m_settled; }
+    QString boundKey(const QString &name) const override { return m_keys.value(name); }
 
 private Q_SLOTS:
     // QtDBus delivers signals to slots by name only.
@@ -69,9 +75,12 @@ private:
     void bind();
     // Calls `method` of the portal, whose answer comes as a Response signal
     // of the request object it names; `handleToken` names that object.
-    void request(const QString &method, QVariantList arguments, const QString &handleToken);
+    QDBusPendingCall request(const QString &method, QVariantList arguments, const QString &handleToken);
     QString requestPath(const QString &handleToken) const;
     QVariant shortcutList() const;
+    void list();
+    void onListed(uint response, const QVariantMap &results);
+    void settle();
 
     TriggerOf m_triggerOf;
     DescriptionOf m_descriptionOf;
@@ -81,6 +90,14 @@ private:
     bool m_creatingSession = false;
     bool m_bindScheduled = false;
     QString m_createToken;
+    QString m_bindToken;
+    QString m_listToken;
+    bool m_settled = false;
+    bool m_sessionFailed = false;
+    // The desktop's description of each name's key, as last listed; unknown
+    // where the desktop keeps no list.
+    QMap<QString, QString> m_keys;
+    bool m_keysKnown = false;
     int m_requests = 0;
 };
 

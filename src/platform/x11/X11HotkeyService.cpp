@@ -54,6 +54,13 @@ bool X11HotkeyService::isConnected() const
     return m_connection->isValid();
 }
 
+HotkeyService::MissingKey X11HotkeyService::missingKey(const QString &name) const
+{
+    if (!isConnected() && m_shortcuts.contains(name) && isEnabled(name))
+        return MissingKey::noService;
+    return HotkeyService::missingKey(name);
+}
+
 bool X11HotkeyService::grab(const HotkeyShortcut &shortcut, bool grabbed)
 {
     if (!isConnected())

@@ -31,6 +31,8 @@ public:
     void setEnabled(const QString &name, bool enabled) override;
     bool isEnabled(const QString &name) const override;
     bool isRefused(const QString &name) const override { return m_refused.contains(name); }
+    // Without an X display no key is ever grabbed.
+    MissingKey missingKey(const QString &name) const override;
 
 private:
     // False when the server refused the grab (another client holds the key);

@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QSignalSpy>
 
@@ -37,6 +38,22 @@ void PrintTo(const Received &received, std::ostream *out)
     *out << " }";
 }
 
+QDBusArgument &operator<<(QDBusArgument &argument, const Received &shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Received &shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
 QList<Received> shortcutsOf(const QVariant &value)
 {
     QList<Received> shortcuts;
@@ -53,6 +70,12 @@ QList<Received> shortcutsOf(const QVariant &value)
     return shortcuts;
 }
 
+} // namespace
+
+Q_DECLARE_METATYPE(Received)
+
+namespace {
+
 // The desktop portal's GlobalShortcuts interface as KDE's answers it: every
 // request is granted at once, and the test presses the keys.
 class FakePortal final : public QDBusVirtualObject {
@@ -60,6 +83,8 @@ public:
     explicit FakePortal(QDBusConnection bus)
         : m_bus(std::move(bus))
     {
+        qDBusRegisterMetaType<Received>();
+        qDBusRegisterMetaType<QList<Received>>();
         m_bus.registerVirtualObject(portalPath, this);
         m_bus.registerService(u"org.freedesktop.portal.Desktop"_s);
     }
@@ -86,7 +111,25 @@ public:
             answer(message, qdbus_cast<QVariantMap>(arguments.value(3)), {});
             return true;
         }
+        if (message.member() == u"ListShortcuts"_s) {
+            // As KDE's: every bound shortcut, with the key it got, if any.
+            answer(message, qdbus_cast<QVariantMap>(arguments.value(1)), {{u"shortcuts"_s, listedShortcuts()}});
+            return true;
+        }
         return false;
+    }
+
+    // The shortcuts of the last binding, each with its key, but those of
+    // `keyless`, which another shortcut holds.
+    QVariant listedShortcuts() const
+    {
+        QList<Received> listed;
+        for (const auto &shortcut : bound.value(bound.size() - 1)) {
+            const QString key = keyless.contains(shortcut.id) ? QString() : u"Meta+Shift+C"_s;
+            listed << Received{shortcut.id,
+                {{u"description"_s, shortcut.properties.value(u"description"_s)}, {u"trigger_description"_s, key}}};
+        }
+        return QVariant::fromValue(listed);
     }
 
     void press(const QString &session, const QString &id)
@@ -100,6 +143,7 @@ public:
     QList<QList<Received>> createdWith;
     QStringList boundSessions;
     QList<QList<Received>> bound;
+    QStringList keyless;
 
 private:
     void answer(const QDBusMessage &message, const QVariantMap &options, const QVariantMap &results)
@@ -170,6 +214,26 @@ TEST_F(PortalHotkeyServiceTest, BindsTheShortcutsInASessionOfAFixedNameAndReport
     // The portal's answer comes after its signal: the press was handled by then.
     ASSERT_EQ(askIfAvailable(bus), true);
     EXPECT_EQ(pressed.size(), 1);
+}
+
+TEST_F(PortalHotkeyServiceTest, TellsOnceTheDesktopListedThemWhetherEachGotAKey)
+{
+    FakePortal portal(m_bus.connect());
+    for (const bool held : {false, true}) {
+        if (held)
+            portal.keyless << u"popup"_s;
+        PortalHotkeyService hotkeys([](const HotkeyShortcut &) { return u"LOGO+SHIFT+c"_s; },
+            [](const QString &) { return u"Open the popup"_s; }, m_bus.connect());
+        QSignalSpy settled(&hotkeys, &HotkeyService::settled);
+        hotkeys.setShortcut(u"popup"_s, HotkeyShortcut{X11KeyCode::c, EventModifier::shift | EventModifier::super});
+        EXPECT_FALSE(hotkeys.isSettled());
+        ASSERT_TRUE(waitFor([&] { return settled.size() == 1; }));
+        EXPECT_TRUE(hotkeys.isSettled());
+        EXPECT_EQ(hotkeys.missingKey(u"popup"_s),
+            held ? HotkeyService::MissingKey::notGiven : HotkeyService::MissingKey::none);
+        EXPECT_EQ(hotkeys.boundKey(u"popup"_s), held ? QString() : u"Meta+Shift+C"_s);
+        EXPECT_FALSE(hotkeys.isRefused(u"popup"_s)); // the user's choice stays free in the settings
+    }
 }
 
 TEST_F(PortalHotkeyServiceTest, NoPortalMeansNoGlobalShortcuts)

@@ -46,8 +46,8 @@ public:
     virtual bool hasKeyboard(WindowId window) = 0;
 
     // Keeps `window`, one of ours, out of taskbars and pagers: a popup is not
-    // a task. Asked before each time it is shown; where the window system
-    // has no such hint, nothing happens.
+    // a task. Asked before each time it is shown and again once it has the
+    // keyboard; where the window system has no such hint, nothing happens.
     virtual void keepOutOfTaskbars(WindowId window) { Q_UNUSED(window) }
 
     // What kind of paste `window`'s application understands.

@@ -97,7 +97,7 @@ TEST_F(PreviewSessionTest, PreviewsKeepAppearingThroughALongSessionWithStalls)
         // Whatever was typed goes (Super+U empties the search); then a step down.
         press(u"super+u"_s);
         press(u"Down"_s);
-        EXPECT_TRUE(waitFor([&] { return shown(previewTitle); }, 5000)) << "no preview in round " << round;
+        EXPECT_TRUE(waitFor([&] { return shown(previewTitle); })) << "no preview in round " << round;
         // Closed as users close it: Escape, the hotkey or a click elsewhere.
         switch (pick(3)) {
         case 0:

@@ -190,8 +190,28 @@ void X11WindowFocus::keepOutOfTaskbars(WindowId window)
         return;
     const xcb_atom_t states[]
         = {m_connection->atom("_NET_WM_STATE_SKIP_TASKBAR"), m_connection->atom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(
-        connection, XCB_PROP_MODE_REPLACE, window, m_connection->atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
+    const xcb_atom_t state = m_connection->atom("_NET_WM_STATE");
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32, 2, states);
+    } else {
+        // A window it manages: the window manager owns its state, and may
+        // have dropped the property when it saw the window hidden a moment
+        // before; it is asked instead (EWMH, _NET_WM_STATE).
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = state;
+        message.data.data32[0] = 1; // _NET_WM_STATE_ADD
+        message.data.data32[1] = states[0];
+        message.data.data32[2] = states[1];
+        message.data.data32[3] = 1; // an ordinary application
+        xcb_send_event(connection, 0, m_connection->root(),
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&message));
+    }
     xcb_flush(connection);
 }
 

@@ -36,8 +36,9 @@ public:
     bool waitUntilActive(WindowId window, std::chrono::milliseconds timeout) override;
     bool hasKeyboard(WindowId window) override;
     PasteTarget pasteTarget(WindowId window) const override;
-    // Sets the window's _NET_WM_STATE while it is unmapped, where the window
-    // manager reads it at mapping; Qt keeps the states it does not set itself.
+    // Sets the _NET_WM_STATE of an unmapped window, which the window manager
+    // reads at mapping (Qt keeps the states it does not set itself); asks the
+    // window manager for a mapped one.
     void keepOutOfTaskbars(WindowId window) override;
 
 private:

@@ -247,8 +247,12 @@ void FloatingPanel::setKey(bool isKey)
     if (m_isKey == isKey)
         return;
     m_isKey = isKey;
-    if (isKey)
+    if (isKey) {
         m_focusWatch.stop();
+        // Now managed for certain: a window manager that dropped the state
+        // of the window it saw hidden a moment before takes it again.
+        m_focus.keepOutOfTaskbars(WindowId(winId()));
+    }
     m_content->setSceneActive(isKey);
     emit keyWindowChanged(isKey);
 }

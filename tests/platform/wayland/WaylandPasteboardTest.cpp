@@ -158,7 +158,9 @@ protected:
 TEST_F(WaylandPasteboardTest, CopiesOfOtherProgramsArriveWithEveryType)
 {
     {
-        QProcess::execute(u"sh"_s, {u"-c"_s, u"printf 'from wl-copy' | wl-copy"_s});
+        // With its type named: wl-copy's own guess asks a desktop tool that
+        // may be missing (under KDE it then offers a type of no use).
+        QProcess::execute(u"sh"_s, {u"-c"_s, u"printf 'from wl-copy' | wl-copy --type 'text/plain;charset=utf-8'"_s});
         EXPECT_EQ(waitForCopy(), QList<PasteboardItem>{item({{plainText, "from wl-copy"}})});
     }
     const QByteArray png = test::pngBytes(QImage(2, 2, QImage::Format_RGB32));

@@ -20,6 +20,7 @@ packages=(
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xkb-dev libxcb-res0-dev
   libcanberra-dev
   libsecret-1-dev # the history's key in the desktop's keyring
+  libsodium-dev # sealing the history's contents and titles
   qt6-svg-dev
   libwayland-dev
   libglib2.0-bin # glib-compile-schemas, for the GNOME Shell extension's settings

@@ -1,6 +1,7 @@
 #include "core/storage/ModelContext.h"
 
 #include "core/logging/Logging.h"
+#include "core/storage/Sealer.h"
 #include "core/storage/SqliteDatabase.h"
 #include "core/storage/TextRecognitionQueue.h"
 
@@ -48,15 +49,25 @@ bool ModelContext::load(QString *error)
     SqliteStatement rows(m_database->handle(),
         "SELECT id, application, firstCopiedAt, lastCopiedAt, numberOfCopies, pin, title, recognitionTries "
         "FROM HistoryItem ORDER BY id");
+    const auto &sealer = m_database->sealer();
+    // A sealed file's titles and application ids are blobs that open with its key.
+    const auto openText = [&sealer](const SqliteStatement &row, int column) -> std::optional<QString> {
+        if (row.isNull(column))
+            return std::nullopt;
+        if (!sealer)
+            return row.text(column);
+        const auto plain = sealer->open(row.blobView(column));
+        return plain ? QString::fromUtf8(*plain) : QString();
+    };
     while (rows.next()) {
         auto item = std::make_shared<HistoryItem>(HistoryItem::Token{});
         item->m_id = rows.integer(0);
-        item->m_application = shared(rows.optionalText(1));
+        item->m_application = shared(openText(rows, 1));
         item->m_firstCopiedAt = timeFromSeconds(rows.real(2));
         item->m_lastCopiedAt = timeFromSeconds(rows.real(3));
         item->m_numberOfCopies = static_cast<int>(rows.integer(4));
         item->m_pin = rows.optionalText(5);
-        item->m_title = rows.text(6);
+        item->m_title = openText(rows, 6).value_or(QString());
         const auto tries = rows.optionalInteger(7);
         item->m_recognitionTries = tries ? std::optional(static_cast<int>(*tries)) : std::nullopt;
         byId.insert(item->m_id, item);
@@ -77,19 +88,26 @@ bool ModelContext::load(QString *error)
         "CASE WHEN typeof(v.value) = 'blob' AND length(v.value) > ?1 THEN NULL ELSE v.value END "
         "FROM HistoryItemContent c LEFT JOIN HistoryItemContent v ON v.id = coalesce(c.valueOf, c.id) "
         "WHERE c.item IS NOT NULL ORDER BY c.id");
-    contents.bind(1, static_cast<qint64>(hashedValueLimit));
+    const qsizetype sealing = sealer ? Sealer::overhead : 0;
+    contents.bind(1, static_cast<qint64>(hashedValueLimit + sealing));
     while (contents.next()) {
         const auto owner = byId.value(contents.integer(1));
         if (!owner)
             continue;
         const bool hasValue = contents.integer(3) != 0;
-        const qsizetype byteCount = contents.integer(4);
+        const qsizetype byteCount = hasValue ? contents.integer(4) - sealing : 0;
         std::optional<QByteArray> resident;
         std::optional<std::size_t> hash;
-        if (contents.integer(5) == 0 || byteCount <= keptValueLimit)
+        if (contents.integer(5) == 0 || byteCount <= keptValueLimit) {
             resident = contents.blob(6);
-        else if (byteCount <= hashedValueLimit)
-            hash = qHash(contents.blobView(6));
+            if (sealer && resident)
+                resident = sealer->open(*resident);
+        } else if (byteCount <= hashedValueLimit) {
+            if (!sealer)
+                hash = qHash(contents.blobView(6));
+            else if (const auto plain = sealer->open(contents.blobView(6)))
+                hash = qHash(*plain);
+        }
         owner->m_contents.push_back(HistoryItemContent::stored(
             contents.integer(0), shared(contents.text(2)), hasValue, byteCount, std::move(resident), hash, m_database));
     }
@@ -455,29 +473,31 @@ void ModelContext::startWriting(Pending pending)
     m_writing = std::make_unique<Writing>();
     m_writing->pending = std::move(pending);
     m_writing->number = ++m_writes;
-    m_writing->thread = std::thread([this, writing = m_writing.get(), path = m_database->path()] {
-        QString error;
-        // A connection of its own: the main one stays free for reading.
-        if (!m_writerDatabase)
-            m_writerDatabase = SqliteDatabase::open(path, &error);
-        if (m_writerDatabase) {
-            // What earlier saves left in the log goes into the file first: a
-            // write that then does not fit leaves only its own pages in the
-            // log, which its failure gives back.
-            m_writerDatabase->truncateLog();
-            writing->written = writing->pending.batch.write(*m_writerDatabase);
-            m_writerDatabase->releaseMemory();
-        } else
-            writing->written.error = error;
-        QMetaObject::invokeMethod(
-            this,
-            [this, number = writing->number] {
-                // Not when that write was already taken and another one runs.
-                if (m_writing && m_writing->number == number)
-                    finishWriting();
-            },
-            Qt::QueuedConnection);
-    });
+    m_writing->thread
+        = std::thread([this, writing = m_writing.get(), path = m_database->path(), sealer = m_database->sealer()] {
+              QString error;
+              // A connection of its own: the main one stays free for reading.
+              if (!m_writerDatabase)
+                  m_writerDatabase = SqliteDatabase::open(path, &error);
+              if (m_writerDatabase) {
+                  m_writerDatabase->setSealer(sealer);
+                  // What earlier saves left in the log goes into the file first: a
+                  // write that then does not fit leaves only its own pages in the
+                  // log, which its failure gives back.
+                  m_writerDatabase->truncateLog();
+                  writing->written = writing->pending.batch.write(*m_writerDatabase);
+                  m_writerDatabase->releaseMemory();
+              } else
+                  writing->written.error = error;
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, number = writing->number] {
+                      // Not when that write was already taken and another one runs.
+                      if (m_writing && m_writing->number == number)
+                          finishWriting();
+                  },
+                  Qt::QueuedConnection);
+          });
 }
 
 bool ModelContext::finishWriting(QString *error)

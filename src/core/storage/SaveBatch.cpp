@@ -1,5 +1,6 @@
 #include "core/storage/SaveBatch.h"
 
+#include "core/storage/Sealer.h"
 #include "core/storage/SqliteDatabase.h"
 
 namespace pastiva {
@@ -112,7 +113,7 @@ public:
                 continue;
             }
             auto &insertContent = m_database.prepared(insertContentSql);
-            if (!done(insertContent.bind(1, content.type).bind(2, content.value).bind(3, *id)))
+            if (!done(insertContent.bind(1, content.type).bind(2, sealed(content.value)).bind(3, *id)))
                 return false;
             contentIds->push_back(m_database.lastInsertId());
         }
@@ -122,16 +123,29 @@ public:
     QString error() const { return m_error; }
 
 private:
-    static SqliteStatement &bindFields(SqliteStatement &statement, const SaveBatch::Row &row)
+    SqliteStatement &bindFields(SqliteStatement &statement, const SaveBatch::Row &row) const
     {
         // The item's fields are parameters 1 to 6 and 8 of both the insert and the update.
-        return statement.bind(1, row.application)
-            .bind(2, row.firstCopiedAt)
+        if (m_database.sealer() && row.application)
+            statement.bind(1, sealed(row.application->toUtf8()));
+        else
+            statement.bind(1, row.application);
+        statement.bind(2, row.firstCopiedAt)
             .bind(3, row.lastCopiedAt)
             .bind(4, row.numberOfCopies)
             .bind(5, row.pin)
-            .bind(6, row.title)
             .bind(8, row.recognitionTries);
+        // A sealed title or application id is a blob: a plain one is text.
+        if (m_database.sealer())
+            return statement.bind(6, sealed(row.title.toUtf8()));
+        return statement.bind(6, row.title);
+    }
+
+    // The bytes as the file keeps them: sealed once it is.
+    std::optional<QByteArray> sealed(const std::optional<QByteArray> &value) const
+    {
+        const auto &sealer = m_database.sealer();
+        return value && sealer ? std::optional(sealer->seal(*value)) : value;
     }
 
     bool done(SqliteStatement &statement)

@@ -1,6 +1,7 @@
 #include "core/storage/SqliteDatabase.h"
 
 #include "core/logging/Logging.h"
+#include "core/storage/Sealer.h"
 #include "files/PrivateFiles.h"
 
 #include <QDir>
@@ -41,6 +42,11 @@ CREATE TABLE IF NOT EXISTS HistoryItemContent (
     valueOf INTEGER NULL
 );
 CREATE INDEX IF NOT EXISTS HistoryItemContentByItem ON HistoryItemContent(item);
+-- One row while the titles and contents are sealed: the id of their key in
+-- the desktop's keyring (the key itself is never in the file).
+CREATE TABLE IF NOT EXISTS Sealing (
+    keyId TEXT NOT NULL
+);
 COMMIT;
 )";
 
@@ -117,7 +123,13 @@ bool SqliteDatabase::prepareSchema(QString *error)
         && execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error)
         // Rows are read once at start and large values in one piece: a small
         // page cache serves that as well as the default 2 MB.
-        && execute("PRAGMA cache_size = -512;", error) && execute(schema, error) && addLaterColumns(error);
+        && execute("PRAGMA cache_size = -512;", error)
+        // What is deleted is overwritten, not left in free pages, and
+        // SQLite's own temporary data stays in memory: a copy the user
+        // removed, or one kept before the file was sealed, is not found on
+        // disk later.
+        && execute("PRAGMA secure_delete = ON; PRAGMA temp_store = MEMORY;", error) && execute(schema, error)
+        && addLaterColumns(error);
 }
 
 bool SqliteDatabase::addLaterColumns(QString *error)
@@ -235,7 +247,35 @@ void SqliteDatabase::truncateLog()
         qCWarning(pastivaLog).noquote() << "Cannot shorten the history's write-ahead log:" << error;
 }
 
+std::optional<QString> SqliteDatabase::sealingKeyId()
+{
+    SqliteStatement statement(m_database, "SELECT keyId FROM Sealing LIMIT 1");
+    return statement.next() ? std::optional(statement.text(0)) : std::nullopt;
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::another() const
+{
+    QString error;
+    auto database = open(m_path, &error);
+    if (database)
+        database->setSealer(m_sealer);
+    return database;
+}
+
 std::optional<QByteArray> SqliteDatabase::contentValue(qint64 contentId)
+{
+    auto stored = storedValue(contentId);
+    if (!m_sealer || !stored)
+        return stored;
+    // A sealed file holds no plain value: one that does not open is lost,
+    // never shown as it is.
+    auto plain = m_sealer->open(*stored);
+    if (!plain)
+        qCWarning(pastivaLog) << "A sealed content does not open with the history's key; id" << contentId;
+    return plain;
+}
+
+std::optional<QByteArray> SqliteDatabase::storedValue(qint64 contentId)
 {
     // Read straight into the one buffer: a statement would hold the whole
     // value once more while it is copied out.
@@ -257,6 +297,12 @@ std::optional<QByteArray> SqliteDatabase::contentValue(qint64 contentId)
 
 std::optional<QByteArray> SqliteDatabase::contentPiece(qint64 contentId, qsizetype offset, qsizetype length)
 {
+    // A sealed value opens only whole.
+    if (m_sealer) {
+        const auto value = contentValue(contentId);
+        return value ? std::optional(value->mid(std::clamp<qsizetype>(offset, 0, value->size()), length))
+                     : std::nullopt;
+    }
     sqlite3_blob *blob = nullptr;
     if (sqlite3_blob_open(m_database, "main", "HistoryItemContent", "value", contentId, 0, &blob) != SQLITE_OK) {
         sqlite3_blob_close(blob);
@@ -273,8 +319,7 @@ std::optional<QByteArray> SqliteDatabase::contentPiece(qint64 contentId, qsizety
 
 std::shared_ptr<ContentLoader> SqliteDatabase::openAnother() const
 {
-    QString error;
-    return open(m_path, &error);
+    return another();
 }
 
 } // namespace pastiva

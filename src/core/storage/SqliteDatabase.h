@@ -13,6 +13,8 @@ struct sqlite3;
 
 namespace pastiva {
 
+class Sealer;
+
 // The history's SQLite file, opened for reading and writing with its schema
 // in place. Never repairs or rewrites a file it cannot read. Stored contents
 // read their bytes from it.
@@ -48,6 +50,15 @@ public:
     // nothing), so that the disk is not kept full by what was not saved.
     void truncateLog();
 
+    // What seals the file's titles and contents, once it is sealed; none
+    // while they are plain. Set by the store before its records are read.
+    const std::shared_ptr<const Sealer> &sealer() const { return m_sealer; }
+    void setSealer(std::shared_ptr<const Sealer> sealer) { m_sealer = std::move(sealer); }
+    // The id of the key that sealed the file; none for a plain file.
+    std::optional<QString> sealingKeyId();
+    // The same file with its own connection and this one's sealer.
+    std::shared_ptr<SqliteDatabase> another() const;
+
     // The bytes of one content, read when they are needed.
     std::optional<QByteArray> contentValue(qint64 contentId) override;
     // At most `length` of those bytes from `offset`; none when they cannot be read.
@@ -63,10 +74,13 @@ private:
     // error says why not.
     bool holdsOurSchemaOrNone(QString *error);
     bool addLaterColumns(QString *error);
+    // The bytes as the file holds them, sealed or not.
+    std::optional<QByteArray> storedValue(qint64 contentId);
 
     sqlite3 *m_database;
     QString m_path;
     std::vector<std::pair<const char *, std::unique_ptr<SqliteStatement>>> m_prepared;
+    std::shared_ptr<const Sealer> m_sealer;
 };
 
 } // namespace pastiva

@@ -9,6 +9,7 @@
 
 namespace pastiva {
 
+class KeyStore;
 class SqliteDatabase;
 class TextRecognizer;
 class TextRecognitionQueue;
@@ -41,6 +42,8 @@ public:
     // Opens (creating when missing) the database at `url` and reads its records.
     static std::unique_ptr<Storage> open(const QString &url, const TextRecognizer *recognizer, QString *error);
     static std::unique_ptr<Storage> open(File file, const TextRecognizer *recognizer, QString *error);
+    // A sealed file opens only with its key from `keys`.
+    static std::unique_ptr<Storage> open(File file, const TextRecognizer *recognizer, KeyStore *keys, QString *error);
     ~Storage();
     Storage(const Storage &) = delete;
     Storage &operator=(const Storage &) = delete;
@@ -57,14 +60,22 @@ public:
     // ended (or whose reading was cut short), newest first.
     void recognizeUnread();
 
+    // Whether titles, application ids and contents are sealed in the file.
+    bool isSealed() const;
+    // Seals the file with a new key kept in `keys`, or makes it plain again,
+    // after saving what is pending; nothing changes when it fails.
+    bool setSealed(bool sealed, KeyStore &keys, QString *error);
+
 private:
     Storage(QString url, std::unique_ptr<TextRecognitionQueue> recognition);
     static std::unique_ptr<Storage> open(
         const QString &url, std::shared_ptr<SqliteDatabase> database, const TextRecognizer *recognizer, QString *error);
+    static bool openSealing(SqliteDatabase &database, KeyStore *keys, QString *error);
 
     QString m_url;
     std::unique_ptr<TextRecognitionQueue> m_recognition;
     std::unique_ptr<ModelContext> m_context;
+    std::shared_ptr<SqliteDatabase> m_database;
 };
 
 } // namespace pastiva

@@ -82,6 +82,14 @@
         <source>The disk is full: the last copy could not be saved, and is not in the history.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The history could not be encrypted: the desktop&apos;s keyring did not take its key. It stays as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The history could not be decrypted, and stays encrypted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1249,6 +1257,14 @@ Options:
     </message>
     <message>
         <source>Forget &amp;after</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Encrypt the history on disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies and titles are sealed with a key kept in the desktop&apos;s keyring. Switching rewrites the whole history.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

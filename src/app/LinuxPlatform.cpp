@@ -131,6 +131,7 @@ PlatformServices LinuxPlatform::services()
         .launchAtLogin = launchAtLogin,
         .updateFeed = updateFeed,
         .trayHosts = *trayHosts,
+        .keyStore = keyStore,
         .trayColours = trayColours.get(),
         .panelIcon = panelIcon.get(),
     };

@@ -11,6 +11,7 @@
 #include "platform/freedesktop/DesktopEntries.h"
 #include "platform/gnome/ShellExtension.h"
 #include "platform/icontheme/ThemedApplications.h"
+#include "platform/secret/SecretServiceKeyStore.h"
 #include "platform/wayland/WaylandDisplay.h"
 #include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11FrontApplication.h"
@@ -81,6 +82,7 @@ struct LinuxPlatform {
     // XWayland knows only some of the windows.
     WindowFocus *pasteFocus = &windowFocus;
     canberra::CanberraSoundPlayer sounds;
+    SecretServiceKeyStore keyStore;
     dbus::DBusNotificationService notifications{sounds};
     OnDemandTextRecognizer textRecognizer;
     icontheme::ThemedApplications installedApplications;

@@ -6,6 +6,7 @@ class Compositor;
 class HotkeyService;
 class InstalledApplications;
 class KeyCodeMapper;
+class KeyStore;
 class KeyboardSimulator;
 class LaunchAtLogin;
 class NotificationService;
@@ -43,6 +44,8 @@ struct PlatformServices {
     UpdateFeed &updateFeed;
     // Whether something shows a tray icon.
     TrayHostPresence &trayHosts;
+    // Where the key of the sealed history is kept.
+    KeyStore &keyStore;
     // The colours of a tray that tells or shows them; none elsewhere.
     TrayColours *trayColours = nullptr;
     // An icon in the desktop's own top bar, where the desktop offers one

@@ -50,7 +50,7 @@ ClipboardManager::ClipboardManager(const PlatformServices &platform, const QStri
 
 bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, QString *error)
 {
-    m_storage = Storage::open(std::move(database), &m_platform.textRecognizer, error);
+    m_storage = Storage::open(std::move(database), &m_platform.textRecognizer, &m_platform.keyStore, error);
     if (!m_storage)
         return false;
     auto &context = m_storage->mainContext();
@@ -72,7 +72,30 @@ bool ClipboardManager::openStore(Storage::File database, Scheduler &scheduler, Q
         m_clipboard.get(), &Clipboard::copyTakenBack, m_clipboard.get(), [this](const HistoryItemPtr &item) {
             history().removeUnpinned([&item](const HistoryItem &candidate) { return &candidate == item.get(); });
         });
+    applyEncryption();
+    m_defaults->observe(Keys::encryptHistory, m_notifier.get(), [this](bool) { applyEncryption(); });
     return true;
+}
+
+void ClipboardManager::applyEncryption()
+{
+    const bool wanted = m_defaults->value(Keys::encryptHistory);
+    if (wanted == m_storage->isSealed())
+        return;
+    QString error;
+    if (m_storage->setSealed(wanted, m_platform.keyStore, &error)) {
+        if (!error.isEmpty())
+            qCWarning(pastivaLog).noquote() << "The history was rewritten, but not all it left was wiped:" << error;
+        qCInfo(pastivaLog) << (wanted ? "The history is encrypted now." : "The history is no longer encrypted.");
+        return;
+    }
+    qCWarning(pastivaLog).noquote() << (wanted ? "Cannot encrypt the history:" : "Cannot decrypt the history:")
+                                    << error;
+    m_notifier->warn(wanted ? QCoreApplication::translate("ClipboardManager",
+                         "The history could not be encrypted: the desktop's keyring did not take its key. "
+                         "It stays as it was.")
+                            : QCoreApplication::translate(
+                                "ClipboardManager", "The history could not be decrypted, and stays encrypted."));
 }
 
 ClipboardManager::~ClipboardManager()

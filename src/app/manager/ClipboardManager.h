@@ -68,6 +68,8 @@ public:
 private:
     ClipboardManager(const PlatformServices &platform, const QString &settings, QString documents);
     bool openStore(Storage::File database, Scheduler &scheduler, QString *error);
+    // Seals the history or makes it plain, as the setting asks.
+    void applyEncryption();
 
     const PlatformServices m_platform;
     const QString m_documents;

@@ -37,6 +37,9 @@ StringSet defaultIgnoredPasteboardTypes();
 inline const Key<bool>           clearOnQuit{"clearOnQuit", "clearOnQuit", false};
 inline const Key<bool>           clearSystemClipboard{"clearSystemClipboard", "clearSystemClipboard", false};
 inline const Key<double>         clipboardCheckInterval{"clipboardCheckInterval", "clipboardCheckInterval", 0.5, ValueRules::positive()};
+// Titles, application ids and contents sealed in the history's file, with a
+// key kept in the desktop's keyring.
+inline const Key<bool>           encryptHistory{"encryptHistory", "encryptHistory", false};
 inline const Key<StringSet>      enabledPasteboardTypes{"enabledPasteboardTypes", "enabledPasteboardTypes", defaultEnabledPasteboardTypes()};
 // Unpinned items not copied for this many days are forgotten; 0: never.
 inline const Key<int>            forgetAfterDays{"forgetAfterDays", "forgetAfterDays", 0, ValueRules::between(0, 36500)};

@@ -5,6 +5,7 @@
 #include "platform/fake/FakeHotkeyService.h"
 #include "platform/fake/FakeInstalledApplications.h"
 #include "platform/fake/FakeKeyCodeMapper.h"
+#include "platform/fake/FakeKeyStore.h"
 #include "platform/fake/FakeKeyboardSimulator.h"
 #include "platform/fake/FakeLaunchAtLogin.h"
 #include "platform/fake/FakeNotificationService.h"
@@ -45,6 +46,7 @@ struct FakePlatform {
             .launchAtLogin = launchAtLogin,
             .updateFeed = updateFeed,
             .trayHosts = trayHosts,
+            .keyStore = keyStore,
         };
     }
 
@@ -63,6 +65,7 @@ struct FakePlatform {
     FakeUpdateFeed updateFeed;
     // None: no tray icon is made.
     FakeTrayHostPresence trayHosts;
+    FakeKeyStore keyStore;
     // What reads text in images: the fake, unless a test hands in a real one.
     TextRecognizer *recognizer = &textRecognizer;
 };

@@ -105,6 +105,17 @@ StorageSettingsPane::StorageSettingsPane(const SettingsServices &services, QWidg
     sortLabel->setBuddy(sortBy);
     form->addRow(sortLabel, sortBy);
 
+    form->addRow(divider(this));
+    auto *encrypt = new QCheckBox(tr("&Encrypt the history on disk"), this);
+    encrypt->setObjectName(QStringLiteral("encryptHistory"));
+    bind(encrypt, defaults, Keys::encryptHistory);
+    auto *encryption = new QVBoxLayout;
+    encryption->addWidget(encrypt);
+    encryption->addWidget(noteLabel(tr("Copies and titles are sealed with a key kept in the desktop's keyring. "
+                                       "Switching rewrites the whole history."),
+        this));
+    form->addRow(QString(), encryption);
+
     refreshDatabaseSize();
     keepNaturalWidths(this);
     setMinimumWidth(450);

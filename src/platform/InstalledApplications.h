@@ -41,6 +41,15 @@ public:
     // can be found. Read afresh from the file on every call.
     virtual QIcon icon(const QString &location) const = 0;
 
+    // The image file of that icon, to be drawn away from the main thread
+    // (QIcon's theme lookup and drawing may only run on it); none when there
+    // is none or it is not known, and then icon() is drawn as it is.
+    virtual QString iconFile(const QString &location) const
+    {
+        Q_UNUSED(location);
+        return {};
+    }
+
     // The name the desktop shows for the application whose entry is at
     // `location`: Name[locale], else Name, else the file name without
     // ".desktop".

@@ -9,9 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace pastiva {
 
-ApplicationImageCache::ApplicationImageCache(InstalledApplications &applications, Scheduler &scheduler)
+ApplicationImageCache::ApplicationImageCache(
+    InstalledApplications &applications, Scheduler &scheduler, const IconRendering &rendering)
     : m_applications(applications)
     , m_scheduler(scheduler)
+    , m_rendering(rendering)
     , m_fallback(std::nullopt, applications, scheduler)
 {
 }
@@ -47,7 +49,7 @@ ApplicationImage &ApplicationImageCache::getImage(const HistoryItem &item)
         return m_fallback;
     auto &image = m_cache[*identifier];
     if (!image)
-        image = std::make_unique<ApplicationImage>(identifier, m_applications, m_scheduler);
+        image = std::make_unique<ApplicationImage>(identifier, m_applications, m_scheduler, m_rendering);
     return *image;
 }
 

@@ -17,7 +17,8 @@ class HistoryItem;
 // life of the cache. Main thread only.
 class ApplicationImageCache final {
 public:
-    ApplicationImageCache(InstalledApplications &applications, Scheduler &scheduler);
+    ApplicationImageCache(
+        InstalledApplications &applications, Scheduler &scheduler, const IconRendering &rendering = {});
     ~ApplicationImageCache();
     ApplicationImageCache(const ApplicationImageCache &) = delete;
     ApplicationImageCache &operator=(const ApplicationImageCache &) = delete;
@@ -41,6 +42,7 @@ private:
 
     InstalledApplications &m_applications;
     Scheduler &m_scheduler;
+    const IconRendering m_rendering;
     ApplicationImage m_fallback;
     std::map<QString, std::unique_ptr<ApplicationImage>> m_cache;
 };

@@ -21,6 +21,7 @@ HistoryItemDecorator::HistoryItemDecorator(
     , m_applicationImage(&presentation.applicationImages().getImage(*m_item))
 {
     m_observation = m_item->observe([this](HistoryItem::Field field) { itemChanged(field); });
+    connect(m_applicationImage, &ApplicationImage::imageArrived, this, &HistoryItemDecorator::applicationImageChanged);
     // Only measured here: the pixels wait until a view shows them.
     if (m_item->hasImageContent())
         sizeImages();

@@ -113,6 +113,8 @@ signals:
     void imagesChanged();
     void thumbnailChanged();
     void previewImageChanged();
+    // The application's icon, drawn away from the main thread, has arrived.
+    void applicationImageChanged();
 
 private:
     friend class ShownImages;

@@ -25,6 +25,8 @@ public:
     // The next watches fail with `error`; none lets them succeed again.
     void setWatchError(std::optional<WatchError> error) { m_watchError = std::move(error); }
     void setFallbackIcon(const QIcon &icon) { m_fallback = icon; }
+    // The image file the entry at `location` names from now on.
+    void setIconFile(const QString &location, const QString &path) { m_iconFiles.insert(location, path); }
 
     // Tells every watch of `location` about `change`.
     void send(const QString &location, Change change);
@@ -37,6 +39,7 @@ public:
     std::optional<QString> location(const QString &identifier) const override;
     QStringList identifiers() const override { return m_locations.keys(); }
     QIcon icon(const QString &location) const override;
+    QString iconFile(const QString &location) const override { return m_iconFiles.value(location); }
     QString name(const QString &location) const override;
     QIcon fallbackIcon() const override { return m_fallback; }
     std::unique_ptr<Watch> watch(
@@ -51,6 +54,7 @@ private:
 
     QHash<QString, QString> m_locations; // by identifier
     QHash<QString, QIcon> m_icons; // by location
+    QHash<QString, QString> m_iconFiles; // by location
     QHash<QString, QString> m_names; // by location
     QIcon m_fallback;
     std::optional<WatchError> m_watchError;

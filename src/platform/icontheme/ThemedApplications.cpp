@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -41,7 +42,7 @@ bool isTooLarge(const QFileInfo &file)
     return file.isFile() && file.size() > maxIconFileSize;
 }
 
-QIcon iconFile(const QString &path)
+QIcon iconFromFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile() || isTooLarge(file) || !QImageReader(path).canRead())
@@ -90,6 +91,51 @@ bool themeHasTooLargeFile(const QString &name)
         }
     }
     return false;
+}
+
+// The file of the icon `name` in the first theme of the chain that has it:
+// its scalable image if it has one, else its largest. Empty when none has it,
+// or when one of that theme's files is too large to draw.
+QString themeFile(const QString &name)
+{
+    const auto searchPaths = QIcon::themeSearchPaths();
+    for (const auto &theme : themeChain(searchPaths)) {
+        QString best;
+        int bestSize = -1;
+        bool tooLarge = false;
+        for (const auto &base : searchPaths) {
+            const QString root = base + u'/' + theme;
+            QSettings index(root + "/index.theme"_L1, QSettings::IniFormat);
+            const auto directories = index.value("Icon Theme/Directories"_L1).toStringList()
+                + index.value("Icon Theme/ScaledDirectories"_L1).toStringList();
+            for (const auto &listed : directories) {
+                const QString directory = listed.trimmed();
+                const bool scalable
+                    = index.value(directory + "/Type"_L1).toString().compare("Scalable"_L1, Qt::CaseInsensitive) == 0;
+                const int size
+                    = scalable ? std::numeric_limits<int>::max() : index.value(directory + "/Size"_L1).toInt();
+                for (const auto suffix : imageSuffixes) {
+                    const QFileInfo file(root + u'/' + directory + u'/' + name + suffix);
+                    if (!file.isFile())
+                        continue;
+                    tooLarge = tooLarge || isTooLarge(file);
+                    if (size > bestSize) {
+                        best = file.filePath();
+                        bestSize = size;
+                    }
+                }
+            }
+        }
+        if (!best.isEmpty())
+            return tooLarge ? QString() : best;
+    }
+    return {};
+}
+
+QString usableFile(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && !isTooLarge(file) && QImageReader(path).canRead() ? path : QString();
 }
 
 QIcon themeIcon(const QString &name)
@@ -157,7 +203,7 @@ QIcon ThemedApplications::icon(const QString &location) const
 QIcon ThemedApplications::iconNamed(const QString &name)
 {
     if (QDir::isAbsolutePath(name))
-        return iconFile(name);
+        return iconFromFile(name);
     if (QIcon themed = themeIcon(name); !themed.isNull())
         return themed;
     // Some entries name a file ("app.png") where the standard wants the bare
@@ -169,8 +215,37 @@ QIcon ThemedApplications::iconNamed(const QString &name)
     }
     for (const auto suffix : imageSuffixes) {
         const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "pixmaps/"_L1 + bare + suffix);
-        if (QIcon icon = path.isEmpty() ? QIcon() : iconFile(path); !icon.isNull())
+        if (QIcon icon = path.isEmpty() ? QIcon() : iconFromFile(path); !icon.isNull())
             return icon;
+    }
+    return {};
+}
+
+QString ThemedApplications::iconFile(const QString &location) const
+{
+    const auto entry = freedesktop::DesktopEntry::read(location, QFileInfo(location).completeBaseName());
+    if (!entry || entry->icon.isEmpty())
+        return {};
+    return iconFileNamed(entry->icon);
+}
+
+QString ThemedApplications::iconFileNamed(const QString &name)
+{
+    // The same search as iconNamed(), by hand: Qt's own theme lookup may
+    // only run on the main thread, and the file is drawn on another.
+    if (QDir::isAbsolutePath(name))
+        return usableFile(name);
+    if (QString file = themeFile(name); !file.isEmpty())
+        return file;
+    const QString bare = withoutImageSuffix(name);
+    if (bare != name) {
+        if (QString file = themeFile(bare); !file.isEmpty())
+            return file;
+    }
+    for (const auto suffix : imageSuffixes) {
+        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "pixmaps/"_L1 + bare + suffix);
+        if (QString file = path.isEmpty() ? QString() : usableFile(path); !file.isEmpty())
+            return file;
     }
     return {};
 }

@@ -26,6 +26,7 @@ public:
     std::optional<QString> location(const QString &identifier) const override;
     QStringList identifiers() const override;
     QIcon icon(const QString &location) const override;
+    QString iconFile(const QString &location) const override;
     QString name(const QString &location) const override;
     QIcon fallbackIcon() const override;
     std::unique_ptr<Watch> watch(
@@ -42,6 +43,7 @@ private:
     };
 
     static QIcon iconNamed(const QString &name);
+    static QString iconFileNamed(const QString &name);
     void fileChanged(const QString &path);
     void unregister(quint64 id);
 

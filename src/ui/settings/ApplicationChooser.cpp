@@ -1,6 +1,7 @@
 #include "ui/settings/ApplicationChooser.h"
 
 #include "platform/InstalledApplications.h"
+#include "ui/settings/ApplicationListIcons.h"
 #include "ui/settings/PaneWidgets.h"
 
 #include <QCollator>
@@ -21,6 +22,7 @@ ApplicationChooser::ApplicationChooser(const InstalledApplications &applications
     , m_applications(applications)
     , m_filter(new QLineEdit(this))
     , m_list(new QListWidget(this))
+    , m_icons(new ApplicationListIcons(applications, *m_list))
 {
     setObjectName(QStringLiteral("applicationChooser"));
     setWindowTitle(tr("Choose an Application"));
@@ -70,8 +72,8 @@ void ApplicationChooser::populate(const QStringList &listed)
 
     m_list->clear();
     for (const auto &entry : entries) {
-        auto icon = m_applications.icon(entry.location);
-        auto *item = new QListWidgetItem(icon.isNull() ? m_applications.fallbackIcon() : icon, entry.name, m_list);
+        auto *item = new QListWidgetItem(entry.name, m_list);
+        m_icons->setIcon(*item, entry.location);
         item->setData(idRole, entry.id);
         item->setToolTip(entry.id);
     }

@@ -11,6 +11,8 @@ class InstalledApplications;
 
 namespace settings {
 
+class ApplicationListIcons;
+
 // Picks one of the installed applications by name and icon; answers its
 // desktop id, the identity copies are recorded with.
 class ApplicationChooser final : public QDialog {
@@ -31,6 +33,7 @@ private:
     const InstalledApplications &m_applications;
     QLineEdit *m_filter;
     QListWidget *m_list;
+    ApplicationListIcons *m_icons;
 };
 
 } // namespace settings

@@ -4,6 +4,7 @@
 #include "core/settings/Keys.h"
 #include "platform/InstalledApplications.h"
 #include "ui/settings/ApplicationChooser.h"
+#include "ui/settings/ApplicationListIcons.h"
 #include "ui/settings/PaneWidgets.h"
 #include "ui/settings/SettingsBindings.h"
 
@@ -35,6 +36,7 @@ IgnoreApplicationsTab::IgnoreApplicationsTab(
     , m_applications(applications)
     , m_list(new QListWidget(this))
     , m_add(iconButton("list-add", QStringLiteral("+"), tr("Add"), this))
+    , m_icons(applications ? new ApplicationListIcons(*applications, *m_list) : nullptr)
 {
     setObjectName(QStringLiteral("ignoredApps"));
     auto *layout = new QVBoxLayout(this);
@@ -79,18 +81,15 @@ void IgnoreApplicationsTab::showApplications()
     m_list->clear();
     for (const auto &id : m_defaults.value(Keys::ignoredApps)) {
         const auto location = m_applications ? m_applications->location(id) : std::nullopt;
-        QIcon icon;
-        QString name = id;
+        auto *item = new QListWidgetItem(id, m_list);
         if (location) {
-            name = m_applications->name(*location);
-            icon = m_applications->icon(*location);
+            item->setText(m_applications->name(*location));
+            m_icons->setIcon(*item, *location);
+        } else {
+            // Not installed (any more): the id itself, marked as unknown.
+            item->setIcon(QIcon::fromTheme(
+                QStringLiteral("dialog-question"), style()->standardIcon(QStyle::SP_MessageBoxQuestion)));
         }
-        // Not installed (any more): the id itself, marked as unknown.
-        if (icon.isNull())
-            icon = location ? m_applications->fallbackIcon()
-                            : QIcon::fromTheme(QStringLiteral("dialog-question"),
-                                style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-        auto *item = new QListWidgetItem(icon, name, m_list);
         item->setData(idRole, id);
         item->setToolTip(id);
         item->setSizeHint(QSize(0, 32));

@@ -13,6 +13,7 @@ class InstalledApplications;
 namespace settings {
 
 class ApplicationChooser;
+class ApplicationListIcons;
 
 // The applications whose copies are not recorded (or, inverted, the only
 // ones that are), by name and icon, stored as their desktop ids.
@@ -40,6 +41,7 @@ private:
     const InstalledApplications *m_applications;
     QListWidget *m_list;
     QToolButton *m_add;
+    ApplicationListIcons *m_icons; // none without applications
     ApplicationChooser *m_chooser = nullptr;
 };
 

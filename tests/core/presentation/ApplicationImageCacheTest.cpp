@@ -4,11 +4,17 @@
 #include "platform/PasteboardType.h"
 #include "platform/fake/FakeInstalledApplications.h"
 #include "support/FakeScheduler.h"
+#include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 using namespace pastiva;
@@ -206,6 +212,88 @@ TEST_F(ApplicationImageCacheTest, ImagesHaveTheRowsSizeInDevicePixels)
         EXPECT_EQ(fallback.size(), QSize(15, 15) * ratio);
         EXPECT_FALSE(fallback.isNull());
     }
+}
+
+// Icons with an image file are drawn by workers, through this seam.
+class DrawnIconsTest : public ApplicationImageCacheTest {
+protected:
+    DrawnIconsTest()
+    {
+        m_applications.setFallbackIcon(plainIcon(Qt::gray));
+        m_applications.install(editor, editorEntry, plainIcon(Qt::blue));
+        m_applications.setIconFile(editorEntry, iconPath);
+    }
+    ~DrawnIconsTest() override
+    {
+        // No worker may outlive the fixture it draws with.
+        m_release.release(100);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    QImage render(const QString &path, const QSize &pixels)
+    {
+        ++m_renders;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++m_rendersOnMainThread;
+        m_release.acquire();
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(path == iconPath ? Qt::red : Qt::green);
+        m_finished.release();
+        return image;
+    }
+    QColor shown(ApplicationImage &image) { return image.image(QSize(16, 16), 1).pixelColor(8, 8); }
+
+    const QString iconPath = u"/usr/share/icons/hicolor/scalable/apps/org.example.Editor.svg"_s;
+    static constexpr auto limit = 500ms;
+    std::atomic<int> m_renders = 0;
+    std::atomic<int> m_rendersOnMainThread = 0;
+    QSemaphore m_release;
+    QSemaphore m_finished;
+    IconRendering m_rendering{limit, [this](const QString &path, const QSize &pixels) { return render(path, pixels); }};
+    ApplicationImageCache m_drawn{m_applications, m_scheduler, m_rendering};
+};
+
+TEST_F(DrawnIconsTest, GenericIconAtOnceAndTheFilesOnceItArrives)
+{
+    auto &image = m_drawn.getImage(*itemFrom(editor));
+    int arrivals = 0;
+    QObject::connect(&image, &ApplicationImage::imageArrived, [&] { ++arrivals; });
+
+    EXPECT_EQ(shown(image), QColor(Qt::gray));
+    EXPECT_EQ(shown(image), QColor(Qt::gray)) << "a repaint while it is drawn waits for the same worker";
+    m_release.release();
+    ASSERT_TRUE(test::waitFor([&] { return arrivals == 1; }));
+    EXPECT_EQ(shown(image), QColor(Qt::red));
+    EXPECT_EQ(m_renders, 1);
+    EXPECT_EQ(m_rendersOnMainThread, 0);
+}
+
+TEST_F(DrawnIconsTest, IconPastTheLimitStaysGenericAndItsWorkerIsNotWaitedFor)
+{
+    auto &image = m_drawn.getImage(*itemFrom(editor));
+    int arrivals = 0;
+    QObject::connect(&image, &ApplicationImage::imageArrived, [&] { ++arrivals; });
+
+    EXPECT_EQ(shown(image), QColor(Qt::gray));
+    m_scheduler.advance(limit);
+    // The late worker finishes; what it drew is dropped.
+    m_release.release();
+    m_finished.acquire();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(image), QColor(Qt::gray));
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_EQ(m_renders, 1) << "a file past the limit is not drawn again at every repaint";
+
+    // A new file in the entry is drawn afresh.
+    const QString other = u"/opt/editor/icon.png"_s;
+    m_applications.setIconFile(editorEntry, other);
+    m_applications.send(editorEntry, Change::modified);
+    EXPECT_EQ(shown(image), QColor(Qt::gray));
+    m_release.release();
+    ASSERT_TRUE(test::waitFor([&] { return arrivals == 1; }));
+    EXPECT_EQ(shown(image), QColor(Qt::green));
+    EXPECT_EQ(m_rendersOnMainThread, 0);
 }
 
 } // namespace

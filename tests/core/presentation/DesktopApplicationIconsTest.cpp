@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,15 @@ protected:
         item->setApplication(application);
         return item;
     }
-    QImage imageOf(const HistoryItem &item) { return m_cache.getImage(item).image(QSize(16, 16), 1); }
+    // What a row shows once the icon drawn for its first paint has arrived.
+    QImage imageOf(const HistoryItem &item)
+    {
+        auto &image = m_cache.getImage(item);
+        image.image(QSize(16, 16), 1);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        return image.image(QSize(16, 16), 1);
+    }
     QColor colourOf(const HistoryItem &item) { return imageOf(item).pixelColor(8, 8); }
     bool waitForColour(const HistoryItem &item, const QColor &colour)
     {

@@ -12,14 +12,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -222,6 +225,41 @@ TEST_F(IgnoreSettingsTest, ApplicationsAreChosenFromInstalledEntriesAndStoredByD
     tab.list()->setCurrentRow(0);
     tab.removeSelected();
     EXPECT_EQ(m_defaults.value(Keys::ignoredApps), QStringList({u"org.keepassxc.KeePassXC"_s}));
+}
+
+// An icon file is drawn on a worker: the lists show the generic icon at once
+// and the application's once it is drawn.
+TEST_F(IgnoreSettingsTest, ApplicationIconFilesArriveAfterTheGenericIcon)
+{
+    QTemporaryDir dir;
+    const QString iconFile = dir.filePath(u"editor.svg"_s);
+    QFile svg(iconFile);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+              R"(<rect width="16" height="16" fill="#ff0000"/></svg>)");
+    svg.close();
+
+    FakeInstalledApplications applications;
+    QPixmap grey(32, 32);
+    grey.fill(Qt::gray);
+    applications.setFallbackIcon(QIcon(grey));
+    const QString entry = u"/apps/org.gnome.TextEditor.desktop"_s;
+    applications.install(u"org.gnome.TextEditor"_s, entry, QIcon(), u"Text Editor"_s);
+    applications.setIconFile(entry, iconFile);
+    const auto centre
+        = [](const QListWidgetItem *item) { return item->icon().pixmap(QSize(24, 24)).toImage().pixelColor(12, 12); };
+
+    const auto shownThenDrawn = [&](QListWidget *list) {
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(centre(list->item(0)), QColor(Qt::gray));
+        EXPECT_TRUE(waitFor([&] { return centre(list->item(0)) == QColor(Qt::red); }));
+    };
+    IgnoreApplicationsTab tab(m_defaults, &applications);
+    m_defaults.setValue(Keys::ignoredApps, QStringList{u"org.gnome.TextEditor"_s});
+    shownThenDrawn(tab.list());
+    ApplicationChooser chooser(applications);
+    chooser.populate({});
+    shownThenDrawn(chooser.list());
 }
 
 TEST_F(IgnoreSettingsTest, ReturnInTheChoosersFilterTakesTheFirstMatch)

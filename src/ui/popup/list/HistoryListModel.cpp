@@ -149,7 +149,7 @@ void HistoryListModel::followShown(const HistoryItemDecorator *decorator) const
     auto *self = const_cast<HistoryListModel *>(this);
     for (auto signal : {&HistoryItemDecorator::titleChanged, &HistoryItemDecorator::attributedTitleChanged,
              &HistoryItemDecorator::selectedChanged, &HistoryItemDecorator::shortcutsChanged,
-             &HistoryItemDecorator::thumbnailChanged})
+             &HistoryItemDecorator::thumbnailChanged, &HistoryItemDecorator::applicationImageChanged})
         connect(decorator, signal, self, &HistoryListModel::decoratorChanged, Qt::UniqueConnection);
     connect(
         decorator, &HistoryItemDecorator::visibleChanged, self, &HistoryListModel::refreshSoon, Qt::UniqueConnection);

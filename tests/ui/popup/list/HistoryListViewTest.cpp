@@ -12,8 +12,10 @@
 #include "ui/popup/preview/WrappingTextView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,41 @@ TEST_F(HistoryListViewTest, RowsGrowWithIconsAndThumbnails)
     QCoreApplication::processEvents();
     // imageMaxHeight 40: the thumbnail is 80 × 40, its row 50 high.
     EXPECT_EQ(view.idealHeight(), 3 * iconRow + ListSeparator::height + 50 + 5 * iconRow + footerBlock);
+}
+
+// An application's icon file is drawn on a worker: the row shows the generic
+// icon at once, and its own once the model says the row changed.
+TEST_F(HistoryListViewTest, RowShowsTheGenericIconUntilItsApplicationsIsDrawn)
+{
+    QTemporaryDir dir;
+    const QString iconFile = dir.filePath(u"editor.svg"_s);
+    QFile svg(iconFile);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+              R"(<rect width="16" height="16" fill="#ff0000"/></svg>)");
+    svg.close();
+    QPixmap grey(32, 32);
+    grey.fill(Qt::gray);
+    auto &applications = m_platform.installedApplications;
+    applications.setFallbackIcon(QIcon(grey));
+    const QString entry = u"/apps/org.example.Editor.desktop"_s;
+    applications.install(u"org.example.Editor"_s, entry, QIcon(), u"Editor"_s);
+    applications.setIconFile(entry, iconFile);
+    ASSERT_TRUE(defaults().setValue(Keys::showApplicationIcons, true).ok());
+    m_pasteboard.simulateCopy(
+        {test::item({{PasteboardType::string(), "edited"}})}, ApplicationInfo{u"org.example.Editor"_s, entry, {}});
+    m_clipboard->checkForChangesInPasteboard();
+
+    auto &view = show();
+    auto *model = view.unpinnedRows().listModel();
+    int repaints = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model, [&] { ++repaints; });
+    const auto centre = [&] {
+        const auto row = model->row(model->rowOf(history().unpinnedItems().first()->id()));
+        return row.appIcon ? row.appIcon->image(QSize(15, 15), 1).pixelColor(7, 7) : QColor();
+    };
+    EXPECT_EQ(centre(), QColor(Qt::gray));
+    ASSERT_TRUE(test::waitFor([&] { return repaints > 0 && centre() == QColor(Qt::red); }));
 }
 
 // Pixels are decoded only for what is shown: none when the history loads,

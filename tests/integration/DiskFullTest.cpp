@@ -102,3 +102,27 @@ TEST_F(DiskFullTest, ACopyThatDoesNotFitGivesTheSpaceBackAndLaterCopiesAreSaved)
     manager->loadHistory();
     EXPECT_EQ(titles(), (QStringList{u"last"_s, u"after"_s, u"before"_s})) << "as saved";
 }
+
+// A large copy merges with the same copy made earlier: the earlier record
+// goes with the save of the merged one. When that save does not fit, the
+// earlier record stays, in the lists and in the file.
+TEST_F(DiskFullTest, AMergedCopyThatDoesNotFitKeepsTheRecordItMergedWith)
+{
+    const QByteArray large(2560 * 1024, 'x');
+    copy("before");
+    copy(large);
+    const auto saved = titles();
+    ASSERT_EQ(saved.size(), 2);
+    const auto copies = manager->history().all().first()->item()->numberOfCopies();
+
+    copy("between");
+    copy(large);
+    EXPECT_EQ(titles(), (QStringList{u"between"_s} + saved)) << "the earlier copy is listed as it was";
+
+    manager.reset();
+    manager = open();
+    ASSERT_TRUE(manager);
+    manager->loadHistory();
+    EXPECT_EQ(titles(), (QStringList{u"between"_s} + saved)) << "and kept in the file";
+    EXPECT_EQ(manager->history().all()[1]->item()->numberOfCopies(), copies);
+}

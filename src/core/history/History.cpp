@@ -68,6 +68,7 @@ History::History(const Dependencies &dependencies, QObject *parent)
 {
     followSettings();
     connect(&m_context, &ModelContext::recordsLost, this, &History::forget);
+    connect(&m_context, &ModelContext::recordsRestored, this, &History::takeBack);
 }
 
 void History::forget(const QList<HistoryItemPtr> &records)
@@ -79,6 +80,21 @@ void History::forget(const QList<HistoryItemPtr> &records)
         if (it != m_all.cend())
             remove(*it, false);
     }
+}
+
+void History::takeBack(const QList<HistoryItemPtr> &records)
+{
+    // Back in the store already: only their rows in the lists come back.
+    const auto by = m_defaults.value(Keys::sortBy);
+    for (const auto &record : records) {
+        const auto &pin = record->pin();
+        auto decorator = makeDecorator(m_presentation, record,
+            pin ? KeyShortcut::create(*pin, m_defaults.value(Keys::pasteByDefault)) : KeyShortcuts());
+        m_all.insert(m_sorter.insertionIndex(m_all, *record, by), std::move(decorator));
+    }
+    setItems(m_all);
+    updateShortcuts();
+    emit itemsAddedOrRemoved();
 }
 
 void History::followSettings()

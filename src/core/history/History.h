@@ -114,6 +114,8 @@ private:
     void remove(DecoratorPtr decorator, bool save); // by value, as deleteItem
     // Lets go of records the store lost (they could not be saved).
     void forget(const QList<HistoryItemPtr> &records);
+    // Takes back records the store restored (a save that removed them failed).
+    void takeBack(const QList<HistoryItemPtr> &records);
     static void cleanup(const DecoratorPtr &decorator);
     void withLogging(const QString &message, const std::function<void()> &block) const;
     QString dataCounts() const;

@@ -281,8 +281,10 @@ void ModelContext::remove(const HistoryItemPtr &item)
     Q_ASSERT(it == std::find(m_items.cbegin(), m_items.cend(), item));
     if (it == m_items.end())
         return;
-    if (item->m_id != 0)
+    if (item->m_id != 0) {
         m_deletedIds.push_back(item->m_id);
+        m_removed.push_back(item);
+    }
     unindexContents(*item);
     item->m_deleted = true;
     item->m_keeper = nullptr;
@@ -392,6 +394,8 @@ ModelContext::Pending ModelContext::takePending()
     Pending pending;
     pending.batch.deletedIds = std::move(m_deletedIds);
     m_deletedIds.clear();
+    pending.removed = std::move(m_removed);
+    m_removed.clear();
     for (const auto &item : changedInStoreOrder()) {
         // What a record keeps for good shares its names (read elsewhere, on
         // the capture's thread, each copy brings its own).
@@ -448,24 +452,65 @@ void ModelContext::failed(const Pending &pending, const SaveBatch::Written &writ
     // Nothing was written: every change stays pending for the next save, but
     // for new records that did not fit on the disk. Tried again, such a copy
     // would fill the disk again and keep every later one from being saved.
-    m_deletedIds.insert(m_deletedIds.end(), pending.batch.deletedIds.begin(), pending.batch.deletedIds.end());
     QList<HistoryItemPtr> lost;
     for (const auto &[item, version] : pending.items) {
-        if (item->m_deleted)
-            continue;
-        if (written.full && item->m_id == 0)
+        if (written.full && item->m_id == 0 && !item->m_deleted)
             lost << item;
-        else
-            m_changed.insert(item.get());
     }
-    if (!written.full)
+    if (lost.isEmpty()) {
+        keepPending(pending, {});
+        if (written.full && !std::exchange(m_full, true))
+            emit diskFull();
         return;
+    }
+    // The records this save removed went with the new ones (the record a copy
+    // merged with, the oldest ones the copy pushed out): the whole save is
+    // undone, so they come back as they were rather than being lost as well.
+    QList<HistoryItemPtr> restored;
+    for (const auto &item : pending.removed) {
+        if (item->m_deleted && !item->m_keeper) {
+            restore(item);
+            restored << item;
+        }
+    }
+    keepPending(pending, restored);
     for (const auto &item : lost)
         remove(item);
-    if (!lost.isEmpty())
-        emit recordsLost(lost);
+    emit recordsLost(lost);
+    if (!restored.isEmpty())
+        emit recordsRestored(restored);
     if (!std::exchange(m_full, true))
         emit diskFull();
+}
+
+void ModelContext::keepPending(const Pending &pending, const QList<HistoryItemPtr> &restored)
+{
+    const auto isRestored = [&](qint64 id) {
+        return std::any_of(
+            restored.begin(), restored.end(), [id](const HistoryItemPtr &item) { return item->m_id == id; });
+    };
+    for (auto id : pending.batch.deletedIds) {
+        if (!isRestored(id))
+            m_deletedIds.push_back(id);
+    }
+    for (const auto &item : pending.removed) {
+        if (!restored.contains(item))
+            m_removed.push_back(item);
+    }
+    for (const auto &[item, version] : pending.items) {
+        if (!item->m_deleted)
+            m_changed.insert(item.get());
+    }
+}
+
+void ModelContext::restore(const HistoryItemPtr &item)
+{
+    // Back in its place in store order, as the file still holds it.
+    adopt(item);
+    const auto it = std::lower_bound(m_items.begin(), m_items.end(), item->m_storeOrder,
+        [](const HistoryItemPtr &held, quint64 order) { return held->m_storeOrder < order; });
+    m_items.insert(it, item);
+    indexContents(*item);
 }
 
 void ModelContext::startWriting(Pending pending)

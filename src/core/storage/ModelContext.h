@@ -83,6 +83,9 @@ signals:
     // left the store (nothing of them is in the file), and the rest of that
     // save is written by the next one, so later copies are saved.
     void recordsLost(const QList<HistoryItemPtr> &records);
+    // Records such a save had removed, back in the store as they were (the
+    // file still holds them): what went out with the lost records.
+    void recordsRestored(const QList<HistoryItemPtr> &records);
     // The disk was full, the first time since the last save that worked.
     void diskFull();
 
@@ -99,6 +102,7 @@ private:
     struct Pending {
         SaveBatch batch;
         std::vector<std::pair<HistoryItemPtr, quint64>> items;
+        std::vector<HistoryItemPtr> removed; // the stored records behind batch.deletedIds
     };
     struct Writing;
     Pending takePending();
@@ -106,6 +110,11 @@ private:
     // changes are pending again.
     void finish(const Pending &pending, const SaveBatch::Written &written);
     void failed(const Pending &pending, const SaveBatch::Written &written);
+    // After a failed save: its changes are pending again, but for the
+    // removals of `restored`.
+    void keepPending(const Pending &pending, const QList<HistoryItemPtr> &restored);
+    // A removed record that is still in the file, taken back.
+    void restore(const HistoryItemPtr &item);
     void startWriting(Pending pending);
     // Waits for the write beside the main thread, if any, and takes its result.
     bool finishWriting(QString *error = nullptr);
@@ -144,6 +153,7 @@ private:
     TextRecognitionQueue *m_recognition;
     Records m_items;
     std::vector<qint64> m_deletedIds;
+    std::vector<HistoryItemPtr> m_removed; // removed since the last save, while still in the file
     QSet<HistoryItem *> m_changed;
     QMultiHash<ContentKey, HistoryItem *> m_contentIndex;
     QSet<QString> m_names;

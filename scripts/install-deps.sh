@@ -41,6 +41,9 @@ packages=(
   gjs libglib2.0-dev-bin gnome-shell # the GNOME Shell extension's wrappers under gjs, and its libraries
   gnome-keyring # a real Secret Service for the key store's tests
   xterm # the terminal that pastes only the primary selection
+  # the accessibility bus (at-spi-bus-launcher) and the screen reader's view
+  # of the popup read through it
+  at-spi2-core python3-pyatspi
   # the headless GNOME Shell of the GNOME tests (tests/support/gnome-shell),
   # and a GTK 4 program copying there
   gnome-shell mutter xwayland gjs libglib2.0-bin python3-gi gir1.2-gtk-4.0

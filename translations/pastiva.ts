@@ -427,6 +427,36 @@ Options:
     </message>
 </context>
 <context>
+    <name>RowAccessibleText</name>
+    <message>
+        <source>Image</source>
+        <comment>a row showing a picture, as a screen reader says it</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <comment>a row standing for several files</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Colour %1</source>
+        <comment>a row whose text is a colour code such as #ff8800</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>a row&apos;s place in the list, as in &quot;3 of 25&quot;</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pinned</source>
+        <comment>said of a pinned row</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchMode</name>
     <message>
         <source>Exact</source>
@@ -674,6 +704,21 @@ Options:
     </message>
 </context>
 <context>
+    <name>pastiva::HistoryListView</name>
+    <message>
+        <source>Pinned items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>pastiva::PreviewItemView</name>
     <message>
         <source>Application:</source>
@@ -704,6 +749,17 @@ Options:
     <name>pastiva::PreviewPopover</name>
     <message>
         <source>Pastiva preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>pastiva::SearchFieldView</name>
+    <message>
+        <source>Search history</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -23,6 +23,7 @@ SearchFieldView::SearchFieldView(AppState &appState, const QString &placeholder,
     magnifier->setFixedSize(iconSize, iconSize);
 
     m_field->setPlaceholderText(placeholder);
+    m_field->setAccessibleName(tr("Search history"));
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
@@ -31,6 +32,7 @@ SearchFieldView::SearchFieldView(AppState &appState, const QString &placeholder,
     m_clear->setIcon(PopupIcons::clear(palette().color(QPalette::Text), 0.9, devicePixelRatioF()));
     m_clear->setIconSize(QSize(iconSize, iconSize));
     m_clear->setAutoRaise(true);
+    m_clear->setAccessibleName(tr("Clear search"));
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setCursor(Qt::ArrowCursor);
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));

@@ -2,7 +2,10 @@
 
 #include "core/popup/AppState.h"
 #include "core/presentation/ColorImage.h"
+#include "core/settings/Defaults.h"
+#include "core/settings/Keys.h"
 #include "ui/popup/FooterText.h"
+#include "ui/popup/list/RowAccessibleText.h"
 
 namespace pastiva {
 
@@ -28,6 +31,8 @@ QVariant HistoryListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return row(index.row()).title;
+    case Qt::AccessibleTextRole:
+        return accessibleText(index.row());
     case Qt::ToolTipRole: {
         const auto help = m_block == Block::footer ? row(index.row()).help : QString();
         return help.isEmpty() ? QVariant() : QVariant(help);
@@ -55,6 +60,23 @@ ListRow HistoryListModel::row(int row) const
     return {decorator->id(), &decorator->applicationImage(), thumbnail, decorator->thumbnailImage(),
         thumbnail.isEmpty() ? ColorImage::from(decorator->title()) : QImage(), decorator->attributedTitle(),
         decorator->shownTitle(), decorator->shortcuts(), decorator->isSelected(), {}};
+}
+
+QString HistoryListModel::accessibleText(int row) const
+{
+    const int count = rowCount();
+    if (m_block == Block::footer) {
+        const auto *item = m_footer.value(row);
+        return item ? RowAccessibleText::ofAction(footerText(item->label()), item->shortcuts(), row + 1, count)
+                    : QString();
+    }
+    const auto decorator = m_decorators.value(row);
+    if (!decorator)
+        return {};
+    const bool pinsFirst = m_appState.history().defaults().value(Keys::pinTo) == PinsPosition::top;
+    const bool first = (m_block == Block::pinned) == pinsFirst;
+    const int position = (first ? 0 : m_otherHistoryRows) + row + 1;
+    return RowAccessibleText::ofItem(*decorator, position, count + m_otherHistoryRows);
 }
 
 void HistoryListModel::requestImages(int row) const
@@ -103,9 +125,14 @@ void HistoryListModel::refresh()
         forgetGoneDecorators();
         // One pass over the shown list: a search refreshes it at every keystroke.
         const bool pinned = m_block == Block::pinned;
+        m_otherHistoryRows = 0;
         for (const auto &decorator : m_appState.history().items()) {
-            if (decorator->isPinned() != pinned || !decorator->isVisible())
+            if (!decorator->isVisible())
                 continue;
+            if (decorator->isPinned() != pinned) {
+                ++m_otherHistoryRows;
+                continue;
+            }
             m_decorators << decorator;
             follow(decorator.get());
         }

@@ -29,6 +29,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     ListRow row(int row) const;
+    // What a screen reader says of the row, with its place among the rows of
+    // every block shown alike (the history's, or the footer's).
+    QString accessibleText(int row) const;
     // The fields of row() that its height depends on.
     ListRow sizingRow(int row) const;
     // The row is about to be painted: its thumbnail is decoded if it is not
@@ -59,6 +62,7 @@ private:
 
     AppState &m_appState;
     const Block m_block;
+    int m_otherHistoryRows = 0; // shown in the other history block
     Decorators m_decorators;
     QList<FooterItem *> m_footer;
     mutable QHash<const QObject *, int> m_rows; // by rowOfSource()

@@ -14,6 +14,7 @@
 #include "ui/popup/list/RowListView.h"
 #include "ui/popup/preview/PreviewPopover.h"
 
+#include <QAccessible>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -58,6 +59,11 @@ HistoryListView::HistoryListView(AppState &appState, ModifierFlags &modifierFlag
     connect(&history, &History::itemsChanged, this, &HistoryListView::refresh);
     connect(&history, &History::searchQueryChanged, this, &HistoryListView::updateHeights);
     connect(&history, &History::selectedItemChanged, this, &HistoryListView::followSelectedItem);
+    connect(&history, &History::selectedItemChanged, this, &HistoryListView::announceSelectedRow);
+    connect(&appState.footer(), &Footer::selectedItemChanged, this, &HistoryListView::announceSelectedRow);
+    m_pinned->setAccessibleName(tr("Pinned items"));
+    m_unpinned->setAccessibleName(tr("History"));
+    m_footer->setAccessibleName(tr("Actions"));
     connect(&modifierFlags, &ModifierFlags::flagsChanged, this, &HistoryListView::updateRows);
     defaults.observe(Keys::pinTo, this, [this](PinsPosition) { placeBlocks(); });
     defaults.observe(Keys::showApplicationIcons, this, [this](bool) { relayoutRows(); });
@@ -129,6 +135,7 @@ void HistoryListView::refresh()
     m_unpinnedModel->refresh();
     updateHeights();
     followSelectedItem();
+    announceSelectedRow();
 }
 
 void HistoryListView::relayoutRows()
@@ -283,6 +290,35 @@ void HistoryListView::followSelectedItem()
     m_previewConnection = connect(selected.get(), &HistoryItemDecorator::showPreviewChanged, this, follow);
     m_previewImageConnection = connect(selected.get(), &HistoryItemDecorator::previewImageChanged, this, follow);
     showPreview(selected);
+}
+
+void HistoryListView::announceSelectedRow()
+{
+    // The search field keeps the keyboard, so Qt says nothing as the
+    // selection moves: the selected row is copied into the block's selection
+    // model (the state screen readers read) and announced as the focus.
+    if (!QAccessible::isActive())
+        return;
+    const auto selected = m_appState.history().selectedItem();
+    const auto *footerItem = m_appState.footer().selectedItem();
+    for (auto *rows : {m_pinned, m_unpinned, m_footer}) {
+        auto *model = rows->listModel();
+        const int row = model == m_footerModel ? (footerItem ? model->rowOf(footerItem->id()) : -1)
+                                               : (selected ? model->rowOf(selected->id()) : -1);
+        if (row < 0) {
+            rows->selectionModel()->clear();
+            continue;
+        }
+        rows->selectionModel()->setCurrentIndex(model->index(row), QItemSelectionModel::ClearAndSelect);
+        if (!isVisible())
+            continue;
+        auto *list = QAccessible::queryAccessibleInterface(rows);
+        auto *table = list ? list->tableInterface() : nullptr;
+        if (auto *cell = table ? table->cellAt(row, 0) : nullptr) {
+            QAccessibleEvent event(cell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 void HistoryListView::showPreview(const DecoratorPtr &decorator)

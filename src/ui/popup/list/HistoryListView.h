@@ -68,6 +68,7 @@ private:
     void rowEntered(const HistoryListModel &model, int row);
     void rowClicked(const HistoryListModel &model, int row, EventModifierFlags modifiers);
     void followSelectedItem();
+    void announceSelectedRow();
     void showPreview(const DecoratorPtr &decorator);
     void followScrolling();
     QRect globalRowRect(const QUuid &id) const;

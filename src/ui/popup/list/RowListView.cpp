@@ -14,6 +14,9 @@ RowListView::RowListView(bool scrolls, QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
+    // The selected row is copied into the selection model for screen readers
+    // only: scrolling stays the list's.
+    setAutoScroll(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);

@@ -81,6 +81,11 @@ HotkeyService::MissingKey HandOverHotkeyService::missingKey(const QString &name)
     return current().missingKey(name);
 }
 
+QString HandOverHotkeyService::boundKey(const QString &name) const
+{
+    return current().boundKey(name);
+}
+
 bool HandOverHotkeyService::isSettled() const
 {
     return !m_awaiting && current().isSettled();

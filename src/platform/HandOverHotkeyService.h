@@ -35,6 +35,7 @@ public:
     bool isRefused(const QString &name) const override;
     MissingKey missingKey(const QString &name) const override;
     bool isSettled() const override;
+    QString boundKey(const QString &name) const override;
 
 private:
     struct Entry {

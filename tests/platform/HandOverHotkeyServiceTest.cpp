@@ -51,4 +51,39 @@ TEST(HandOverHotkeyServiceTest, MovesEveryNameWithItsStateToTheServiceThatTakesO
     EXPECT_TRUE(hotkeys.isRefused(u"pin"_s));
 }
 
+// What became of the keys is final once no service is awaited, and then it
+// is the serving service's word.
+TEST(HandOverHotkeyServiceTest, TellsWhatBecameOfTheKeysOnlyOnceNoServiceIsAwaited)
+{
+    for (const bool handedOver : {false, true}) {
+        FakeHotkeyService first;
+        HandOverHotkeyService hotkeys(first);
+        int settled = 0;
+        QObject::connect(&hotkeys, &HotkeyService::settled, [&] { ++settled; });
+        hotkeys.awaitHandOver();
+        hotkeys.setShortcut(u"popup"_s, popupKey);
+        first.settle(true, HotkeyService::MissingKey::noService);
+        EXPECT_FALSE(hotkeys.isSettled());
+        EXPECT_EQ(settled, 0);
+
+        if (!handedOver) {
+            hotkeys.keepFirst();
+            EXPECT_EQ(hotkeys.missingKey(u"popup"_s), HotkeyService::MissingKey::noService);
+        } else {
+            auto owned = std::make_unique<FakeHotkeyService>();
+            auto &next = *owned;
+            next.settle(false);
+            hotkeys.handOverTo(std::move(owned));
+            EXPECT_FALSE(hotkeys.isSettled()); // the new service's answer is awaited
+            EXPECT_EQ(settled, 0);
+            next.setBoundKey(u"popup"_s, u"Meta+Shift+C"_s);
+            next.settle(true);
+            EXPECT_EQ(hotkeys.missingKey(u"popup"_s), HotkeyService::MissingKey::none);
+            EXPECT_EQ(hotkeys.boundKey(u"popup"_s), u"Meta+Shift+C"_s);
+        }
+        EXPECT_TRUE(hotkeys.isSettled());
+        EXPECT_EQ(settled, 1);
+    }
+}
+
 } // namespace

@@ -40,6 +40,9 @@ public:
         return m_missing == MissingKey::none ? HotkeyService::missingKey(name) : m_missing;
     }
     bool isSettled() const override { return m_settled; }
+    QString boundKey(const QString &name) const override { return m_boundKeys.value(name); }
+    // The desktop names the key it gave `name`.
+    void setBoundKey(const QString &name, const QString &key) { m_boundKeys.insert(name, key); }
 
     // The desktop has yet to answer (false), or answers now that every key is
     // `missing` (none: as the shortcuts were set).
@@ -72,6 +75,7 @@ private:
     QSet<QString> m_refused;
     QMultiHash<unsigned int, unsigned int> m_taken; // keycode to modifiers
     bool m_settled = true;
+    QHash<QString, QString> m_boundKeys;
     MissingKey m_missing = MissingKey::none;
 };
 

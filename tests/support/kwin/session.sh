@@ -18,7 +18,11 @@ export HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 export QT_QPA_PLATFORM=wayland NO_AT_BRIDGE=1
-unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
+# Known before KWin makes it: the services the session bus starts on demand
+# (the portal and its KDE backend) inherit the bus's environment, and reach
+# KWin only through it.
+export WAYLAND_DISPLAY=wayland-kde
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS XAUTHORITY
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$HOME" "$XDG_RUNTIME_DIR"
 

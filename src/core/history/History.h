@@ -76,6 +76,9 @@ public:
     const QString &searchQuery() const { return m_searchQuery; }
     // Every assignment runs the search after 0.2 s of quiet.
     void setSearchQuery(const QString &query);
+    // Runs a search still waiting for the typing to pause, so that what is
+    // chosen next is chosen among the matches of what was typed.
+    void finishSearch() { m_throttler.flush(); }
 
     const Sorter &sorter() const { return m_sorter; }
     // What the views read beside the items: the settings and the keyboard layout.

@@ -222,6 +222,9 @@ void AppState::highlightLast()
 
 void AppState::select(EventModifierFlags modifiers)
 {
+    // Return pressed right after typing acts on the typed text's matches,
+    // never on a row the search is about to hide.
+    m_history->finishSearch();
     if (const auto selected = m_history->selectedItem(); selected && m_history->items().contains(selected)) {
         m_history->select(selected, modifiers);
     } else if (auto *item = m_footer->selectedItem()) {

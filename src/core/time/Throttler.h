@@ -20,11 +20,14 @@ public:
 
     void throttle(std::function<void()> block);
     void cancel();
+    // Runs the waiting block now, if one waits.
+    void flush();
 
 private:
     double m_minimumDelay;
     Scheduler &m_scheduler;
     Scheduler::Token m_workItem = 0;
+    std::function<void()> m_block;
 };
 
 } // namespace pastiva

@@ -313,6 +313,35 @@ TEST_F(PopupModelTest, SelectWithNothingSelectedCopiesTheSearchText)
     EXPECT_FALSE(popup().isClosed() && !m_panel.m_opened.isEmpty()); // the popup stays
 }
 
+// Return pressed before the search has caught up with the typing acts on
+// what was typed: a match, or the text itself when nothing matches, never
+// the row selected before the search hid it.
+TEST_F(PopupModelTest, ReturnRightAfterTypingActsOnWhatWasTyped)
+{
+    const struct {
+        QString typed;
+        QString chosen;
+    } cases[] = {{u"b"_s, u"b"_s}, {u"no such copy"_s, u"no such copy"_s}};
+    for (const auto &[typed, chosen] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        history().setSearchQuery(QString());
+        m_clock.advance(1s);
+        m_appState->highlightFirst();
+        ASSERT_EQ(selectedTitle(), u"a"_s);
+        history().setSearchQuery(typed); // no time passes: the search still waits
+        m_appState->select();
+        ASSERT_FALSE(m_pasteboard.writes().isEmpty());
+        const auto &written = m_pasteboard.writes().last();
+        ASSERT_FALSE(written.isEmpty());
+        const auto *text = written.first().entry(PasteboardType::string());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(QString::fromUtf8(text->data.value_or(QByteArray())), chosen);
+        history().setSearchQuery(QString());
+        m_clock.advance(1s);
+        copy("a"); // the newest again, for the next case
+    }
+}
+
 TEST_F(PopupModelTest, MenuIconTextAndSearchVisibility)
 {
     copy("a text of thirty characters!!!");

@@ -1,5 +1,6 @@
 #include "support/GnomeShell.h"
 
+#include "support/Unprivileged.h"
 #include "support/Wait.h"
 
 #include <QDBusInterface>
@@ -22,10 +23,6 @@ using namespace Qt::StringLiterals;
 namespace pastiva::test {
 
 namespace {
-
-// The unprivileged user the Shell runs as when the tests run as root.
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
 
 const QString testBedService = u"com.norvell.Pastiva.TestBed"_s;
 const QString testBedPath = u"/com/norvell/Pastiva/TestBed"_s;
@@ -54,18 +51,11 @@ GnomeShell::GnomeShell(const QStringList &extensions)
     m_installed = true;
     if (!prepareFolder())
         return;
-    const bool root = ::geteuid() == 0;
     QProcessEnvironment environment;
     environment.insert(u"PATH"_s, u"/usr/local/bin:/usr/bin:/bin"_s);
     environment.insert(u"LANG"_s, u"C.UTF-8"_s);
     m_session.setProcessEnvironment(environment);
-    m_session.setChildProcessModifier([root] {
-        // A crashed test must not leave its Shell behind: the script ends the
-        // Shell when it is told to end.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
-            std::_Exit(127);
-    });
+    m_session.setChildProcessModifier(childOfTheTest());
     m_session.setStandardOutputFile(m_folder + u"/session.log"_s);
     m_session.setStandardErrorFile(m_folder + u"/session.log"_s, QIODevice::Append);
     QStringList arguments{m_folder};

@@ -1,5 +1,6 @@
 #include "support/SwayServer.h"
 
+#include "support/Unprivileged.h"
 #include "support/Wait.h"
 
 #include <QDir>
@@ -22,10 +23,6 @@ using namespace Qt::StringLiterals;
 namespace pastiva::test {
 
 namespace {
-
-// The unprivileged user the compositor runs as when the tests run as root.
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
 
 // The globals the Wayland tests bind.
 const std::array<const char *, 2> requiredGlobals{"wl_seat", "zwp_virtual_keyboard_manager_v1"};
@@ -76,7 +73,6 @@ SwayServer::SwayServer()
     m_installed = true;
     if (!prepareFolder())
         return;
-    const bool root = ::geteuid() == 0;
     QProcessEnvironment environment;
     environment.insert(u"PATH"_s, u"/usr/local/bin:/usr/bin:/bin"_s);
     environment.insert(u"HOME"_s, m_folder);
@@ -85,12 +81,7 @@ SwayServer::SwayServer()
     environment.insert(u"WLR_LIBINPUT_NO_DEVICES"_s, u"1"_s);
     environment.insert(u"WLR_RENDERER"_s, u"pixman"_s);
     m_sway.setProcessEnvironment(environment);
-    m_sway.setChildProcessModifier([root] {
-        // A crashed test must not leave its compositor behind.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
-            std::_Exit(127);
-    });
+    m_sway.setChildProcessModifier(childOfTheTest());
     m_sway.setStandardOutputFile(m_folder + u"/sway.log"_s);
     m_sway.setStandardErrorFile(m_folder + u"/sway.log"_s, QIODevice::Append);
     m_sway.start(sway, {u"-c"_s, m_folder + u"/config"_s});

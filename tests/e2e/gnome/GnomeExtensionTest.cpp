@@ -7,6 +7,7 @@
 #include "GnomeSession.h"
 #include "support/DatabaseQuery.h"
 #include "support/QtPrinting.h"
+#include "support/Unprivileged.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -24,9 +25,6 @@
 namespace pastiva::test {
 namespace {
 
-// The user the Shell runs as when the tests run as root (see GnomeShell).
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
 const auto uuid = u"pastiva@norvell.com"_s;
 const auto extensionPath = u"/com/norvell/Pastiva/ShellExtension"_s;
 const auto extensionInterface = u"com.norvell.Pastiva.ShellExtension"_s;
@@ -100,11 +98,8 @@ protected:
     }
     static void asShellUser(QProcess &process)
     {
-        process.setChildProcessModifier([] {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
-                std::_Exit(127);
-        });
+        // The Shell's user, when the tests run as root (see GnomeShell).
+        process.setChildProcessModifier(childOfTheTest());
     }
 
     void writeSettings(const QJsonObject &settings)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+namespace pastiva::test {
+
+// The unprivileged user a desktop under test runs as when the tests run as
+// root: compositors and the Shell refuse root, or would hand it on.
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+
+// For QProcess::setChildProcessModifier: the child ends with the test that
+// started it (a crashed test must leave no desktop behind), and runs as
+// nobody when the test runs as root.
+inline std::function<void()> childOfTheTest()
+{
+    const bool root = ::geteuid() == 0;
+    return [root] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
+            std::_Exit(127);
+    };
+}
+
+} // namespace pastiva::test

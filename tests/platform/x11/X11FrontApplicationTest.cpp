@@ -22,6 +22,38 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The clipboard's reader, as the program runs it: another program copies,
+// and the copy tells which application it named as in front.
+class CopyReader {
+public:
+    explicit CopyReader(const x11::X11FrontApplication &front)
+        : m_pasteboard(front)
+    {
+        QObject::connect(&m_pasteboard, &Pasteboard::changed, &m_pasteboard, [this] {
+            while (auto snapshot = m_pasteboard.takeSnapshot())
+                m_snapshots << *snapshot;
+        });
+    }
+    bool isConnected() const { return m_pasteboard.isConnected(); }
+
+    std::optional<ApplicationInfo> copy()
+    {
+        const qsizetype before = m_snapshots.size();
+        QProcess owner;
+        owner.start(QStringLiteral(PASTIVA_TEST_HELPERS "/clipboard_owner"), {u"UTF8_STRING=copy %1"_s.arg(before)});
+        const bool read = test::waitFor([&] { return m_snapshots.size() > before; });
+        owner.kill();
+        owner.waitForFinished();
+        if (!read)
+            return ApplicationInfo{u"(no copy)"_s, {}, {}};
+        return m_snapshots.last().frontApplication;
+    }
+
+private:
+    x11::X11Pasteboard m_pasteboard;
+    QList<PasteboardSnapshot> m_snapshots;
+};
+
 // Desktop entries in a temporary XDG_DATA_HOME only, and a display with a
 // window manager that publishes the active window.
 class X11FrontApplicationTest : public testing::Test {
@@ -136,24 +168,9 @@ TEST_F(X11FrontApplicationTest, EachCopyNamesTheApplicationInFrontWhenItWasMade)
 {
     // The clipboard's reader keeps what it learnt of the window in front
     // between copies; each step below changes what it must tell.
-    x11::X11Pasteboard pasteboard(m_front);
-    ASSERT_TRUE(pasteboard.isConnected());
-    QList<PasteboardSnapshot> snapshots;
-    QObject::connect(&pasteboard, &Pasteboard::changed, &pasteboard, [&] {
-        while (auto snapshot = pasteboard.takeSnapshot())
-            snapshots << *snapshot;
-    });
-    const auto copy = [&]() -> std::optional<ApplicationInfo> {
-        const qsizetype before = snapshots.size();
-        QProcess owner;
-        owner.start(QStringLiteral(PASTIVA_TEST_HELPERS "/clipboard_owner"), {u"UTF8_STRING=copy %1"_s.arg(before)});
-        const bool read = test::waitFor([&] { return snapshots.size() > before; });
-        owner.kill();
-        owner.waitForFinished();
-        if (!read)
-            return ApplicationInfo{u"(no copy)"_s, {}, {}};
-        return snapshots.last().frontApplication;
-    };
+    CopyReader reader(m_front);
+    ASSERT_TRUE(reader.isConnected());
+    const auto copy = [&] { return reader.copy(); };
     const ApplicationInfo editorApplication{u"Editor"_s, {}, {}};
 
     const auto editor = activeWindow({u"--class"_s, u"editor"_s, u"Editor"_s});
@@ -189,24 +206,9 @@ TEST_F(X11FrontApplicationTest, EachCopyNamesTheApplicationInFrontWhenItWasMade)
 // it name its application, not none.
 TEST_F(X11FrontApplicationTest, AWindowThatComesBackUnderAGoneWindowsIdIsNamed)
 {
-    x11::X11Pasteboard pasteboard(m_front);
-    ASSERT_TRUE(pasteboard.isConnected());
-    QList<PasteboardSnapshot> snapshots;
-    QObject::connect(&pasteboard, &Pasteboard::changed, &pasteboard, [&] {
-        while (auto snapshot = pasteboard.takeSnapshot())
-            snapshots << *snapshot;
-    });
-    const auto copy = [&]() -> std::optional<ApplicationInfo> {
-        const qsizetype before = snapshots.size();
-        QProcess owner;
-        owner.start(QStringLiteral(PASTIVA_TEST_HELPERS "/clipboard_owner"), {u"UTF8_STRING=copy %1"_s.arg(before)});
-        const bool read = test::waitFor([&] { return snapshots.size() > before; });
-        owner.kill();
-        owner.waitForFinished();
-        if (!read)
-            return ApplicationInfo{u"(no copy)"_s, {}, {}};
-        return snapshots.last().frontApplication;
-    };
+    CopyReader reader(m_front);
+    ASSERT_TRUE(reader.isConnected());
+    const auto copy = [&] { return reader.copy(); };
     // A window of a program of ours, never mapped (so the window manager
     // leaves it and the active window alone), named as active by hand.
     const auto makeActive = [](xcb_connection_t *program, xcb_window_t window, const QByteArray &windowClass) {

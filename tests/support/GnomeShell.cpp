@@ -116,14 +116,12 @@ void GnomeShell::removeFolder()
 
 bool GnomeShell::prepareFolder()
 {
-    // Under /tmp, not the test's temporary home, which "nobody" cannot enter.
-    QByteArray folder = "/tmp/pastiva-gnome-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
+    m_folder = desktopFolder("gnome");
+    if (m_folder.isEmpty()) {
         m_error = u"cannot make the Shell's folder"_s;
         return false;
     }
-    m_folder = QString::fromLocal8Bit(folder);
-    if (::geteuid() == 0 && ::chown(folder.constData(), nobody, nogroup) != 0) {
+    if (!handToTheDesktop(m_folder)) {
         m_error = u"cannot hand the Shell's folder to nobody"_s;
         return false;
     }

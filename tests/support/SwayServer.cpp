@@ -135,13 +135,11 @@ SwayServer::~SwayServer()
 
 bool SwayServer::prepareFolder()
 {
-    // Under /tmp, not the test's temporary home, which "nobody" cannot enter.
-    QByteArray folder = "/tmp/pastiva-sway-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
+    m_folder = desktopFolder("sway");
+    if (m_folder.isEmpty()) {
         m_error = u"cannot make the compositor's runtime folder"_s;
         return false;
     }
-    m_folder = QString::fromLocal8Bit(folder);
     QFile config(m_folder + u"/config"_s);
     if (!config.open(QIODevice::WriteOnly)) {
         m_error = u"cannot write the compositor's configuration"_s;
@@ -149,12 +147,10 @@ bool SwayServer::prepareFolder()
     }
     config.write("output HEADLESS-1 resolution 1280x800\nxwayland disable\n");
     config.close();
-    if (::geteuid() == 0) {
-        for (const auto &path : {m_folder, config.fileName()}) {
-            if (::chown(QFile::encodeName(path).constData(), nobody, nogroup) != 0) {
-                m_error = u"cannot hand the compositor's runtime folder to nobody"_s;
-                return false;
-            }
+    for (const auto &path : {m_folder, config.fileName()}) {
+        if (!handToTheDesktop(path)) {
+            m_error = u"cannot hand the compositor's runtime folder to nobody"_s;
+            return false;
         }
     }
     return true;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -27,6 +31,23 @@ inline std::function<void()> childOfTheTest()
         if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
             std::_Exit(127);
     };
+}
+
+// A new folder for a desktop under test, under /tmp rather than the test's
+// temporary home, which nobody cannot enter; empty when it cannot be made.
+inline QString desktopFolder(const char *name)
+{
+    QByteArray folder = QByteArray("/tmp/pastiva-") + name + "-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return {};
+    return QString::fromLocal8Bit(folder);
+}
+
+// Hands a file of the desktop under test to the user it runs as: nobody, when
+// the tests run as root.
+inline bool handToTheDesktop(const QString &path)
+{
+    return ::geteuid() != 0 || ::chown(QFile::encodeName(path).constData(), nobody, nogroup) == 0;
 }
 
 } // namespace pastiva::test

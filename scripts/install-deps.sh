@@ -38,7 +38,7 @@ packages=(
   tk # tclsh with Tk: a program that asks the clipboard only for X11's older text targets
   picom # a compositing manager started and stopped under the running popup
   sway wl-clipboard
-  gjs libglib2.0-dev-bin gnome-shell # the GNOME Shell extension's wrappers under gjs, and its libraries
+  libglib2.0-dev-bin # the GNOME Shell extension's wrappers under gjs (with gjs and gnome-shell below)
   gnome-keyring # a real Secret Service for the key store's tests
   xterm # the terminal that pastes only the primary selection
   # the accessibility bus (at-spi-bus-launcher) and the screen reader's view
